@@ -68,6 +68,26 @@ void Engine::loadSceneNow(const std::string& name) {
     for (auto& hook : onSceneLoaded) hook(*scene_);
 }
 
+Scene& Engine::loadSceneDocument(const std::string& name, const nlohmann::json& doc) {
+    if (scene_) scene_->destroyAll();
+    scene_.reset();
+    time_.time = 0;
+    time_.fixedAccumulator = 0;
+    scene_ = std::make_unique<Scene>(name, buildIndexOf(name));
+    SceneLoader(assetsDir_).loadSceneJson(*scene_, doc, name);
+    scene_->awakeAll();
+    for (auto& hook : onSceneLoaded) hook(*scene_);
+    return *scene_;
+}
+
+void Engine::reset() {
+    if (scene_) scene_->destroyAll();
+    scene_.reset();
+    pendingScene_.clear();
+    time_ = Time{};
+    quit_ = false;
+}
+
 void Engine::runFrame(float realDeltaTime) {
     time_.frame++;
     time_.unscaledDeltaTime = realDeltaTime;

@@ -61,6 +61,10 @@ public:
     int buildIndexOf(std::string_view name) const;
     void loadScene(std::string name);       // request
     void loadSceneNow(const std::string& name);
+    // Makes a scene from a JSON document in place of the current one (tests and tools).
+    Scene& loadSceneDocument(const std::string& name, const nlohmann::json& doc);
+    // Resets time and drops the scene (tests).
+    void reset();
     bool sceneChangePending() const { return !pendingScene_.empty(); }
     // Called after a scene is loaded and awake, before its first frame (e.g. the app's hooks).
     std::vector<std::function<void(Scene&)>> onSceneLoaded;
