@@ -1,0 +1,994 @@
+#!/usr/bin/env python3
+"""Draws every SVG picture of the game into assets/art/ and writes art.json and README.md.
+
+Python 3 standard library only. Run from anywhere: `python3 tools/art/make_art.py`.
+
+The pictures are rasterised by SDL2_image's built-in SVG reader, which understands basic shapes,
+paths, linear and radial gradients, solid fills, strokes and opacity. So: no text, filters, masks,
+clip paths, style sheets or external references. Gradients are declared in <defs> before use.
+
+World sprites are drawn at 100 px per world unit; UI pictures at their size on a 1280x720 screen.
+Parts of the stickman rig and their skins are drawn in joint-local coordinates (origin = the joint
+the part turns around, y pointing down), so a skin piece lines up with its part by pivot alone.
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+OUT = os.path.join(ROOT, 'assets', 'art')
+
+# ---------------------------------------------------------------------------------------------
+# Palette
+# ---------------------------------------------------------------------------------------------
+INK = '#1d1d24'        # the stickman and every dark outline
+OUTLINE = '#262233'    # icon outlines, a touch softer than the ink
+WHITE = '#ffffff'
+GOLD = '#ffc43d'
+GOLD_D = '#e58a12'
+RED = '#f04848'
+RED_D = '#b02a2a'
+GREEN = '#5bd45a'
+GREEN_D = '#2b9a3f'
+BLUE = '#4aa8ff'
+BLUE_D = '#2563c9'
+SKIN = '#f3c9a0'       # visible face skin through masks and slits
+WOOD = '#c98a4b'
+WOOD_D = '#8c5a2e'
+STEEL = '#c9d2de'
+STEEL_D = '#7d8898'
+GUN = '#3b4150'
+GUN_D = '#23262f'
+
+
+def hex_rgb(c):
+    c = c.lstrip('#')
+    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def rgb_hex(r, g, b):
+    return '#%02x%02x%02x' % tuple(max(0, min(255, int(round(v)))) for v in (r, g, b))
+
+
+def mix(a, b, t):
+    ra, rb = hex_rgb(a), hex_rgb(b)
+    return rgb_hex(*[x + (y - x) * t for x, y in zip(ra, rb)])
+
+
+def dark(c, t=0.3):
+    return mix(c, '#000000', t)
+
+
+def light(c, t=0.3):
+    return mix(c, '#ffffff', t)
+
+
+# ---------------------------------------------------------------------------------------------
+# SVG writer
+# ---------------------------------------------------------------------------------------------
+def num(v):
+    if isinstance(v, float):
+        s = ('%.2f' % v).rstrip('0').rstrip('.')
+        return '0' if s in ('-0', '') else s
+    return str(v)
+
+
+ATTR_NAMES = {'sw': 'stroke-width', 'op': 'opacity', 'fo': 'fill-opacity', 'so': 'stroke-opacity',
+              'cap': 'stroke-linecap', 'join': 'stroke-linejoin', 'tf': 'transform',
+              'dash': 'stroke-dasharray'}
+
+
+def attrs(kw):
+    out = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        out.append('%s="%s"' % (ATTR_NAMES.get(k, k.replace('_', '-')), num(v)))
+    return ' '.join(out)
+
+
+def pts(points):
+    return ' '.join('%s,%s' % (num(float(x)), num(float(y))) for x, y in points)
+
+
+def poly_d(points, close=True):
+    d = 'M' + ' L'.join('%s %s' % (num(float(x)), num(float(y))) for x, y in points)
+    return d + (' Z' if close else '')
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90.0):
+    out = []
+    for i in range(n * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / n)
+        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return out
+
+
+def rounded_poly_d(points, r):
+    """Closed path through `points` with every corner rounded by up to r (quadratic corners)."""
+    n = len(points)
+    d = []
+    for i in range(n):
+        p0, p1, p2 = points[i - 1], points[i], points[(i + 1) % n]
+        v1 = (p0[0] - p1[0], p0[1] - p1[1])
+        v2 = (p2[0] - p1[0], p2[1] - p1[1])
+        l1, l2 = math.hypot(*v1), math.hypot(*v2)
+        rr = min(r, l1 / 2, l2 / 2)
+        a = (p1[0] + v1[0] / l1 * rr, p1[1] + v1[1] / l1 * rr)
+        b = (p1[0] + v2[0] / l2 * rr, p1[1] + v2[1] / l2 * rr)
+        d.append(('M' if i == 0 else 'L') + '%s %s' % (num(float(a[0])), num(float(a[1]))))
+        d.append('Q%s %s %s %s' % (num(float(p1[0])), num(float(p1[1])), num(float(b[0])), num(float(b[1]))))
+    return ' '.join(d) + ' Z'
+
+
+class Pic:
+    """One SVG picture. `origin` is the pixel that local (0, 0) maps to; it is also the default
+    pivot. Without an origin the pivot defaults to the centre."""
+
+    def __init__(self, w, h, origin=None, pivot=None):
+        self.w, self.h = int(w), int(h)
+        self.ox, self.oy = origin if origin else (0, 0)
+        if pivot is None:
+            pivot = (self.ox / self.w, self.oy / self.h) if origin else (0.5, 0.5)
+        self.pivot = (round(pivot[0], 4), round(pivot[1], 4))
+        self.defs = []
+        self.items = []
+        self.extra = {}
+        self.notes = ''
+
+    def local(self, x, y):
+        """Fraction of the picture size of a local point (for joint positions in art.json)."""
+        return [round((x + self.ox) / self.w, 4), round((y + self.oy) / self.h, 4)]
+
+    # gradients -----------------------------------------------------------------------------
+    @staticmethod
+    def _stops(stops):
+        out = []
+        k = len(stops)
+        for i, s in enumerate(stops):
+            if isinstance(s, str):
+                s = (i / (k - 1) if k > 1 else 0, s)
+            off, col = s[0], s[1]
+            opa = s[2] if len(s) > 2 else 1
+            out.append('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (num(float(off)), col, num(float(opa))))
+        return ''.join(out)
+
+    def lin(self, *stops, x1=0, y1=0, x2=0, y2=1, user=False):
+        gid = 'g%d' % len(self.defs)
+        units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>' % (
+            gid, num(float(x1)), num(float(y1)), num(float(x2)), num(float(y2)), units, self._stops(stops)))
+        return 'url(#%s)' % gid
+
+    def rad(self, *stops, cx=0.5, cy=0.5, r=0.5):
+        gid = 'g%d' % len(self.defs)
+        self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (
+            gid, num(float(cx)), num(float(cy)), num(float(r)), self._stops(stops)))
+        return 'url(#%s)' % gid
+
+    def rad_ellipse(self, cx, cy, rx, ry, *stops):
+        """Radial gradient in user space stretched into an ellipse (cx, cy, rx, ry in local px)."""
+        gid = 'g%d' % len(self.defs)
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" '
+                         'gradientTransform="matrix(%s 0 0 %s %s %s)">%s</radialGradient>' % (
+                             gid, num(float(rx)), num(float(ry)), num(float(cx)), num(float(cy)),
+                             self._stops(stops)))
+        return 'url(#%s)' % gid
+
+    # shapes --------------------------------------------------------------------------------
+    def add(self, tag, **kw):
+        self.items.append('<%s %s/>' % (tag, attrs(kw)))
+
+    def rect(self, x, y, w, h, rx=None, **kw):
+        self.add('rect', x=float(x), y=float(y), width=float(w), height=float(h),
+                 rx=None if rx is None else float(rx), **kw)
+
+    def circle(self, cx, cy, r, **kw):
+        self.add('circle', cx=float(cx), cy=float(cy), r=float(r), **kw)
+
+    def ellipse(self, cx, cy, rx, ry, **kw):
+        self.add('ellipse', cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), **kw)
+
+    def path(self, d, **kw):
+        self.items.append('<path d="%s" %s/>' % (d, attrs(kw)))
+
+    def line(self, x1, y1, x2, y2, **kw):
+        kw.setdefault('cap', 'round')
+        self.add('line', x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), **kw)
+
+    def poly(self, points, **kw):
+        self.items.append('<polygon points="%s" %s/>' % (pts(points), attrs(kw)))
+
+    def polyline(self, points, **kw):
+        kw.setdefault('fill', 'none')
+        self.items.append('<polyline points="%s" %s/>' % (pts(points), attrs(kw)))
+
+    def begin(self, tf):
+        self.items.append('<g transform="%s">' % tf)
+
+    def end(self):
+        self.items.append('</g>')
+
+    def svg(self):
+        head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                % (self.w, self.h, self.w, self.h))
+        defs = '<defs>\n' + '\n'.join(self.defs) + '\n</defs>\n' if self.defs else ''
+        body = '\n'.join(self.items)
+        if self.ox or self.oy:
+            body = '<g transform="translate(%s %s)">\n%s\n</g>' % (num(float(self.ox)), num(float(self.oy)), body)
+        return head + defs + body + '\n</svg>\n'
+
+
+# name -> (group, Pic, description)
+PICTURES = {}
+
+
+def register(group, name, pic, desc):
+    assert name not in PICTURES, name
+    PICTURES[name] = (group, pic, desc)
+
+
+# ---------------------------------------------------------------------------------------------
+# Stickman rig. Bone lengths in px (100 px = 1 world unit). Limbs hang straight down from their
+# pivot joint; the foot points right, the way the fighter faces.
+# ---------------------------------------------------------------------------------------------
+TORSO_LEN = 54      # hip (pivot) up to the neck
+SHOULDER_Y = -48    # shoulder on the torso, in torso-local px
+UPPER_ARM_LEN = 30
+FOREARM_LEN = 28
+THIGH_LEN = 38
+SHIN_LEN = 36
+HEAD_CY = -26       # head centre above the neck joint
+HEAD_R = 20
+
+
+def rig_bone(name, length, width, desc):
+    m = int(width / 2 + 2)
+    p = Pic(2 * m, length + 2 * m, origin=(m, m))
+    p.line(0, 0, 0, length, stroke=INK, sw=width)
+    # a faint sheen on the front edge keeps the dark bone from reading as a flat hole
+    p.line(width * 0.22, width * 0.1, width * 0.22, length - width * 0.1, stroke=WHITE, sw=1.6, so=0.10)
+    p.extra['end'] = p.local(0, length)
+    register('rig', name, p, desc + ' Bone %d px from pivot to the next joint (`end`).' % length)
+
+
+def make_rig():
+    # head: dark disc on a short neck; pivot at the neck joint
+    p = Pic(46, 58, origin=(23, 48))
+    p.line(0, 4, 0, -8, stroke=INK, sw=12)
+    p.circle(0, HEAD_CY, HEAD_R, fill=INK)
+    p.path('M -13 -36 A 15 15 0 0 1 -2 -41', fill='none', stroke=WHITE, sw=3.2, so=0.16, cap='round')
+    register('rig', 'head', p, 'Stickman head, a dark disc on a short neck. Pivot at the neck joint '
+             '(sits on the torso `end`).')
+
+    # torso: a thick line from the hip (pivot) up to the neck
+    m = 9
+    p = Pic(2 * m, TORSO_LEN + 2 * m, origin=(m, TORSO_LEN + m))
+    p.line(0, 0, 0, -TORSO_LEN, stroke=INK, sw=14)
+    p.line(3, -4, 3, -TORSO_LEN + 4, stroke=WHITE, sw=1.6, so=0.10)
+    p.extra['end'] = p.local(0, -TORSO_LEN)
+    p.extra['shoulder'] = p.local(0, SHOULDER_Y)
+    register('rig', 'torso', p, 'Stickman torso. Pivot at the hip (root of the rig); `end` = neck '
+             '(head pivot), `shoulder` = where both upper arms hang (%d px above the hip).' % -SHOULDER_Y)
+
+    rig_bone('upper_arm', UPPER_ARM_LEN, 12, 'Upper arm, pivot at the shoulder.')
+    rig_bone('forearm', FOREARM_LEN, 11, 'Forearm, pivot at the elbow.')
+    rig_bone('thigh', THIGH_LEN, 13, 'Thigh, pivot at the hip.')
+    rig_bone('shin', SHIN_LEN, 12, 'Shin, pivot at the knee.')
+
+    p = Pic(22, 24, origin=(11, 6))
+    p.circle(0, 6, 8, fill=INK)
+    p.path('M -4 1 A 6 6 0 0 1 3 0', fill='none', stroke=WHITE, sw=2, so=0.15)
+    p.extra['grip'] = p.local(0, 6)
+    register('rig', 'hand', p, 'Fist, pivot at the wrist (forearm `end`); `grip` = where a weapon pivot goes.')
+
+    p = Pic(34, 22, origin=(11, 9))
+    p.line(0, -2, 0, 4, stroke=INK, sw=11)
+    p.line(0, 4, 16, 4, stroke=INK, sw=10)
+    register('rig', 'foot', p, 'Foot pointing right (forward), pivot at the ankle (shin `end`).')
+
+
+# ---------------------------------------------------------------------------------------------
+# Skins. Each piece lies over its rig part and shares its pivot. Fixed canvases per part kind:
+# ---------------------------------------------------------------------------------------------
+SKIN_BOX = {                 # local x0, y0, x1, y1 around the part's joint
+    'head': (-42, -88, 42, 12),
+    'torso': (-26, -72, 26, 14),
+    'upper_arm': (-14, -12, 14, 44),
+    'thigh': (-15, -12, 15, 52),
+}
+
+
+def skin_pic(kind):
+    x0, y0, x1, y1 = SKIN_BOX[kind]
+    return Pic(x1 - x0, y1 - y0, origin=(-x0, -y0))
+
+
+class Body:
+    """Outline helpers for clothes, in part-local px."""
+    TOP, BOT = -60, 5          # shirt from above the neck line to just below the hip
+    HW_TOP, HW_BOT = 13.0, 11.5
+
+    @classmethod
+    def hx(cls, y):
+        t = (y - cls.TOP) / (cls.BOT - cls.TOP)
+        return cls.HW_TOP + (cls.HW_BOT - cls.HW_TOP) * t
+
+    @classmethod
+    def shirt_d(cls, top=None, bot=None, r=8, grow=0.0):
+        top = cls.TOP if top is None else top
+        bot = cls.BOT if bot is None else bot
+        a, b = cls.hx(top) + grow, cls.hx(bot) + grow
+        return rounded_poly_d([(-a, top - grow), (a + 1.5, top - grow), (b, bot + grow), (-b, bot + grow)], r)
+
+    @classmethod
+    def band(cls, y0, y1, inset=0.0):
+        a, b = cls.hx(y0) - inset, cls.hx(y1) - inset
+        return [(-a, y0), (a, y0), (b, y1), (-b, y1)]
+
+
+def shirt(p, fill, edge, top=None, bot=None, r=8):
+    p.path(Body.shirt_d(top, bot, r), fill=fill, stroke=edge, sw=2, join='round')
+
+
+def sleeve(p, fill, edge, length=22, hw=9, r=7):
+    p.rect(-hw, -8, 2 * hw, length + 8, rx=r, fill=fill, stroke=edge, sw=2)
+
+
+def leg(p, fill, edge, length=40, hw=9.5, r=6):
+    p.rect(-hw, -9, 2 * hw, length + 9, rx=r, fill=fill, stroke=edge, sw=2)
+
+
+def vgrad(p, c, t=0.18):
+    """Soft left-to-right light on a body part: lit front (right), shaded back."""
+    return p.lin(dark(c, t), c, light(c, t * 0.6), x1=0, y1=0, x2=1, y2=0)
+
+
+def head_disc_y():
+    return HEAD_CY
+
+
+# -- skin 0: ninja -------------------------------------------------------------------------------
+def skin_ninja():
+    navy, navy_d, sash = '#2c3658', '#161c30', '#e0393e'
+    h = skin_pic('head')
+    h.path('M -19 -32 Q -30 -30 -38 -22 M -19 -30 Q -27 -24 -33 -14', fill='none', stroke=sash, sw=4.5, cap='round')
+    h.circle(0, HEAD_CY, HEAD_R + 2, fill=h.rad(light(navy, 0.15), navy, cx=0.6, cy=0.35, r=0.7), stroke=navy_d, sw=2)
+    h.rect(-21, -36, 42, 6, rx=3, fill=sash)
+    h.path('M 1 -27 L 21 -28 Q 22 -22 20 -19 L 3 -20 Q 0 -23 1 -27 Z', fill=SKIN)
+    h.ellipse(13, -24, 2.4, 2.8, fill=INK)
+    h.path('M 9 -29 L 18 -27.5', fill='none', stroke=INK, sw=1.8, cap='round')
+    t = skin_pic('torso')
+    shirt(t, vgrad(t, navy), navy_d)
+    t.path('M 12 -58 L -3 -30 L 10 -14', fill='none', stroke=light(navy, 0.25), sw=2.5, join='round')
+    t.poly(Body.band(-12, -4), fill=sash)
+    t.path('M 9 -8 L 18 -2 L 15 6 M 9 -8 L 20 -8', fill='none', stroke=sash, sw=3.5, cap='round', join='round')
+    a = skin_pic('upper_arm')
+    sleeve(a, vgrad(a, navy), navy_d, length=26)
+    a.line(-8, 12, 8, 16, stroke=navy_d, sw=2)
+    g = skin_pic('thigh')
+    leg(g, vgrad(g, navy), navy_d, length=40, hw=10)
+    g.line(-9, 30, 9, 33, stroke=navy_d, sw=2)
+    g.line(-9, 35, 9, 38, stroke=navy_d, sw=2)
+    return h, t, a, g
+
+
+# -- skin 1: soldier -----------------------------------------------------------------------------
+def camo(p, spots, colours):
+    for i, (x, y, rx, ry) in enumerate(spots):
+        p.ellipse(x, y, rx, ry, fill=colours[i % len(colours)])
+
+
+def skin_soldier():
+    olive, olive_d, khaki = '#6f8a3c', '#45581f', '#b8a06a'
+    h = skin_pic('head')
+    h.path('M -24 -25 Q -24 -51 0 -52 Q 24 -51 24 -25 Z', fill=h.lin(light(olive, 0.15), olive, dark(olive, 0.12)),
+           stroke=olive_d, sw=2, join='round')
+    camo(h, [(-10, -40, 6, 3.5), (8, -45, 5, 3), (12, -32, 6, 3), (-16, -30, 4, 2.5)], ['#55702a', '#93a85a'])
+    h.rect(-27, -28, 55, 6, rx=3, fill=dark(olive, 0.2))
+    h.path('M 18 -23 Q 19 -10 10 -6', fill='none', stroke='#3a2e1e', sw=2.2, cap='round')
+    t = skin_pic('torso')
+    shirt(t, vgrad(t, olive), olive_d)
+    camo(t, [(-6, -48, 5, 3), (6, -38, 5, 3.5), (-5, -26, 5, 3), (5, -14, 4, 2.5), (-2, -38, 3, 2)],
+         ['#55702a', '#93a85a', '#4a5d24'])
+    t.rect(2, -44, 9, 9, rx=2, fill=dark(olive, 0.12), stroke=olive_d, sw=1.2)
+    t.poly(Body.band(-7, 0), fill='#3a2e1e')
+    t.rect(3, -6.5, 6, 5, rx=1, fill=GOLD)
+    a = skin_pic('upper_arm')
+    sleeve(a, vgrad(a, olive), olive_d, length=20)
+    camo(a, [(-2, 4, 4, 2.5), (3, 12, 3.5, 2)], ['#55702a', '#93a85a'])
+    g = skin_pic('thigh')
+    leg(g, vgrad(g, khaki), dark(khaki, 0.35))
+    g.rect(1, 10, 8, 10, rx=2, fill=dark(khaki, 0.12), stroke=dark(khaki, 0.35), sw=1.2)
+    return h, t, a, g
+
+
+# -- skin 2: pirate ------------------------------------------------------------------------------
+def skin_pirate():
+    hat, trim, shirt_c, stripe, vest = '#22202a', '#e8b33a', '#f5f1ea', '#d8383c', '#7a4a26'
+    h = skin_pic('head')
+    h.path('M -17 -40 Q -14 -62 2 -62 Q 18 -62 20 -40 Z', fill=h.lin(light(hat, 0.15), hat), stroke=INK, sw=2)
+    h.path('M -34 -36 Q -20 -48 0 -42 Q 22 -48 36 -36 Q 26 -32 0 -35 Q -24 -32 -34 -36 Z', fill=hat,
+           stroke=trim, sw=2.4, join='round')
+    h.circle(1, -51, 4.2, fill=WHITE)
+    h.rect(-1.5, -48.5, 5, 2.6, rx=1, fill=WHITE)
+    h.circle(-0.6, -51.5, 1.1, fill=INK)
+    h.circle(2.6, -51.5, 1.1, fill=INK)
+    h.path('M -2 -27 L 20 -21', fill='none', stroke='#5a3a1a', sw=1.8)
+    h.ellipse(14, -23, 4.5, 3.8, fill='#3a2a18')
+    t = skin_pic('torso')
+    shirt(t, shirt_c, '#b9b2a6')
+    for y in (-50, -40, -30, -20, -10):
+        t.poly(Body.band(y, y + 4.5, inset=1), fill=stripe)
+    t.path('M -13.5 -58 L -4 -58 L -7 -2 L -12 4 Z', fill=vest, stroke=dark(vest, 0.35), sw=1.5, join='round')
+    t.poly(Body.band(-6, 1), fill='#3a2a18')
+    t.rect(-1, -5.5, 7, 6, rx=1, fill=trim)
+    a = skin_pic('upper_arm')
+    sleeve(a, shirt_c, '#b9b2a6', length=24, hw=9.5)
+    for y in (2, 12):
+        a.rect(-8.5, y, 17, 4.5, fill=stripe)
+    g = skin_pic('thigh')
+    leg(g, vgrad(g, '#5a3e2b'), '#35241a', length=34)
+    g.path('M -10 25 L -6 31 L -2 25 L 2 31 L 6 25 L 10 31', fill='none', stroke='#35241a', sw=2, join='round')
+    return h, t, a, g
+
+
+# -- skin 3: astronaut ---------------------------------------------------------------------------
+def skin_astronaut():
+    suit, suit_d, accent = '#f3f6fb', '#a9b3c4', '#ff8a3d'
+    h = skin_pic('head')
+    h.line(-14, -44, -20, -56, stroke=suit_d, sw=2.5)
+    h.circle(-20, -57, 3, fill=accent)
+    h.circle(0, HEAD_CY, HEAD_R + 6, fill=h.rad(WHITE, suit, suit_d, cx=0.4, cy=0.35, r=0.75), stroke=suit_d, sw=2)
+    h.path('M -2 -40 Q 18 -42 21 -26 Q 20 -12 2 -12 Q -8 -26 -2 -40 Z',
+           fill=h.lin('#7fd6ff', '#2a6fd6', '#18306e', x1=0, y1=0, x2=0.3, y2=1), stroke='#6d7890', sw=2)
+    h.path('M 4 -36 Q 12 -37 15 -31', fill='none', stroke=WHITE, sw=2.6, so=0.85, cap='round')
+    h.rect(-28, -10, 56, 8, rx=4, fill=suit_d)
+    t = skin_pic('torso')
+    shirt(t, vgrad(t, suit, 0.12), suit_d, r=10)
+    t.rect(-1, -46, 12, 14, rx=2, fill='#d9dfe8', stroke=suit_d, sw=1.2)
+    t.circle(2.5, -42, 1.8, fill='#ff5a5a')
+    t.circle(7.5, -42, 1.8, fill='#4ad06b')
+    t.rect(1.5, -37.5, 8, 2.5, rx=1, fill='#4aa8ff')
+    t.poly(Body.band(-22, -17), fill=accent)
+    t.rect(-16, -52, 6, 34, rx=3, fill=suit_d)
+    a = skin_pic('upper_arm')
+    sleeve(a, vgrad(a, suit, 0.12), suit_d, length=30, hw=10, r=9)
+    a.rect(-10, 14, 20, 5, fill=accent)
+    g = skin_pic('thigh')
+    leg(g, vgrad(g, suit, 0.12), suit_d, length=42, hw=11, r=9)
+    g.rect(-7, 30, 14, 10, rx=4, fill='#d9dfe8', stroke=suit_d, sw=1.2)
+    return h, t, a, g
+
+
+# -- skin 4: knight ------------------------------------------------------------------------------
+def skin_knight():
+    steel, steel_d, plume, tabard = STEEL, STEEL_D, '#d83a3a', '#2f5fbf'
+    h = skin_pic('head')
+    h.path('M -6 -48 Q -20 -64 -36 -52 Q -26 -54 -22 -44', fill=plume, stroke=dark(plume, 0.3), sw=1.5)
+    h.path(rounded_poly_d([(-22, -50), (22, -50), (23, -6), (-22, -6)], 11),
+           fill=h.lin(dark(steel, 0.12), light(steel, 0.4), steel, dark(steel, 0.2), x1=0, y1=0, x2=1, y2=0),
+           stroke=steel_d, sw=2)
+    h.line(0, -50, 0, -8, stroke=steel_d, sw=1.5)
+    h.rect(3, -32, 19, 4.5, rx=2, fill=INK)
+    for i in range(3):
+        h.circle(8 + i * 5, -17, 1.3, fill=INK)
+    t = skin_pic('torso')
+    shirt(t, tabard, dark(tabard, 0.35))
+    t.path(Body.shirt_d(-60, -22, r=9), fill=t.lin(dark(steel, 0.15), light(steel, 0.45), steel, x1=0, y1=0, x2=1, y2=0),
+           stroke=steel_d, sw=2)
+    t.path('M 4 -56 Q 9 -40 4 -24', fill='none', stroke=steel_d, sw=1.5)
+    t.rect(-3, -18, 6, 16, fill=GOLD)
+    t.rect(-8, -13, 16, 5, fill=GOLD)
+    a = skin_pic('upper_arm')
+    a.path('M -12 6 Q -12 -9 0 -9 Q 12 -9 12 6 Z', fill=a.lin(light(steel, 0.45), steel, dark(steel, 0.2)),
+           stroke=steel_d, sw=2)
+    a.rect(-9, 5, 18, 7, rx=3, fill=steel, stroke=steel_d, sw=1.5)
+    a.rect(-8, 11, 16, 6, rx=3, fill=dark(steel, 0.08), stroke=steel_d, sw=1.5)
+    g = skin_pic('thigh')
+    leg(g, g.lin(dark(steel, 0.15), light(steel, 0.4), steel, x1=0, y1=0, x2=1, y2=0), steel_d, length=36, hw=10)
+    g.circle(1, 36, 6.5, fill=light(steel, 0.2), stroke=steel_d, sw=1.8)
+    g.circle(1, 36, 2, fill=steel_d)
+    return h, t, a, g
+
+
+# -- skin 5: cowboy ------------------------------------------------------------------------------
+def skin_cowboy():
+    hat, hat_d, shirt_c, vest, jeans = '#a0682f', '#5e3a16', '#e45a4a', '#6a4424', '#3d5f9e'
+    h = skin_pic('head')
+    h.path('M -15 -40 Q -16 -60 -6 -60 Q 0 -56 6 -60 Q 17 -60 16 -40 Z', fill=h.lin(light(hat, 0.15), hat),
+           stroke=hat_d, sw=2)
+    h.rect(-16, -45, 32, 5, fill='#3a2614')
+    h.path('M -36 -40 Q -30 -34 0 -36 Q 30 -34 38 -42 Q 36 -34 0 -32 Q -32 -33 -36 -40 Z', fill=hat, stroke=hat_d,
+           sw=2, join='round')
+    t = skin_pic('torso')
+    shirt(t, vgrad(t, shirt_c), dark(shirt_c, 0.35))
+    for y in (-46, -34, -22):
+        t.poly(Body.band(y, y + 2.5, inset=1), fill=dark(shirt_c, 0.25))
+    for x in (-6, 4):
+        t.line(x, -56, x - 0.5, 0, stroke=dark(shirt_c, 0.25), sw=2)
+    t.path('M -13 -58 L -3 -58 L -5 -8 L -12 -8 Z', fill=vest, stroke=dark(vest, 0.35), sw=1.5, join='round')
+    t.path('M 6 -59 L 16 -58 L 11 -47 Z', fill='#2d6fd0')
+    t.poly(Body.band(-8, 0), fill='#3a2614')
+    t.rect(1, -9, 10, 10, rx=2, fill=GOLD, stroke=GOLD_D, sw=1.2)
+    a = skin_pic('upper_arm')
+    sleeve(a, vgrad(a, shirt_c), dark(shirt_c, 0.35), length=28)
+    a.rect(-8, 8, 16, 2.5, fill=dark(shirt_c, 0.25))
+    g = skin_pic('thigh')
+    leg(g, vgrad(g, jeans), dark(jeans, 0.35), length=42)
+    g.path('M -10 -6 L -4 -6 L -3 36 L -10 38 Z', fill='#8a5a2c', stroke='#5e3a16', sw=1.5)
+    return h, t, a, g
+
+
+# -- skin 6: robot -------------------------------------------------------------------------------
+def skin_robot():
+    metal, metal_d, glow = '#9eabbf', '#586478', '#3fe6ff'
+    h = skin_pic('head')
+    h.line(-4, -48, -4, -60, stroke=metal_d, sw=2.5)
+    h.circle(-4, -62, 3.5, fill='#ff5050', stroke=dark('#ff5050', 0.3), sw=1)
+    h.rect(-22, -49, 44, 42, rx=8, fill=h.lin(light(metal, 0.3), metal, dark(metal, 0.2)), stroke=metal_d, sw=2)
+    h.rect(0, -38, 21, 10, rx=4, fill=INK)
+    h.rect(2, -36, 17, 6, rx=3, fill=glow)
+    h.circle(-15, -42, 1.6, fill=metal_d)
+    h.circle(-15, -14, 1.6, fill=metal_d)
+    h.rect(4, -20, 14, 3, rx=1.5, fill=metal_d)
+    h.rect(-27, -34, 6, 14, rx=2, fill=metal_d)
+    t = skin_pic('torso')
+    t.path(rounded_poly_d([(-14, -60), (15, -60), (13, 4), (-13, 4)], 5),
+           fill=t.lin(dark(metal, 0.15), light(metal, 0.3), metal, x1=0, y1=0, x2=1, y2=0), stroke=metal_d, sw=2)
+    t.rect(-6, -50, 16, 16, rx=3, fill=INK)
+    t.circle(-1, -45, 2.2, fill=glow)
+    t.circle(5, -45, 2.2, fill='#ffd23a')
+    t.rect(-3, -40, 10, 3, rx=1.5, fill='#4ad06b')
+    for y in (-26, -20, -14):
+        t.line(-8, y, 8, y, stroke=metal_d, sw=2)
+    a = skin_pic('upper_arm')
+    a.rect(-7, 6, 14, 22, rx=3, fill=a.lin(dark(metal, 0.15), light(metal, 0.3), metal, x1=0, y1=0, x2=1, y2=0),
+           stroke=metal_d, sw=1.8)
+    a.line(-7, 17, 7, 17, stroke=metal_d, sw=1.5)
+    a.circle(0, 0, 9, fill=a.rad(light(metal, 0.4), metal, metal_d, cx=0.4, cy=0.35, r=0.6), stroke=metal_d, sw=1.8)
+    a.circle(0, 0, 2.5, fill=glow)
+    g = skin_pic('thigh')
+    g.rect(-8.5, -4, 17, 34, rx=3, fill=g.lin(dark(metal, 0.15), light(metal, 0.3), metal, x1=0, y1=0, x2=1, y2=0),
+           stroke=metal_d, sw=1.8)
+    g.line(-8, 12, 8, 12, stroke=metal_d, sw=1.5)
+    g.circle(0, 37, 7, fill=g.rad(light(metal, 0.4), metal, metal_d, cx=0.4, cy=0.35, r=0.6), stroke=metal_d, sw=1.8)
+    return h, t, a, g
+
+
+# -- skin 7: clown -------------------------------------------------------------------------------
+def skin_clown():
+    hair = ['#ff5a5a', '#ffb13a', '#3ab0ff', '#7ad14a']
+    body, body_d, dots = '#ffd93d', '#d69f12', ['#ff5a5a', '#3ab0ff', '#7ad14a']
+    h = skin_pic('head')
+    for i, (x, y) in enumerate([(-20, -12), (-24, -24), (-20, -36), (-8, -42), (18, -38)]):
+        h.circle(x, y, 8.5, fill=hair[i % 4], stroke=dark(hair[i % 4], 0.3), sw=1.5)
+    h.poly([(-2, -44), (10, -44), (3, -68)], fill=h.lin('#a45cff', '#6a2bd1'), stroke='#4a1a9a', sw=1.5)
+    h.circle(3, -69, 4, fill=WHITE, stroke='#c8c8d8', sw=1)
+    h.circle(21, -22, 5.5, fill=h.rad('#ff9a9a', '#f02828', cx=0.35, cy=0.35, r=0.7), stroke='#a81818', sw=1.2)
+    t = skin_pic('torso')
+    t.path(rounded_poly_d([(-15, -58), (15, -58), (17, 6), (-17, 6)], 9), fill=vgrad(t, body, 0.1), stroke=body_d, sw=2)
+    for i, (x, y) in enumerate([(-8, -40), (6, -30), (-6, -16), (8, -6), (-9, 0), (7, -46)]):
+        t.circle(x, y, 3.6, fill=dots[i % 3])
+    t.circle(11, -36, 2.6, fill=WHITE, stroke='#c0c0c0', sw=1)
+    t.circle(11, -22, 2.6, fill=WHITE, stroke='#c0c0c0', sw=1)
+    for x in range(-15, 17, 6):
+        t.circle(x, -58, 4.5, fill=WHITE, stroke='#c8c8d8', sw=1.2)
+    a = skin_pic('upper_arm')
+    a.ellipse(0, 8, 11, 14, fill=vgrad(a, '#ff5a5a', 0.1), stroke='#b82a2a', sw=2)
+    a.rect(-10.5, 4, 21, 4, fill=body)
+    a.rect(-9, 13, 18, 4, fill=body)
+    g = skin_pic('thigh')
+    g.path(rounded_poly_d([(-10, -9), (10, -9), (13, 40), (-13, 40)], 7), fill=vgrad(g, '#7a4fe0', 0.12),
+           stroke='#4a2aa0', sw=2)
+    for x, y in [(-4, 4), (5, 14), (-6, 24), (4, 32)]:
+        g.circle(x, y, 3, fill=body)
+    return h, t, a, g
+
+
+# -- skin 8: chef --------------------------------------------------------------------------------
+def skin_chef():
+    cloth, cloth_d, scarf = '#fbfbfd', '#b8bfcc', '#e64545'
+    h = skin_pic('head')
+    puff = h.rad(WHITE, '#eef1f6', '#d3d9e3', cx=0.4, cy=0.35, r=0.7)
+    for x, y, r in [(-11, -62, 11), (11, -62, 11), (0, -68, 12), (0, -58, 11)]:
+        h.circle(x, y, r, fill=puff, stroke=cloth_d, sw=1.8)
+    h.rect(-17, -58, 34, 18, rx=3, fill=h.lin(WHITE, '#dde2ea', x1=0, y1=0, x2=1, y2=0), stroke=cloth_d, sw=1.8)
+    h.line(-7, -56, -7, -42, stroke='#d8dde6', sw=1.5)
+    h.line(5, -56, 5, -42, stroke='#d8dde6', sw=1.5)
+    t = skin_pic('torso')
+    shirt(t, vgrad(t, cloth, 0.1), cloth_d)
+    for y in (-46, -34, -22, -10):
+        t.circle(2, y, 2, fill='#c9ced8')
+        t.circle(9, y, 2, fill='#c9ced8')
+    t.path('M -12 -60 L 15 -60 L 12 -52 L 4 -50 L -8 -52 Z', fill=scarf, stroke=dark(scarf, 0.3), sw=1.2)
+    t.path('M 10 -52 L 17 -42 L 12 -40 Z', fill=scarf)
+    a = skin_pic('upper_arm')
+    sleeve(a, vgrad(a, cloth, 0.1), cloth_d, length=28)
+    a.rect(-9, 16, 18, 5, fill='#e8ebf1')
+    g = skin_pic('thigh')
+    leg(g, '#f2f2f2', '#7a7a86', length=40)
+    for row in range(7):
+        for col in range(3):
+            if (row + col) % 2 == 0:
+                g.rect(-9 + col * 6, -8 + row * 6.7, 6, 6.7, fill='#2a2a34')
+    g.rect(-9.5, -9, 19, 49, rx=6, fill='none', stroke='#3a3a46', sw=2)
+    return h, t, a, g
+
+
+# -- skin 9: samurai -----------------------------------------------------------------------------
+def skin_samurai():
+    lac, lac_d, gold, plate = '#b3262f', '#6e1119', '#f0bd3e', '#2a2530'
+    h = skin_pic('head')
+    for i, (w, y) in enumerate([(30, -24), (27, -18), (24, -12)]):
+        h.path('M -4 %d Q -%d %d -%d %d L -%d %d Q -%d %d -2 %d Z' % (y - 10, w - 2, y - 8, w, y, w - 3, y + 5,
+                                                                       w - 6, y - 2, y - 3),
+               fill=lac if i % 2 == 0 else dark(lac, 0.2), stroke=lac_d, sw=1.5)
+    h.path('M -23 -27 Q -23 -50 0 -50 Q 23 -50 23 -27 Z', fill=h.lin(light(plate, 0.2), plate), stroke=INK, sw=2)
+    h.rect(-25, -30, 50, 5, rx=2.5, fill=lac, stroke=lac_d, sw=1.2)
+    h.path('M 2 -44 Q -14 -60 -8 -76 Q -4 -60 8 -52 Q 20 -60 24 -76 Q 30 -58 12 -44 Z', fill=h.lin(light(gold, 0.35), gold, GOLD_D),
+           stroke=dark(gold, 0.4), sw=1.5, join='round')
+    h.circle(7, -44, 3.5, fill=gold, stroke=dark(gold, 0.4), sw=1.2)
+    t = skin_pic('torso')
+    shirt(t, lac, lac_d)
+    for i, y in enumerate(range(-56, 0, 9)):
+        t.poly(Body.band(y, y + 7, inset=0.5), fill=lac if i % 2 == 0 else dark(lac, 0.15))
+        for x in (-7, 0, 7):
+            t.circle(x, y + 3.5, 1.1, fill=gold)
+    t.path(Body.shirt_d(-60, -36, r=7), fill=t.lin(light(plate, 0.2), plate, x1=0, y1=0, x2=1, y2=0), stroke=INK, sw=1.5)
+    t.poly(Body.band(-8, -3), fill=gold)
+    a = skin_pic('upper_arm')
+    a.path('M -12 -6 L 12 -6 L 13 18 L -11 18 Z', fill=lac, stroke=lac_d, sw=1.8, join='round')
+    for y in (0, 6, 12):
+        a.line(-11.5, y, 12.5, y, stroke=lac_d, sw=1.2)
+        a.circle(0, y - 3, 1.1, fill=gold)
+    g = skin_pic('thigh')
+    g.path('M -11 -8 L 11 -8 L 13 30 L -13 30 Z', fill=lac, stroke=lac_d, sw=1.8, join='round')
+    for y in (2, 12, 22):
+        g.line(-12, y, 12.5, y, stroke=lac_d, sw=1.2)
+        g.circle(-5, y - 5, 1.1, fill=gold)
+        g.circle(5, y - 5, 1.1, fill=gold)
+    return h, t, a, g
+
+
+SKINS = [('ninja', skin_ninja), ('soldier', skin_soldier), ('pirate', skin_pirate), ('astronaut', skin_astronaut),
+         ('knight', skin_knight), ('cowboy', skin_cowboy), ('robot', skin_robot), ('clown', skin_clown),
+         ('chef', skin_chef), ('samurai', skin_samurai)]
+
+
+def make_skins():
+    for i, (style, fn) in enumerate(SKINS):
+        parts = fn()
+        for kind, pic in zip(('head', 'torso', 'upper_arm', 'thigh'), parts):
+            what = {'head': 'headwear', 'torso': 'top', 'upper_arm': 'sleeve', 'thigh': 'trouser leg'}[kind]
+            register('skins', 'skin%d_%s' % (i, kind), pic,
+                     'Skin %d (%s) %s over `%s`; same pivot as `%s`.' % (i, style, what, kind, kind))
+
+
+def make_armor():
+    vest, vest_d, strap = '#4a5a70', '#27303e', '#2a2f38'
+    t = skin_pic('torso')
+    t.path(rounded_poly_d([(-15, -56), (15, -56), (14, -4), (-14, -4)], 6),
+           fill=t.lin(dark(vest, 0.2), light(vest, 0.15), vest, x1=0, y1=0, x2=1, y2=0), stroke=vest_d, sw=2)
+    t.rect(-12, -60, 7, 10, rx=2, fill=strap)
+    t.rect(5, -60, 7, 10, rx=2, fill=strap)
+    for y in (-38, -22):
+        t.rect(1, y, 12, 11, rx=2, fill=light(vest, 0.12), stroke=vest_d, sw=1.4)
+        t.line(1, y + 4, 13, y + 4, stroke=vest_d, sw=1.2)
+    for y in (-46, -30, -14):
+        t.line(-14, y, -2, y, stroke=vest_d, sw=1.5)
+    register('armor', 'armor_vest', t, 'Armour vest worn over the torso (and over any skin top); same pivot as `torso`.')
+    h = skin_pic('head')
+    hel = '#56667e'
+    h.path('M -25 -24 Q -25 -53 0 -53 Q 25 -53 25 -24 Z', fill=h.lin(light(hel, 0.25), hel, dark(hel, 0.2)),
+           stroke=dark(hel, 0.45), sw=2, join='round')
+    h.rect(-28, -27, 56, 6, rx=3, fill=dark(hel, 0.25))
+    h.rect(4, -45, 18, 8, rx=4, fill='#2a2f38')
+    h.rect(7, -43.5, 13, 5, rx=2.5, fill=h.lin('#8fe3ff', '#2a8ad6'))
+    h.path('M 20 -22 Q 22 -10 12 -5', fill='none', stroke='#2a2f38', sw=2.2, cap='round')
+    register('armor', 'armor_helmet', h, 'Armour helmet worn over the head (over any skin headwear); same pivot as `head`.')
+
+
+# ---------------------------------------------------------------------------------------------
+# Weapons: side view, pointing right, pivot at the grip (goes on the hand's `grip`).
+# ---------------------------------------------------------------------------------------------
+def metal(p, c=GUN):
+    return p.lin(light(c, 0.25), c, dark(c, 0.3))
+
+
+def wood(p, c=WOOD):
+    return p.lin(light(c, 0.2), c, dark(c, 0.2))
+
+
+def gun_pic(x0, y0, x1, y1, muzzle):
+    p = Pic(x1 - x0, y1 - y0, origin=(-x0, -y0))
+    p.extra['muzzle'] = p.local(*muzzle)
+    return p
+
+
+def make_weapons():
+    # bat
+    p = gun_pic(-16, -11, 86, 11, (80, 0))
+    p.path('M -10 -3.2 L 22 -3.6 Q 40 -8 78 -8 Q 84 -8 84 0 Q 84 8 78 8 Q 40 8 22 3.6 L -10 3.2 Z',
+           fill=wood(p, '#d9a05e'), stroke=dark('#d9a05e', 0.45), sw=1.6, join='round')
+    p.path('M 30 -4.5 Q 50 -6.5 76 -6', fill='none', stroke=WHITE, sw=1.6, so=0.35)
+    p.rect(-9, -3.8, 22, 7.6, rx=2, fill='#2b2b35')
+    for x in (-5, 0, 5, 10):
+        p.line(x, -3.5, x + 2, 3.5, stroke='#4a4a58', sw=1)
+    p.ellipse(-11, 0, 3.5, 5.5, fill='#2b2b35')
+    register('weapons', 'bat', p, 'Baseball bat, pointing right; pivot at the grip on the taped handle.')
+
+    # pistol
+    p = gun_pic(-14, -18, 34, 17, (31, -9.5))
+    p.path(rounded_poly_d([(-9, -3), (5, -3), (3, 13), (-11, 12)], 3), fill='#2b2b35', stroke=GUN_D, sw=1.5)
+    for y in (1, 5, 9):
+        p.line(-8, y, 2, y, stroke='#4a4a58', sw=1.2)
+    p.path('M 3 -3 Q 4 6 12 4 L 12 -3', fill='none', stroke=GUN_D, sw=2)
+    p.line(6, -3, 8, 2, stroke=GUN_D, sw=1.8)
+    p.rect(-8, -7, 32, 6, rx=1.5, fill=metal(p, '#50586a'), stroke=GUN_D, sw=1.2)
+    p.rect(-9, -15, 40, 10, rx=2.5, fill=metal(p, '#6a7386'), stroke=GUN_D, sw=1.5)
+    for x in (-6, -3, 0):
+        p.line(x, -13, x, -8, stroke=GUN_D, sw=1.2)
+    p.rect(27, -17, 3, 3, fill=GUN_D)
+    p.line(-6, -13.5, 28, -13.5, stroke=WHITE, sw=1.2, so=0.3)
+    register('weapons', 'pistol', p, 'Pistol, pointing right; pivot at the grip, `muzzle` at the barrel end.')
+
+    # shotgun
+    p = gun_pic(-48, -17, 86, 15, (84, -8.5))
+    p.path('M -8 -11 L -40 -8 Q -45 -7 -45 -2 L -45 5 Q -45 8 -41 8 L -34 8 L -8 0 Z', fill=wood(p, '#a8683a'),
+           stroke=dark('#a8683a', 0.45), sw=1.5, join='round')
+    p.path(rounded_poly_d([(-7, -2), (3, -2), (0, 11), (-10, 10)], 3), fill=wood(p, '#a8683a'),
+           stroke=dark('#a8683a', 0.45), sw=1.5)
+    p.path('M 2 -2 Q 3 6 10 4 L 10 -2', fill='none', stroke=GUN_D, sw=2)
+    p.rect(20, -5.5, 52, 4.5, rx=2, fill=metal(p, '#4a5060'), stroke=GUN_D, sw=1.2)
+    p.rect(22, -12, 62, 6.5, rx=2, fill=metal(p, '#5a6274'), stroke=GUN_D, sw=1.2)
+    p.rect(-9, -13, 31, 12, rx=2.5, fill=metal(p, '#3e4454'), stroke=GUN_D, sw=1.5)
+    p.rect(32, -8, 24, 9, rx=3, fill=wood(p, '#8a532c'), stroke=dark('#8a532c', 0.45), sw=1.4)
+    for x in (37, 42, 47, 52):
+        p.line(x, -6, x, -1, stroke=dark('#8a532c', 0.4), sw=1.2)
+    p.circle(80, -13, 1.8, fill='#ffd23a')
+    p.line(-6, -11, 80, -11, stroke=WHITE, sw=1, so=0.25)
+    register('weapons', 'shotgun', p, 'Pump shotgun, pointing right; pivot at the grip, `muzzle` at the barrel end.')
+
+    # ak47
+    p = gun_pic(-50, -20, 90, 27, (86, -8.5))
+    wd = '#b86a34'
+    p.path('M -8 -12 L -42 -7 Q -47 -6 -47 -1 L -47 6 Q -47 9 -43 8 L -8 -2 Z', fill=wood(p, wd),
+           stroke=dark(wd, 0.45), sw=1.5, join='round')
+    p.path(rounded_poly_d([(-6, -3), (4, -3), (0, 12), (-10, 10)], 3), fill=wood(p, wd), stroke=dark(wd, 0.45), sw=1.5)
+    p.path('M 11 -3 L 23 -3 Q 24 10 33 21 L 22 26 Q 11 13 11 -3 Z', fill=metal(p, '#3a3f4c'), stroke=GUN_D, sw=1.5,
+           join='round')
+    p.path('M 14 2 Q 16 12 23 19', fill='none', stroke='#5c6374', sw=1.4)
+    p.path('M 3 -3 Q 4 5 10 4', fill='none', stroke=GUN_D, sw=2)
+    p.rect(-9, -14, 41, 12, rx=2, fill=metal(p, '#4a5060'), stroke=GUN_D, sw=1.5)
+    p.rect(30, -17, 30, 4, rx=2, fill=metal(p, '#4a5060'), stroke=GUN_D, sw=1)
+    p.rect(56, -10.5, 30, 4, rx=1.5, fill=metal(p, '#565d6e'), stroke=GUN_D, sw=1)
+    p.rect(30, -13, 26, 9, rx=2.5, fill=wood(p, wd), stroke=dark(wd, 0.45), sw=1.4)
+    p.rect(76, -16, 3, 6, fill=GUN_D)
+    p.rect(5, -18, 3, 4, fill=GUN_D)
+    p.rect(82, -11.5, 6, 6, rx=1, fill=GUN_D)
+    p.line(-6, -12.5, 30, -12.5, stroke=WHITE, sw=1, so=0.25)
+    register('weapons', 'ak47', p, 'Assault rifle (AK47 class), pointing right; pivot at the grip, `muzzle` at the barrel end.')
+
+    # sniper
+    p = gun_pic(-56, -30, 116, 16, (114, -7))
+    body, body_d = '#4d5a3c', '#2a331f'
+    p.path('M -8 -12 L -28 -12 Q -30 -16 -36 -16 L -48 -14 Q -53 -13 -53 -8 L -53 6 Q -53 10 -49 10 L -40 10 '
+           'Q -30 0 -18 0 L -8 0 Z', fill=p.lin(light(body, 0.2), body, dark(body, 0.2)), stroke=body_d, sw=1.5,
+           join='round')
+    p.path(rounded_poly_d([(-6, -2), (4, -2), (0, 12), (-10, 10)], 3), fill=body, stroke=body_d, sw=1.5)
+    p.path('M 3 -2 Q 4 6 10 4', fill='none', stroke=GUN_D, sw=2)
+    p.rect(-9, -13, 42, 12, rx=2.5, fill=p.lin(light(body, 0.2), body, dark(body, 0.2)), stroke=body_d, sw=1.5)
+    p.rect(12, -1, 9, 7, rx=1.5, fill=GUN_D)
+    p.rect(33, -9.5, 72, 5, rx=2, fill=metal(p, '#4a5060'), stroke=GUN_D, sw=1.2)
+    p.rect(102, -11, 12, 8, rx=1.5, fill=metal(p, '#3a3f4c'), stroke=GUN_D, sw=1.2)
+    p.line(106, -11, 106, -3, stroke=GUN_D, sw=1)
+    p.line(110, -11, 110, -3, stroke=GUN_D, sw=1)
+    p.rect(4, -18, 4, 6, fill=GUN_D)
+    p.rect(24, -18, 4, 6, fill=GUN_D)
+    p.rect(-4, -25, 40, 8, rx=4, fill=metal(p, '#2e323c'), stroke=GUN_D, sw=1.2)
+    p.path('M -8 -27 L -2 -25 L -2 -17 L -8 -15 Z', fill='#2e323c', stroke=GUN_D, sw=1.2, join='round')
+    p.path('M 34 -25 L 42 -28 L 42 -14 L 34 -17 Z', fill='#2e323c', stroke=GUN_D, sw=1.2, join='round')
+    p.rect(40.5, -27, 2, 12, fill='#6fd0ff', op=0.8)
+    p.rect(14, -28, 5, 4, rx=1, fill=GUN_D)
+    p.line(0, -23, 32, -23, stroke=WHITE, sw=1.2, so=0.3)
+    p.line(30, -4, 36, -1, stroke=GUN_D, sw=2.5)
+    p.circle(37, -0.5, 2.2, fill=GUN_D)
+    register('weapons', 'sniper', p, 'Sniper rifle with scope, pointing right; pivot at the grip, `muzzle` at the barrel end.')
+
+    # muzzle flash
+    p = Pic(64, 40, origin=(2, 20))
+    p.poly(star_points(24, 0, 30, 9, n=7, rot=0), fill='#ff8a1e', op=0.85)
+    p.poly(star_points(20, 0, 20, 7, n=6, rot=30), fill='#ffd23a')
+    p.ellipse(14, 0, 12, 6, fill=p.rad(WHITE, (1, '#fff3b0')))
+    p.ellipse(4, 0, 6, 8, fill='#ffe680', op=0.9)
+    register('weapons', 'muzzle_flash', p, 'Muzzle flash; pivot at its left edge, placed on a gun `muzzle`, pointing right.')
+
+    # bullet tracer
+    p = Pic(32, 8, pivot=(0.5, 0.5))
+    p.rect(1, 2, 30, 4, rx=2, fill=p.lin((0, '#ffb13a', 0), (0.6, '#ffc84a', 0.8), (1, '#fff6c8'), x1=0, y1=0, x2=1, y2=0))
+    p.ellipse(27, 4, 4.5, 2.2, fill=WHITE)
+    register('weapons', 'bullet', p, 'Bullet tracer flying right, bright head at the right; pivot at the centre.')
+
+    # shotgun blast puff
+    p = Pic(96, 64, origin=(0, 32))
+    for x, y, r, c, o in [(52, -14, 14, '#d8d8d8', 0.55), (56, 14, 13, '#d0d0d0', 0.5), (72, 0, 16, '#e2e2e2', 0.55),
+                          (30, 0, 15, '#eeeeee', 0.7), (44, 6, 12, '#f4f4f4', 0.75), (84, -12, 9, '#dddddd', 0.4),
+                          (84, 14, 8, '#dddddd', 0.4), (14, 0, 10, WHITE, 0.85)]:
+        p.circle(x, y, r, fill=p.rad(WHITE, (1, c)), op=o)
+    p.poly(star_points(16, 0, 16, 6, n=6, rot=0), fill='#ffd23a', op=0.9)
+    for x, y in [(60, -22), (78, 6), (66, 20), (88, -2), (48, -4)]:
+        p.circle(x, y, 2, fill='#ffc23a')
+    register('weapons', 'shell_blast', p, 'Shotgun blast puff with pellets; pivot at its left edge, on the shotgun `muzzle`.')
+
+
+# ---------------------------------------------------------------------------------------------
+# Pick-ups: lie on the floor, pivot at the bottom centre.
+# ---------------------------------------------------------------------------------------------
+def bullet_glyph(p, x, y, length, width, tip='#d9853a', case='#f2c14a'):
+    """An upright cartridge whose base sits at (x, y)."""
+    hw = width / 2
+    cl = length * 0.62
+    p.rect(x - hw, y - cl, width, cl, rx=1, fill=p.lin(light(case, 0.3), case, dark(case, 0.2), x1=0, y1=0, x2=1, y2=0),
+           stroke=dark(case, 0.45), sw=1)
+    p.path('M %s %s Q %s %s %s %s Q %s %s %s %s Z' % (num(float(x - hw)), num(float(y - cl)), num(float(x - hw)),
+                                                     num(float(y - length * 0.9)), num(float(x)), num(float(y - length)),
+                                                     num(float(x + hw)), num(float(y - length * 0.9)),
+                                                     num(float(x + hw)), num(float(y - cl))),
+           fill=tip, stroke=dark(tip, 0.4), sw=1)
+
+
+def crate(name, colour, mark, desc):
+    p = Pic(56, 46, origin=(28, 46))
+    p.ellipse(0, -3, 26, 4, fill=INK, op=0.25)
+    p.rect(-25, -38, 50, 34, rx=5, fill=p.lin(light(colour, 0.2), colour, dark(colour, 0.18)), stroke=dark(colour, 0.5), sw=2)
+    p.rect(-25, -38, 50, 9, rx=4, fill=dark(colour, 0.15), stroke=dark(colour, 0.5), sw=2)
+    p.rect(-8, -36, 16, 5, rx=2, fill=dark(colour, 0.45))
+    for x in (-21, 17):
+        p.rect(x, -28, 4, 22, rx=1, fill=dark(colour, 0.22))
+    p.rect(-13, -27, 26, 20, rx=3, fill='#fbf6e8', stroke=dark(colour, 0.45), sw=1.2)
+    mark(p)
+    p.line(-22, -36, 22, -36, stroke=WHITE, sw=1.2, so=0.35)
+    register('pickups', name, p, desc)
+
+
+def make_pickups():
+    crate('ammo_pistol', '#d9a531', lambda p: bullet_glyph(p, 0, -9, 15, 6),
+          'Pistol ammo box (yellow, one short cartridge).')
+
+    def shells(p):
+        for x in (-5, 5):
+            p.rect(x - 3.5, -25, 7, 12, rx=1.5, fill='#e0453a', stroke='#8a2020', sw=1)
+            p.rect(x - 3.5, -13, 7, 4, rx=1, fill='#f2c14a', stroke='#9a6a12', sw=1)
+    crate('ammo_shotgun', '#c8493a', shells, 'Shotgun ammo box (red, two shells).')
+
+    def rifle(p):
+        for x in (-6, 0, 6):
+            bullet_glyph(p, x, -9, 17, 4.2, tip='#b8743a')
+    crate('ammo_ak47', '#5e8c3a', rifle, 'AK47 ammo box (green, three rifle cartridges).')
+
+    def scope(p):
+        p.circle(0, -17, 7.5, fill='none', stroke='#2a5fc9', sw=2)
+        p.line(-10, -17, 10, -17, stroke='#2a5fc9', sw=1.6)
+        p.line(0, -26, 0, -8, stroke='#2a5fc9', sw=1.6)
+        p.circle(0, -17, 1.8, fill=RED)
+    crate('ammo_sniper', '#3d6fd1', scope, 'Sniper ammo box (blue, crosshair mark).')
+
+    # armour vest lying upright as a pick-up
+    p = Pic(60, 58, origin=(30, 58))
+    vest = '#4a5a70'
+    p.ellipse(0, -3, 26, 4, fill=INK, op=0.25)
+    p.path('M -22 -44 L -12 -50 L -8 -42 Q 0 -36 8 -42 L 12 -50 L 22 -44 L 22 -8 Q 0 -2 -22 -8 Z',
+           fill=p.lin(light(vest, 0.25), vest, dark(vest, 0.2)), stroke=dark(vest, 0.5), sw=2, join='round')
+    p.path('M 0 -38 L 0 -6', stroke=dark(vest, 0.45), sw=1.6)
+    for x in (-16, 4):
+        p.rect(x, -28, 12, 10, rx=2, fill=light(vest, 0.15), stroke=dark(vest, 0.45), sw=1.2)
+    p.path('M -6 -34 Q 0 -30 6 -34', fill='none', stroke=GOLD, sw=2.4)
+    p.path('M -18 -40 L -12 -44', stroke=WHITE, sw=1.5, so=0.4, cap='round')
+    register('pickups', 'armor_pickup', p, 'Armour vest lying on the floor, to pick up.')
+
+    # med kit
+    p = Pic(58, 48, origin=(29, 48))
+    p.ellipse(0, -3, 26, 4, fill=INK, op=0.25)
+    p.path('M -8 -36 L -8 -42 Q -8 -45 -5 -45 L 5 -45 Q 8 -45 8 -42 L 8 -36', fill='none', stroke='#8a1f1f', sw=3)
+    p.rect(-25, -37, 50, 33, rx=6, fill=p.lin('#ff6b6b', '#e23d3d', '#b82a2a'), stroke='#7a1818', sw=2)
+    p.rect(-25, -26, 50, 3, fill='#b82a2a')
+    p.rect(-4.5, -31, 9, 22, rx=2, fill=WHITE)
+    p.rect(-11, -24.5, 22, 9, rx=2, fill=WHITE)
+    p.line(-21, -34, 21, -34, stroke=WHITE, sw=1.2, so=0.4)
+    register('pickups', 'kit', p, 'Med kit case on the floor, to pick up.')
+
+    # glow under loot
+    p = Pic(128, 128)
+    p.circle(64, 64, 62, fill=p.rad((0, '#fff4a8', 0.9), (0.35, '#ffd84a', 0.55), (1, '#ffb020', 0)))
+    for a in range(0, 360, 45):
+        r = math.radians(a)
+        p.poly([(64 + 58 * math.cos(r), 64 + 58 * math.sin(r)), (64 + 10 * math.cos(r + 0.5), 64 + 10 * math.sin(r + 0.5)),
+                (64 + 10 * math.cos(r - 0.5), 64 + 10 * math.sin(r - 0.5))], fill='#fff2a0', op=0.22)
+    register('pickups', 'loot_glow', p, 'Soft golden glow drawn behind loot lying on the floor; pivot at the centre.')
+
+
+# === END OF PICTURES ===
+
+
+GROUPS = [
+    ('rig', 'Stickman rig (world, 100 px = 1 unit)'),
+    ('skins', 'Skin pieces (world)'),
+    ('armor', 'Armour worn (world)'),
+    ('weapons', 'Weapons and shots (world)'),
+    ('pickups', 'Pick-ups (world)'),
+    ('scenery', 'Scenery (world)'),
+    ('ui', 'User interface (screen px on 1280x720)'),
+    ('icons', 'Icons (screen px)'),
+    ('chests', 'Chests and avatars (screen px)'),
+    ('fx', 'Particles and screen effects'),
+]
+
+
+def build():
+    for fn in BUILDERS:
+        fn()
+
+
+BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups]
+
+
+def write_all():
+    os.makedirs(OUT, exist_ok=True)
+    for old in os.listdir(OUT):
+        if old.endswith('.svg'):
+            os.remove(os.path.join(OUT, old))
+    index = {}
+    for name, (group, pic, desc) in PICTURES.items():
+        with open(os.path.join(OUT, name + '.svg'), 'w', encoding='utf-8') as f:
+            f.write(pic.svg())
+        entry = {'file': name + '.svg', 'w': pic.w, 'h': pic.h, 'pivot': list(pic.pivot)}
+        entry.update(pic.extra)
+        index[name] = entry
+    with open(os.path.join(OUT, 'art.json'), 'w', encoding='utf-8') as f:
+        json.dump(index, f, indent=1, sort_keys=False)
+        f.write('\n')
+    write_readme(index)
+    return index
+
+
+def write_readme(index):
+    lines = ['# Art', '',
+             'Every picture here is written by `tools/art/make_art.py` (run it after changing it and commit',
+             'both). `art.json` maps each picture name (file name without `.svg`) to its file, size in px and',
+             'pivot; the pivot is the anchor point as a fraction of the size (0,0 = top left). Some entries carry',
+             'extra points in the same fractions: `end` (the joint at the far end of a bone, where the next part',
+             'goes), `shoulder` (torso), `grip` (hand), `muzzle` (guns: where shots and the flash start).',
+             '',
+             'World sprites are drawn at 100 px per world unit; a standing fighter is about 1.8 units tall.',
+             'UI pictures are drawn at their size on a 1280x720 screen. Rig parts hang straight down from',
+             'their pivot (rotation 0 = standing), the fighter faces right. Skin, armour and rig pieces of the',
+             'same part share one pivot, so a skin piece is drawn at its part\'s position and rotation, on top.',
+             'Draw order from back to front: back arm, back leg, torso, front leg, head, front arm;',
+             'within a part: rig part, skin piece, armour.', '']
+    for gid, title in GROUPS:
+        names = [n for n, (g, _, _) in PICTURES.items() if g == gid]
+        if not names:
+            continue
+        lines += ['## ' + title, '', '| file | size (px) | pivot | what for |', '|---|---|---|---|']
+        for n in names:
+            e = index[n]
+            desc = PICTURES[n][2]
+            lines.append('| %s | %dx%d | %s, %s | %s |' % (e['file'], e['w'], e['h'], num(float(e['pivot'][0])),
+                                                           num(float(e['pivot'][1])), desc))
+        lines.append('')
+    with open(os.path.join(OUT, 'README.md'), 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines))
+
+
+def main():
+    build()
+    index = write_all()
+    print('wrote %d pictures to %s' % (len(index), OUT))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
