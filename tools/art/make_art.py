@@ -88,6 +88,12 @@ def attrs(kw):
     return ' '.join(out)
 
 
+def pct(v):
+    # the SVG reader takes plain gradient numbers as pixels even in bounding-box units, so
+    # fractions of the shape's box are written as percentages
+    return num(float(v) * 100.0) + '%'
+
+
 def pts(points):
     return ' '.join('%s,%s' % (num(float(x)), num(float(y))) for x, y in points)
 
@@ -158,14 +164,15 @@ class Pic:
     def lin(self, *stops, x1=0, y1=0, x2=0, y2=1, user=False):
         gid = 'g%d' % len(self.defs)
         units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        c = [num(float(v)) if user else pct(v) for v in (x1, y1, x2, y2)]
         self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>' % (
-            gid, num(float(x1)), num(float(y1)), num(float(x2)), num(float(y2)), units, self._stops(stops)))
+            gid, c[0], c[1], c[2], c[3], units, self._stops(stops)))
         return 'url(#%s)' % gid
 
     def rad(self, *stops, cx=0.5, cy=0.5, r=0.5):
         gid = 'g%d' % len(self.defs)
         self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (
-            gid, num(float(cx)), num(float(cy)), num(float(r)), self._stops(stops)))
+            gid, pct(cx), pct(cy), pct(r), self._stops(stops)))
         return 'url(#%s)' % gid
 
     def rad_ellipse(self, cx, cy, rx, ry, *stops):
@@ -910,6 +917,536 @@ def make_pickups():
     register('pickups', 'loot_glow', p, 'Soft golden glow drawn behind loot lying on the floor; pivot at the centre.')
 
 
+# ---------------------------------------------------------------------------------------------
+# UI: screen pixels, pivot at the centre unless said otherwise. Panels and buttons keep their
+# corners inside a 48 px (buttons 32 px) border so they stretch as nine-slice pictures.
+# ---------------------------------------------------------------------------------------------
+def panel(name, rim, lip, top, bottom, shine, desc):
+    p = Pic(256, 256)
+    p.rect(0, 0, 256, 256, rx=40, fill=rim)
+    p.rect(6, 6, 244, 244, rx=34, fill=lip)
+    p.rect(6, 6, 244, 234, rx=34, fill=p.lin(top, bottom))
+    p.rect(18, 12, 220, 22, rx=11, fill=WHITE, op=shine)
+    register('ui', name, p, desc)
+
+
+def button(name, rim, lip, top, bottom, desc):
+    p = Pic(240, 88)
+    p.rect(0, 0, 240, 88, rx=26, fill=rim)
+    p.rect(4, 4, 232, 80, rx=22, fill=lip)
+    p.rect(4, 4, 232, 71, rx=22, fill=p.lin(top, bottom))
+    p.rect(16, 9, 208, 24, rx=12, fill=WHITE, op=0.32)
+    register('ui', name, p, desc)
+
+
+def make_ui():
+    panel('panel', '#33406e', '#b9c6e0', '#ffffff', '#e2e9f6', 0.7,
+          'Light rounded window panel; nine-slice with a 48 px border.')
+    panel('panel_dark', '#11162a', '#1c2340', '#3a4678', '#262f58', 0.12,
+          'Dark rounded panel for lists, bars and overlays; nine-slice with a 48 px border.')
+    button('button', '#1b6e2e', '#2f9c42', '#93ec70', '#45bf4c', 'Green main button (play, claim, OK); nine-slice with a 32 px border.')
+    button('button_blue', '#1a4a94', '#2d6fd0', '#8ad0ff', '#3a8fee', 'Blue secondary button; nine-slice with a 32 px border.')
+    button('button_red', '#8c2020', '#cc3636', '#ff9a86', '#ee4646', 'Red button (close, cancel, buy with gems); nine-slice with a 32 px border.')
+
+    p = Pic(120, 120)
+    p.circle(60, 60, 57, fill=INK, op=0.42)
+    p.circle(60, 60, 54, fill='none', stroke=WHITE, sw=5, so=0.85)
+    p.ellipse(60, 34, 34, 16, fill=WHITE, op=0.12)
+    register('ui', 'button_round', p, 'Round translucent action button for the battle controls (jump, crouch, reload, pick up); put an icon on it.')
+
+    p = Pic(240, 240)
+    p.circle(120, 120, 116, fill=INK, op=0.26)
+    p.circle(120, 120, 112, fill='none', stroke=WHITE, sw=6, so=0.7)
+    p.circle(120, 120, 66, fill='none', stroke=WHITE, sw=2, so=0.22)
+    for a in (0, 90, 180, 270):
+        r = math.radians(a)
+        cx, cy = 120 + 92 * math.cos(r), 120 + 92 * math.sin(r)
+        tip = (cx + 9 * math.cos(r), cy + 9 * math.sin(r))
+        l = (cx + 9 * math.cos(r + 2.2), cy + 9 * math.sin(r + 2.2))
+        rr = (cx + 9 * math.cos(r - 2.2), cy + 9 * math.sin(r - 2.2))
+        p.polyline([l, tip, rr], stroke=WHITE, sw=5, so=0.6, cap='round', join='round')
+    register('ui', 'stick_base', p, 'Virtual stick ring (move and attack sticks).')
+
+    p = Pic(110, 110)
+    p.circle(55, 58, 50, fill=INK, op=0.25)
+    p.circle(55, 54, 50, fill=p.lin('#ffffff', '#d9dee9'), stroke='#9aa3b8', sw=3)
+    p.circle(55, 54, 30, fill='none', stroke='#c3cad8', sw=3)
+    p.ellipse(55, 30, 28, 12, fill=WHITE, op=0.7)
+    register('ui', 'stick_knob', p, 'Knob of the virtual stick, moved inside `stick_base`.')
+
+    p = Pic(256, 32)
+    p.rect(0, 0, 256, 32, rx=16, fill='#121218', op=0.85)
+    p.rect(3, 3, 250, 26, rx=13, fill='#2c2e3c')
+    p.rect(3, 3, 250, 9, rx=4.5, fill=INK, op=0.35)
+    register('ui', 'bar_bg', p, 'Back of a health / armour / experience bar; `bar_fill` sits inside with a 4 px inset.')
+
+    p = Pic(248, 24)
+    p.rect(0, 0, 248, 24, rx=12, fill=p.lin('#ffffff', '#f0f0f0', '#c8c8c8'))
+    p.rect(8, 3, 232, 6, rx=3, fill=WHITE, op=0.9)
+    register('ui', 'bar_fill', p, 'Bar fill, near-white so the image colour tints it (red health, blue armour, gold experience); shown with a horizontal fill amount.')
+
+    p = Pic(120, 120)
+    p.rect(3, 3, 114, 114, rx=18, fill=INK, op=0.45)
+    p.rect(3, 3, 114, 114, rx=18, fill='none', stroke=WHITE, sw=4, so=0.8)
+    p.rect(13, 13, 94, 94, rx=12, fill='none', stroke=WHITE, sw=2, so=0.2)
+    register('ui', 'weapon_case', p, 'Inventory slot frame holding a weapon picture.')
+
+    p = Pic(8, 8)
+    p.rect(0, 0, 8, 8, fill=WHITE)
+    register('ui', 'white', p, 'Plain white square for tinted rectangles, fades and masks.')
+
+
+# -- icons -------------------------------------------------------------------------------------
+def glyph(p, draw, fill=WHITE, edge=OUTLINE, sw=9, shadow=True):
+    """Draw an icon shape three times: soft drop shadow, thick outline, then the face colour."""
+    if shadow:
+        p.begin('translate(0 3)')
+        draw(fill=edge, stroke=edge, sw=sw, op=0.35)
+        p.end()
+    draw(fill=edge, stroke=edge, sw=sw, op=None)
+    draw(fill=fill, stroke=None, sw=None, op=None)
+
+
+def gear_d(cx, cy, r_out, r_in, teeth, hole):
+    out = []
+    step = 2 * math.pi / teeth
+    for i in range(teeth):
+        a = i * step
+        for da, r in ((-0.30, r_in), (-0.17, r_out), (0.17, r_out), (0.30, r_in)):
+            out.append((cx + r * math.cos(a + da * step * 2), cy + r * math.sin(a + da * step * 2)))
+    d = poly_d(out)
+    d += ' M %s %s A %s %s 0 1 0 %s %s A %s %s 0 1 0 %s %s Z' % (
+        num(float(cx + hole)), num(float(cy)), hole, hole, num(float(cx - hole)), num(float(cy)), hole, hole,
+        num(float(cx + hole)), num(float(cy)))
+    return d
+
+
+def icon(name, desc):
+    def deco(fn):
+        p = Pic(96, 96)
+        fn(p)
+        register('icons', name, p, desc)
+        return fn
+    return deco
+
+
+def star_d(cx, cy, ro, ri):
+    return rounded_poly_d(star_points(cx, cy, ro, ri), 3.5)
+
+
+def make_icons():
+    @icon('icon_coin', 'Coin (soft currency).')
+    def _(p):
+        p.circle(48, 51, 40, fill=OUTLINE, op=0.3)
+        p.circle(48, 48, 40, fill=p.lin('#ffe27a', GOLD, GOLD_D), stroke='#9a5608', sw=4)
+        p.circle(48, 48, 29, fill=p.lin(GOLD_D, GOLD), stroke='#d4850f', sw=3)
+        p.path(star_d(48, 49, 17, 8), fill='#fff0a8', stroke='#c77a0c', sw=2.5, join='round')
+        p.path('M 22 36 A 28 28 0 0 1 40 20', fill='none', stroke=WHITE, sw=5, so=0.7, cap='round')
+
+    @icon('icon_gem', 'Gem (hard currency).')
+    def _(p):
+        outline = [(26, 18), (70, 18), (88, 38), (48, 84), (8, 38)]
+        p.poly([(x, y + 3) for x, y in outline], fill=OUTLINE, op=0.3)
+        p.path(rounded_poly_d(outline, 3), fill=p.lin('#f6a8ff', '#c150f0', '#7a22c0'), stroke='#4a1280', sw=4, join='round')
+        p.poly([(26, 18), (70, 18), (60, 38), (36, 38)], fill='#f7c4ff')
+        p.poly([(8, 38), (36, 38), (48, 84)], fill='#d46cf6')
+        p.poly([(88, 38), (60, 38), (48, 84)], fill='#9a36d8')
+        p.polyline([(8, 38), (88, 38)], stroke='#4a1280', sw=2)
+        p.polyline([(36, 38), (48, 84), (60, 38)], stroke='#6a20a8', sw=1.5)
+        p.polyline([(26, 18), (36, 38)], stroke='#8a3ac8', sw=1.5)
+        p.polyline([(70, 18), (60, 38)], stroke='#8a3ac8', sw=1.5)
+        p.poly([(30, 23), (44, 23), (38, 32)], fill=WHITE, op=0.8)
+
+    @icon('icon_star', 'Gold star (mission stars, ratings).')
+    def _(p):
+        p.path(star_d(48, 53, 43, 20), fill=OUTLINE, op=0.3)
+        p.path(star_d(48, 50, 43, 20), fill=p.lin('#ffe680', GOLD, GOLD_D), stroke='#9a5608', sw=4, join='round')
+        p.path(star_d(48, 52, 24, 11), fill='#ffe680', op=0.55)
+        p.path('M 36 34 L 44 20', fill='none', stroke=WHITE, sw=4, so=0.75, cap='round')
+
+    @icon('icon_star_empty', 'Empty star slot (star not yet earned).')
+    def _(p):
+        p.path(star_d(48, 50, 43, 20), fill='#3a3f58', stroke='#8b92ae', sw=4, join='round', fo=0.85)
+        p.path(star_d(48, 52, 24, 11), fill='#2a2e42', op=0.6)
+
+    @icon('icon_heart', 'Heart (health).')
+    def _(p):
+        d = 'M 48 84 C 12 60 6 40 16 26 C 26 12 44 16 48 30 C 52 16 70 12 80 26 C 90 40 84 60 48 84 Z'
+        p.begin('translate(0 3)')
+        p.path(d, fill=OUTLINE, op=0.3)
+        p.end()
+        p.path(d, fill=p.lin('#ff8a8a', '#f03a4a', '#b01e34'), stroke='#6e1022', sw=4, join='round')
+        p.ellipse(30, 34, 8, 5, fill=WHITE, op=0.7, tf='rotate(-35 30 34)')
+
+    @icon('icon_shield', 'Shield (armour).')
+    def _(p):
+        d = 'M 48 8 L 82 20 Q 82 62 48 88 Q 14 62 14 20 Z'
+        p.begin('translate(0 3)')
+        p.path(d, fill=OUTLINE, op=0.3)
+        p.end()
+        p.path(d, fill=p.lin('#8fd0ff', '#3a8ff0', '#1f5bc4'), stroke='#123a80', sw=4, join='round')
+        p.path('M 48 18 L 72 27 Q 72 58 48 78 Z', fill=WHITE, op=0.22)
+        p.path('M 48 18 L 24 27 Q 24 40 28 50', fill='none', stroke=WHITE, sw=3.5, so=0.6, cap='round')
+
+    @icon('icon_kit', 'Med kit (healing item).')
+    def _(p):
+        p.path('M 34 26 L 34 16 Q 34 12 38 12 L 58 12 Q 62 12 62 16 L 62 26', fill='none', stroke=OUTLINE, sw=9)
+        p.path('M 34 26 L 34 16 Q 34 12 38 12 L 58 12 Q 62 12 62 16 L 62 26', fill='none', stroke='#c8c8d0', sw=4)
+        p.rect(10, 27, 76, 58, rx=10, fill=OUTLINE, op=0.3)
+        p.rect(10, 24, 76, 58, rx=10, fill=p.lin('#ff7a7a', '#e63c3c', '#b52828'), stroke='#6e1414', sw=4)
+        p.rect(41, 35, 14, 38, rx=3, fill=WHITE)
+        p.rect(29, 47, 38, 14, rx=3, fill=WHITE)
+        p.rect(16, 29, 64, 7, rx=3.5, fill=WHITE, op=0.3)
+
+    @icon('icon_bullets', 'Bullets (ammunition count).')
+    def _(p):
+        for x in (26, 48, 70):
+            p.rect(x - 9, 32, 18, 56, rx=3, fill=OUTLINE)
+            p.path('M %d 34 Q %d 8 %d 6 Q %d 8 %d 34 Z' % (x - 11, x - 10, x, x + 10, x + 11), fill=OUTLINE)
+        for x in (26, 48, 70):
+            bullet_glyph(p, x, 84, 74, 14, tip='#e0894a', case='#f7c84a')
+            p.rect(x - 7, 78, 14, 6, fill='#c7901c')
+
+    @icon('icon_settings', 'Settings gear.')
+    def _(p):
+        glyph(p, lambda **k: p.path(gear_d(48, 48, 40, 30, 8, 12), fill_rule='evenodd', join='round', **k))
+
+    @icon('icon_pause', 'Pause.')
+    def _(p):
+        def d(**k):
+            p.rect(22, 16, 18, 64, rx=6, **k)
+            p.rect(56, 16, 18, 64, rx=6, **k)
+        glyph(p, d)
+
+    @icon('icon_map', 'Island map (navigator).')
+    def _(p):
+        outline = [(10, 22), (36, 12), (60, 22), (86, 12), (86, 76), (60, 86), (36, 76), (10, 86)]
+        p.poly([(x, y + 3) for x, y in outline], fill=OUTLINE, op=0.3)
+        p.poly(outline, fill='#f6e6bb', stroke=OUTLINE, sw=5, join='round')
+        p.poly([(36, 12), (60, 22), (60, 86), (36, 76)], fill='#e6d09a')
+        p.path('M 16 40 Q 26 30 38 38 Q 48 44 44 56 Q 36 68 22 62 Q 12 54 16 40 Z', fill='#7cc95a', op=0.9)
+        p.path('M 62 58 Q 72 50 82 58 L 82 72 Q 70 76 62 70 Z', fill='#5ab4f0', op=0.9)
+        p.path('M 22 74 Q 40 60 52 48 Q 62 40 70 32', fill='none', stroke='#e0443a', sw=3, dash='5 4')
+        p.path('M 70 36 C 60 26 62 12 70 12 C 78 12 80 26 70 36 Z', fill='#f04848', stroke=OUTLINE, sw=3)
+        p.circle(70, 20, 3.5, fill=WHITE)
+
+    @icon('icon_arrow', 'Arrow pointing right (next, guidance arrows; rotate for other ways).')
+    def _(p):
+        shape = [(12, 38), (48, 38), (48, 16), (86, 48), (48, 80), (48, 58), (12, 58)]
+        glyph(p, lambda **k: p.path(rounded_poly_d(shape, 4), join='round', **k))
+
+    @icon('icon_jump', 'Jump (arrow up over a ground line).')
+    def _(p):
+        def d(**k):
+            p.path(rounded_poly_d([(48, 8), (80, 42), (60, 42), (60, 66), (36, 66), (36, 42), (16, 42)], 4), join='round', **k)
+            p.rect(18, 74, 60, 12, rx=6, **k)
+        glyph(p, d)
+
+    @icon('icon_crouch', 'Crouch (arrow down onto a ground line).')
+    def _(p):
+        def d(**k):
+            p.path(rounded_poly_d([(48, 66), (80, 32), (60, 32), (60, 10), (36, 10), (36, 32), (16, 32)], 4), join='round', **k)
+            p.rect(18, 74, 60, 12, rx=6, **k)
+        glyph(p, d)
+
+    @icon('icon_reload', 'Reload (circular arrow).')
+    def _(p):
+        arc = 'M 76 50 A 28 28 0 1 1 62 24'
+        head = [(54, 8), (80, 22), (56, 38)]
+        p.path(arc, fill='none', stroke=OUTLINE, sw=21, cap='round', so=0.35, tf='translate(0 3)')
+        p.path(arc, fill='none', stroke=OUTLINE, sw=21, cap='round')
+        p.path(rounded_poly_d(head, 3), fill=OUTLINE, stroke=OUTLINE, sw=9, join='round')
+        p.path(arc, fill='none', stroke=WHITE, sw=12, cap='round')
+        p.path(rounded_poly_d(head, 3), fill=WHITE)
+
+    @icon('icon_hand', 'Hand (pick up, interact, open door).')
+    def _(p):
+        def d(**k):
+            for x, top in ((26, 22), (40, 12), (54, 12), (68, 20)):
+                p.rect(x - 6, top, 12, 50, rx=6, **k)
+            p.rect(24, 44, 50, 40, rx=14, **k)
+            p.rect(6, 46, 12, 34, rx=6, tf='rotate(-40 12 62)', **k)
+        glyph(p, d)
+
+    @icon('icon_skull', 'Skull (deaths, kill feed, danger).')
+    def _(p):
+        def d(**k):
+            p.circle(48, 42, 32, **k)
+            p.rect(30, 56, 36, 26, rx=8, **k)
+        glyph(p, d)
+        p.ellipse(36, 46, 8, 9, fill=OUTLINE)
+        p.ellipse(60, 46, 8, 9, fill=OUTLINE)
+        p.poly([(48, 56), (43, 65), (53, 65)], fill=OUTLINE)
+        for x in (40, 48, 56):
+            p.line(x, 72, x, 82, stroke=OUTLINE, sw=3)
+
+    @icon('icon_kills', 'Crosshair (kills count).')
+    def _(p):
+        def d(fill, stroke, sw, op, colour=None):
+            c = stroke if stroke else fill
+            w = 7 + (sw or 0)
+            p.circle(48, 48, 28, fill='none', stroke=c, sw=w, so=op)
+            for a in range(4):
+                r = math.radians(a * 90)
+                p.line(48 + 16 * math.cos(r), 48 + 16 * math.sin(r), 48 + 42 * math.cos(r), 48 + 42 * math.sin(r),
+                       stroke=c, sw=w, so=op)
+        glyph(p, d, sw=8)
+        p.circle(48, 48, 7, fill=RED, stroke=OUTLINE, sw=3)
+
+    @icon('icon_players', 'Players (fighters left).')
+    def _(p):
+        def person(x, y, s, **k):
+            p.circle(x, y - 22 * s, 13 * s, **k)
+            p.path('M %s %s Q %s %s %s %s Q %s %s %s %s Z' % (
+                num(float(x - 24 * s)), num(float(y + 20 * s)), num(float(x - 24 * s)), num(float(y - 6 * s)),
+                num(float(x)), num(float(y - 6 * s)), num(float(x + 24 * s)), num(float(y - 6 * s)),
+                num(float(x + 24 * s)), num(float(y + 20 * s))), join='round', **k)
+        glyph(p, lambda **k: person(64, 52, 0.85, **k), fill='#b8c4dc')
+        glyph(p, lambda **k: person(40, 60, 1.0, **k))
+
+    @icon('icon_clock', 'Clock (timers, zone countdown).')
+    def _(p):
+        p.circle(48, 51, 40, fill=OUTLINE, op=0.3)
+        p.circle(48, 48, 40, fill=p.lin('#7cc0ff', BLUE_D), stroke='#123a80', sw=4)
+        p.circle(48, 48, 30, fill=p.lin('#ffffff', '#e6ecf6'))
+        for a in range(0, 360, 30):
+            r = math.radians(a)
+            p.line(48 + 24 * math.cos(r), 48 + 24 * math.sin(r), 48 + 28 * math.cos(r), 48 + 28 * math.sin(r),
+                   stroke='#8a94aa', sw=2.5)
+        p.line(48, 48, 48, 28, stroke=OUTLINE, sw=5)
+        p.line(48, 48, 62, 56, stroke='#e0443a', sw=4)
+        p.circle(48, 48, 4.5, fill=OUTLINE)
+
+    @icon('icon_lock', 'Padlock (locked item or feature).')
+    def _(p):
+        arc = 'M 30 44 L 30 32 A 18 18 0 0 1 66 32 L 66 44'
+        p.path(arc, fill='none', stroke=OUTLINE, sw=16)
+        p.path(arc, fill='none', stroke='#c9d2de', sw=8)
+        p.rect(16, 45, 64, 44, rx=10, fill=OUTLINE, op=0.3)
+        p.rect(16, 42, 64, 44, rx=10, fill=p.lin('#ffe27a', GOLD, GOLD_D), stroke='#9a5608', sw=4)
+        p.circle(48, 60, 7, fill=OUTLINE)
+        p.rect(45, 60, 6, 14, rx=2, fill=OUTLINE)
+        p.rect(22, 47, 52, 6, rx=3, fill=WHITE, op=0.4)
+
+    @icon('icon_video', 'Video camera (watch a video for a reward).')
+    def _(p):
+        p.rect(8, 29, 60, 46, rx=10, fill=OUTLINE, op=0.3)
+        p.path(rounded_poly_d([(64, 42), (88, 28), (88, 74), (64, 60)], 4), fill='#6a3ad8', stroke=OUTLINE, sw=4, join='round')
+        p.rect(8, 26, 60, 46, rx=10, fill=p.lin('#b48cff', '#7a4ae8', '#5a2cc4'), stroke=OUTLINE, sw=4)
+        p.path(rounded_poly_d([(30, 36), (52, 49), (30, 62)], 3), fill=WHITE)
+        p.rect(14, 30, 48, 6, rx=3, fill=WHITE, op=0.3)
+
+    @icon('icon_gift', 'Gift box (rewards).')
+    def _(p):
+        ribbon, box, lid = GOLD, '#f04a5a', '#ff6a78'
+        p.path('M 48 30 C 34 8 16 16 26 28 Z', fill=ribbon, stroke='#9a5608', sw=3.5, join='round')
+        p.path('M 48 30 C 62 8 80 16 70 28 Z', fill=ribbon, stroke='#9a5608', sw=3.5, join='round')
+        p.rect(14, 47, 68, 40, rx=4, fill=OUTLINE, op=0.3)
+        p.rect(14, 44, 68, 40, rx=4, fill=p.lin(box, dark(box, 0.25)), stroke='#6e1022', sw=4)
+        p.rect(8, 28, 80, 20, rx=5, fill=p.lin(lid, box), stroke='#6e1022', sw=4)
+        p.rect(40, 28, 16, 56, fill=ribbon)
+        p.rect(40, 28, 16, 56, fill='none', stroke='#9a5608', sw=2)
+        p.rect(14, 32, 22, 5, rx=2.5, fill=WHITE, op=0.4)
+
+    @icon('icon_trophy', 'Trophy cup (leaderboard, victory).')
+    def _(p):
+        for side in (-1, 1):
+            p.path('M %d 24 Q %d 24 %d 36 Q %d 50 %d 54' % (48 + side * 26, 48 + side * 42, 48 + side * 42,
+                                                           48 + side * 40, 48 + side * 22),
+                   fill='none', stroke=OUTLINE, sw=13, cap='round')
+            p.path('M %d 24 Q %d 24 %d 36 Q %d 50 %d 54' % (48 + side * 26, 48 + side * 42, 48 + side * 42,
+                                                           48 + side * 40, 48 + side * 22),
+                   fill='none', stroke=GOLD, sw=6, cap='round')
+        p.path('M 20 12 L 76 12 Q 76 52 48 62 Q 20 52 20 12 Z', fill=p.lin('#ffe680', GOLD, GOLD_D), stroke='#9a5608',
+               sw=4, join='round')
+        p.rect(42, 60, 12, 14, fill=GOLD_D, stroke='#9a5608', sw=3)
+        p.rect(24, 72, 48, 16, rx=4, fill=p.lin('#9a5a2e', '#6a3a1a'), stroke=OUTLINE, sw=4)
+        p.path(star_d(48, 34, 12, 5.5), fill='#fff3b0')
+        p.path('M 28 18 Q 28 36 36 46', fill='none', stroke=WHITE, sw=4, so=0.6, cap='round')
+
+    @icon('icon_close', 'Close (red round button with a cross).')
+    def _(p):
+        p.circle(48, 51, 40, fill=OUTLINE, op=0.3)
+        p.circle(48, 48, 40, fill=p.lin('#ff8a7a', '#e63c3c', '#b52828'), stroke='#6e1414', sw=4)
+        for a, b in (((32, 32), (64, 64)), ((64, 32), (32, 64))):
+            p.line(a[0], a[1], b[0], b[1], stroke=WHITE, sw=11)
+        p.path('M 22 36 A 28 28 0 0 1 40 20', fill='none', stroke=WHITE, sw=4, so=0.45, cap='round')
+
+    @icon('icon_check', 'Check mark (done, claimed).')
+    def _(p):
+        p.circle(48, 51, 40, fill=OUTLINE, op=0.3)
+        p.circle(48, 48, 40, fill=p.lin('#93ec70', '#45bf4c', '#2b9a3f'), stroke='#145a24', sw=4)
+        p.polyline([(28, 50), (42, 64), (68, 34)], stroke=WHITE, sw=11, cap='round', join='round')
+        p.path('M 22 36 A 28 28 0 0 1 40 20', fill='none', stroke=WHITE, sw=4, so=0.45, cap='round')
+
+
+# -- chests and avatars --------------------------------------------------------------------------
+CHESTS = [  # body, band, trim, description
+    ('#b87844', '#6b7384', '#8a929f', 'wooden'),
+    ('#7e9cc8', '#3d4e78', '#c9d6ea', 'silver'),
+    ('#f2b632', '#9a5a14', '#fff0a8', 'golden'),
+    ('#9a52e6', '#f2b632', '#ffe680', 'epic'),
+    ('#e8433a', '#ffcf3a', '#fff3b0', 'legendary'),
+]
+
+
+def make_chests():
+    for i, (body, band, trim, kind) in enumerate(CHESTS):
+        p = Pic(160, 160)
+        if i >= 3:
+            glow = '#c890ff' if i == 3 else '#ffd84a'
+            p.circle(80, 82, 78, fill=p.rad((0, glow, 0.85), (0.55, glow, 0.35), (1, glow, 0)))
+        if i == 4:
+            for a in range(0, 360, 30):
+                r = math.radians(a)
+                p.poly([(80 + 78 * math.cos(r - 0.12), 82 + 78 * math.sin(r - 0.12)), (80, 82),
+                        (80 + 78 * math.cos(r + 0.12), 82 + 78 * math.sin(r + 0.12))], fill='#fff2a0', op=0.35)
+        edge = dark(body, 0.55)
+        p.ellipse(80, 142, 62, 8, fill=INK, op=0.3)
+        p.rect(20, 74, 120, 66, rx=8, fill=p.lin(body, dark(body, 0.25)), stroke=edge, sw=4)
+        for y in (94, 114):
+            p.line(24, y, 136, y, stroke=dark(body, 0.3), sw=2.5)
+        p.path('M 18 78 L 18 56 Q 18 26 80 26 Q 142 26 142 56 L 142 78 Z', fill=p.lin(light(body, 0.25), body),
+               stroke=edge, sw=4, join='round')
+        p.path('M 30 50 Q 34 36 60 33', fill='none', stroke=WHITE, sw=4, so=0.45, cap='round')
+        for x in (34, 114):
+            p.path('M %d 30 L %d 138 L %d 138 L %d 29 Z' % (x, x, x + 12, x + 12), fill=p.lin(light(band, 0.2), band),
+                   stroke=dark(band, 0.45), sw=2.5)
+            for y in (44, 90, 124):
+                p.circle(x + 6, y, 2.2, fill=trim)
+        p.rect(14, 70, 132, 12, rx=4, fill=p.lin(light(band, 0.2), band), stroke=dark(band, 0.45), sw=2.5)
+        p.rect(64, 60, 32, 34, rx=6, fill=p.lin(trim, band), stroke=dark(band, 0.5), sw=3)
+        p.circle(80, 74, 5, fill=INK)
+        p.path('M 78 76 L 76 86 L 84 86 L 82 76 Z', fill=INK)
+        if i >= 3:
+            gem = '#3fe0ff' if i == 4 else '#ff5ab4'
+            for x in (48, 112):
+                p.path(rounded_poly_d([(x, 44), (x + 7, 51), (x, 58), (x - 7, 51)], 1.5), fill=gem,
+                       stroke=dark(gem, 0.5), sw=2)
+            p.path(rounded_poly_d([(80, 30), (88, 38), (80, 46), (72, 38)], 1.5), fill=gem, stroke=dark(gem, 0.5), sw=2)
+        if i == 4:
+            for x, y, s in ((26, 22, 7), (136, 30, 6), (146, 104, 5), (12, 112, 5)):
+                p.poly(star_points(x, y, s, s * 0.35, n=4, rot=0), fill=WHITE)
+        register('chests', 'chest%d' % i, p, 'Chest kind %d, %s.' % (i, kind))
+
+
+AVATARS = [  # background top, bottom, shirt, hat
+    ('#7cd0ff', '#3a8ff0', '#f04848', None),
+    ('#ffc27a', '#f07a3a', '#2c3658', 'headband'),
+    ('#a6ec84', '#45bf4c', '#ffd23a', 'cap'),
+    ('#ffe680', '#f2b632', '#2fb5a8', 'cowboy'),
+    ('#d6a8ff', '#8a4ae0', '#ff7ab8', 'crown'),
+    ('#8ef0e0', '#2fb5a8', '#ff8a3d', 'beanie'),
+    ('#ffb0c8', '#f0507a', '#3a3f58', 'headphones'),
+]
+
+
+def make_avatars():
+    for i, (bg_top, bg_bot, shirt_c, hat) in enumerate(AVATARS):
+        p = Pic(160, 160)
+        cx, cy, r = 80, 80, 72
+        p.circle(cx, cy, 78, fill=p.lin('#ffffff', '#cfd8e8'))
+        p.circle(cx, cy, r, fill=p.lin(bg_top, bg_bot))
+        p.ellipse(cx, 40, 46, 18, fill=WHITE, op=0.18)
+        a1, a2 = math.radians(145), math.radians(35)
+        lx, ly = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        rx_, ry_ = cx + r * math.cos(a2), cy + r * math.sin(a2)
+        p.line(cx, 100, cx, 120, stroke=INK, sw=14)
+        p.path('M %s %s Q 30 106 80 106 Q 130 106 %s %s A 72 72 0 0 1 %s %s Z' % (
+            num(float(lx)), num(float(ly)), num(float(rx_)), num(float(ry_)), num(float(lx)), num(float(ly))),
+            fill=p.lin(light(shirt_c, 0.15), dark(shirt_c, 0.15)), stroke=dark(shirt_c, 0.4), sw=2.5)
+        p.path('M 70 107 L 80 120 L 90 107', fill='none', stroke=dark(shirt_c, 0.4), sw=2.5, join='round')
+        if hat == 'headband':
+            p.path('M 48 62 Q 34 64 26 76 M 48 64 Q 38 72 34 84', fill='none', stroke='#e0393e', sw=6, cap='round')
+        p.circle(cx, 72, 34, fill=INK)
+        p.path('M 58 52 A 26 26 0 0 1 74 42', fill='none', stroke=WHITE, sw=4, so=0.18, cap='round')
+        for ex in (70, 93):
+            p.ellipse(ex, 72, 7.5, 9.5, fill=WHITE)
+            p.circle(ex + 2.5, 74, 4, fill=INK)
+            p.circle(ex + 3.5, 72, 1.4, fill=WHITE)
+        p.path('M 72 88 Q 83 97 95 87', fill='none', stroke=WHITE, sw=4, cap='round')
+        if hat == 'headband':
+            p.path('M 46 58 Q 80 48 114 58 L 114 65 Q 80 56 46 66 Z', fill='#e0393e', stroke='#8a1a1e', sw=1.5)
+        elif hat == 'cap':
+            p.path('M 46 60 Q 46 32 80 32 Q 112 32 114 58 Z', fill=p.lin('#5aa8ff', '#2a62c8'), stroke='#173a80', sw=2.5)
+            p.path('M 100 56 Q 122 52 134 60 Q 120 64 100 62 Z', fill='#2a62c8', stroke='#173a80', sw=2.5, join='round')
+            p.circle(80, 33, 3.5, fill='#173a80')
+            p.path('M 60 52 Q 70 40 86 40', fill='none', stroke=WHITE, sw=3, so=0.4, cap='round')
+        elif hat == 'cowboy':
+            p.path('M 58 50 Q 56 24 68 22 Q 80 28 92 22 Q 104 24 102 50 Z', fill=p.lin('#c08040', '#8a5224'),
+                   stroke='#4e2c10', sw=2.5)
+            p.rect(58, 42, 44, 7, fill='#3a2614')
+            p.path('M 30 52 Q 40 60 80 56 Q 120 60 130 50 Q 126 64 80 64 Q 34 64 30 52 Z', fill='#a0682f',
+                   stroke='#4e2c10', sw=2.5, join='round')
+        elif hat == 'crown':
+            pts_ = [(54, 50), (52, 22), (66, 36), (80, 16), (94, 36), (108, 22), (106, 50)]
+            p.path(rounded_poly_d(pts_, 2.5), fill=p.lin('#ffe680', GOLD, GOLD_D), stroke='#9a5608', sw=2.5, join='round')
+            for x, c in ((66, '#3fe0ff'), (80, '#f04848'), (94, '#3fe0ff')):
+                p.circle(x, 44, 3.6, fill=c, stroke=dark(c, 0.4), sw=1)
+        elif hat == 'beanie':
+            p.path('M 46 60 Q 44 28 80 28 Q 116 28 114 60 Z', fill=p.lin('#7ad14a', '#3a9a2a'), stroke='#1f5a14', sw=2.5)
+            p.rect(44, 52, 72, 12, rx=6, fill='#2f8a24', stroke='#1f5a14', sw=2.5)
+            for x in range(52, 112, 8):
+                p.line(x, 54, x, 62, stroke='#1f5a14', sw=1.5)
+            p.circle(80, 26, 9, fill='#fff3b0', stroke='#b8a040', sw=2)
+        elif hat == 'headphones':
+            p.path('M 48 70 Q 46 30 80 30 Q 114 30 112 70', fill='none', stroke='#2a2a34', sw=7)
+            for x in (46, 114):
+                p.rect(x - 9, 60, 18, 26, rx=8, fill=p.lin('#ff8ab0', '#e03a78'), stroke='#7a1840', sw=2.5)
+        register('chests', 'avatar%d' % i, p, 'Round player portrait %d%s.' % (i, ', ' + hat if hat else ', bare head'))
+
+
+def make_fx():
+    p = Pic(1280, 720)
+    p.rect(0, 0, 1280, 720, fill=p.rad_ellipse(640, 360, 820, 480, (0, '#1e64ff', 0), (0.55, '#1e64ff', 0),
+                                                 (1, '#1048d0', 0.62)))
+    register('fx', 'vignette_blue', p, 'Full-screen blue edge tint (zone warning, slow motion); transparent in the middle.')
+
+    p = Pic(64, 64)
+    d = 'M 32 6 Q 50 30 50 42 A 18 18 0 0 1 14 42 Q 14 30 32 6 Z'
+    p.path(d, fill=p.lin('#e8283c', '#b0101e', '#7a0a14'), stroke='#5a0610', sw=2)
+    p.ellipse(24, 40, 4, 7, fill=WHITE, op=0.5, tf='rotate(20 24 40)')
+    register('fx', 'blood', p, 'Blood drop particle (tint for other liquids).')
+
+    p = Pic(64, 64)
+    p.circle(32, 32, 30, fill=p.rad((0, '#fff6c0', 0.95), (0.35, '#ffd24a', 0.6), (1, '#ff9a1a', 0)))
+    p.poly(star_points(32, 32, 30, 5, n=4, rot=0), fill='#fffbe0')
+    p.poly(star_points(32, 32, 16, 4, n=4, rot=45), fill='#fff3b0', op=0.8)
+    register('fx', 'spark', p, 'Spark particle: bullet hits, sparkles, chest rewards.')
+
+    p = Pic(64, 64)
+    p.circle(32, 32, 31, fill=p.rad((0, '#ffffff', 0.9), (0.6, '#e6e6ea', 0.55), (1, '#d8d8de', 0)))
+    for x, y, r in ((24, 26, 12), (40, 28, 11), (32, 40, 12)):
+        p.circle(x, y, r, fill=p.rad((0, '#ffffff', 0.7), (1, '#ececf0', 0)))
+    register('fx', 'smoke', p, 'Soft smoke puff particle (dust, gun smoke, door puff).')
+
+    p = Pic(256, 128, pivot=(0, 0))
+    colours = ['#f04848', '#ffc43d', '#4aa8ff', '#5bd45a', '#ff6ab4', '#a45cff', '#ff8a3d', '#3fe0d0']
+    for i, c in enumerate(colours):
+        ox, oy = (i % 4) * 64 + 32, (i // 4) * 64 + 32
+        e = dark(c, 0.35)
+        kind = i
+        if kind == 0:
+            p.rect(ox - 8, oy - 22, 16, 44, rx=3, fill=c, stroke=e, sw=2, tf='rotate(25 %d %d)' % (ox, oy))
+        elif kind == 1:
+            p.circle(ox, oy, 14, fill=c, stroke=e, sw=2)
+        elif kind == 2:
+            p.path(rounded_poly_d([(ox, oy - 18), (ox + 18, oy + 14), (ox - 18, oy + 14)], 3), fill=c, stroke=e, sw=2)
+        elif kind == 3:
+            p.path(star_d(ox, oy + 2, 20, 9), fill=c, stroke=e, sw=2, join='round')
+        elif kind == 4:
+            p.path('M %d %d q 8 -12 16 0 t 16 0 t 16 0' % (ox - 24, oy), fill='none', stroke=e, sw=9, cap='round')
+            p.path('M %d %d q 8 -12 16 0 t 16 0 t 16 0' % (ox - 24, oy), fill='none', stroke=c, sw=5, cap='round')
+        elif kind == 5:
+            p.rect(ox - 14, oy - 14, 28, 28, rx=4, fill=c, stroke=e, sw=2, tf='rotate(15 %d %d)' % (ox, oy))
+        elif kind == 6:
+            p.path('M %d %d A 16 16 0 1 1 %d %d' % (ox - 14, oy + 8, ox + 14, oy + 8), fill='none', stroke=e, sw=10, cap='round')
+            p.path('M %d %d A 16 16 0 1 1 %d %d' % (ox - 14, oy + 8, ox + 14, oy + 8), fill='none', stroke=c, sw=6, cap='round')
+        else:
+            p.path(rounded_poly_d([(ox, oy - 20), (ox + 12, oy), (ox, oy + 20), (ox - 12, oy)], 2), fill=c, stroke=e, sw=2)
+    register('fx', 'confetti_sheet', p, 'Confetti sheet, 4x2 tiles of 64x64 (strip, dot, triangle, star, squiggle, square, curl, diamond); tile pivot at each tile centre.')
+
+
 # === END OF PICTURES ===
 
 
@@ -932,7 +1469,8 @@ def build():
         fn()
 
 
-BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups]
+BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups, make_ui, make_icons, make_chests,
+            make_avatars, make_fx]
 
 
 def write_all():
