@@ -1,8 +1,19 @@
 #include "platform/Fields.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "platform/NumberText.h"
 
 namespace eng {
+
+double dumpNumber(float v) {
+    if (!std::isfinite(v)) return 0;
+    auto text = shortestText(v);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
 
 float jsonNumber(const nlohmann::json& j, LoadContext& ctx, const char* what) {
     if (!j.is_number()) throw ctx.error(std::string("expected numbers in ") + what);

@@ -79,6 +79,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCodec<T> {
     static nlohmann::json dump(const T& v, const DumpContext&) { return static_cast<int>(v); }
 };
 
+// The double whose shortest text is the float's shortest text, so dumps print 0.1 and not 0.100000001.
+double dumpNumber(float v);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec<T> {
     static constexpr const char* kName = "float";
@@ -86,7 +89,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
         if (!j.is_number()) throw ctx.error("expected a number");
         v = j.get<T>();
     }
-    static nlohmann::json dump(const T& v, const DumpContext&) { return v; }
+    static nlohmann::json dump(const T& v, const DumpContext&) { return dumpNumber(static_cast<float>(v)); }
 };
 
 template <>
@@ -121,7 +124,7 @@ struct FieldCodec<Vec2> : PlainCodec<Vec2> {
         if (!j.is_array() || j.size() != 2) throw ctx.error("expected [x, y]");
         v = {jsonNumber(j[0], ctx, "[x, y]"), jsonNumber(j[1], ctx, "[x, y]")};
     }
-    static nlohmann::json dump(const Vec2& v, const DumpContext&) { return {v.x, v.y}; }
+    static nlohmann::json dump(const Vec2& v, const DumpContext&) { return {dumpNumber(v.x), dumpNumber(v.y)}; }
 };
 
 template <>
@@ -132,7 +135,9 @@ struct FieldCodec<Vec3> : PlainCodec<Vec3> {
         v = {jsonNumber(j[0], ctx, "[x, y, z]"), jsonNumber(j[1], ctx, "[x, y, z]"),
              j.size() == 3 ? jsonNumber(j[2], ctx, "[x, y, z]") : 0.f};
     }
-    static nlohmann::json dump(const Vec3& v, const DumpContext&) { return {v.x, v.y, v.z}; }
+    static nlohmann::json dump(const Vec3& v, const DumpContext&) {
+        return {dumpNumber(v.x), dumpNumber(v.y), dumpNumber(v.z)};
+    }
 };
 
 Color parseColor(const nlohmann::json& j, LoadContext& ctx);
@@ -141,7 +146,9 @@ template <>
 struct FieldCodec<Color> : PlainCodec<Color> {
     static constexpr const char* kName = "colour";
     static void load(Color& v, const nlohmann::json& j, LoadContext& ctx) { v = parseColor(j, ctx); }
-    static nlohmann::json dump(const Color& v, const DumpContext&) { return {v.r, v.g, v.b, v.a}; }
+    static nlohmann::json dump(const Color& v, const DumpContext&) {
+        return {dumpNumber(v.r), dumpNumber(v.g), dumpNumber(v.b), dumpNumber(v.a)};
+    }
 };
 
 // References by object path ("Canvas/Window"), or "template:Name" for a template; null for none.

@@ -1,0 +1,18 @@
+#include "app/Backends.h"
+
+#include "platform/SilentAudio.h"
+#include "platform/SynthAudio.h"
+
+namespace app {
+
+std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) { return nullptr; }
+
+std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
+    return std::make_unique<eng::SilentAudio>();
+}
+
+ScriptHooks makeScriptHooks() { return {}; }
+
+void prepareGame(const Options& options) {}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+
+namespace app {
+
+// The window (drawing, events) for a windowed run; null when headless.
+std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options);
+// Sound through the device, or the silent one when headless or without a device.
+std::unique_ptr<eng::Audio> makeAudio(const Options& options);
+// The game's answers to the script steps that need the UI and the battle controls.
+ScriptHooks makeScriptHooks();
+// Everything the game adds to the engine before the first scene: dump sections, the profile load.
+void prepareGame(const Options& options);
+
+}  // namespace app

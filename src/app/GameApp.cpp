@@ -1,0 +1,130 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+#include <thread>
+
+#include "app/Backends.h"
+#include "app/Script.h"
+#include "platform/ContentError.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/LocalClock.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/StateDump.h"
+
+namespace app {
+
+namespace {
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "redazev: %s\n", message.c_str());
+    return code;
+}
+
+void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
+    for (auto& [k, v] : o.setInts) store.setInt(k, v);
+    for (auto& [k, v] : o.setFloats) store.setFloat(k, v);
+    for (auto& [k, v] : o.setTexts) store.setText(k, v);
+}
+
+// Finds the assets next to the binary first (an installed copy), then the source tree's.
+std::filesystem::path findAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json")) return dir / "assets";
+    }
+    return REDAZEV_ASSETS_DIR;
+}
+
+class Loop {
+public:
+    Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
+
+    int run(ScriptRunner* script) {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        for (long frame = 0;; ++frame) {
+            if (o_.frames && frame >= *o_.frames) break;
+            if (o_.seconds && e_.time().unscaledTime + 1e-9 >= *o_.seconds) break;
+            if (e_.quitRequested()) break;
+            if (auto* b = e_.backend()) {
+                b->pumpEvents();
+                if (b->quitRequested()) break;
+            }
+            if (script) {
+                if (auto err = script->beforeFrame()) return fail(kScriptStepFailed, *err);
+                if (script->quitRequested()) break;
+                if (o_.headless && !o_.frames && !o_.seconds && script->finished()) break;
+            }
+            float dt = 1.f / 60;
+            if (!o_.headless) {
+                auto now = clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                if (dt <= 0) dt = 1.f / 60;
+            }
+            e_.runFrame(dt);
+            if (auto* b = e_.backend()) b->draw(*e_.scene());
+        }
+        return kOk;
+    }
+
+private:
+    const Options& o_;
+    eng::Engine& e_;
+};
+
+}  // namespace
+
+int runGame(const Options& o) {
+    eng::Engine& engine = eng::engine();
+    engine.setAssetsDir(findAssets());
+    engine.setHeadless(o.headless);
+    eng::log().setEcho(!o.headless);
+    if (o.seed) engine.random().seed(*o.seed);
+    if (!o.clock.empty() && !engine.clock().set(o.clock))
+        return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!o.script.empty()) {
+        auto parsed = loadScript(o.script);
+        if (!parsed.error.empty()) return fail(kBadArguments, parsed.error);
+        auto hooks = makeScriptHooks();
+        hooks.dump = [&engine](const std::string& file) { eng::writeDump(engine, file); };
+        script = std::make_unique<ScriptRunner>(std::move(parsed.steps), std::move(hooks));
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    engine.openStore(std::filesystem::path(o.dataDir) / "redazev.db");
+    applyStoreSettings(o, engine.store());
+
+    int code = kOk;
+    try {
+        engine.readBuildList();
+        if (engine.buildIndexOf(o.scene) < 0) return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
+        prepareGame(o);
+        auto backend = makeBackend(o);
+        if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
+        engine.setBackend(backend.get());
+        engine.setAudio(makeAudio(o));
+        engine.loadSceneNow(o.scene);
+        code = Loop(o, engine).run(script.get());
+        if (!o.screenshot.empty() && backend && !backend->saveScreenshot(o.screenshot))
+            std::fprintf(stderr, "redazev: could not save the screenshot to %s\n", o.screenshot.c_str());
+        if (!o.dump.empty() && !eng::writeDump(engine, o.dump))
+            std::fprintf(stderr, "redazev: could not write the dump to %s\n", o.dump.c_str());
+        engine.reset();
+        engine.setBackend(nullptr);
+    } catch (const eng::ContentError& e) {
+        return fail(kBadContent, e.what());
+    }
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+// "KEY=VALUE" with a non-empty key.
+bool splitAssignment(const std::string& s, std::string& key, std::string& value) {
+    auto eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    key = s.substr(0, eq);
+    value = s.substr(eq + 1);
+    return true;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool parseWindow(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w >= 160 && h >= 120 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/redazev";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/redazev";
+    return ".redazev";
+}
+
+ParseResult parseOptions(int argc, char** argv) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App cli{"Redazev: a side-view stickman last-one-standing battle.", "redazev"};
+    cli.set_version_flag("--version", std::string("redazev ") + REDAZEV_VERSION);
+    std::vector<std::string> ints, floats, texts;
+    std::string window;
+    long frames = -1;
+    double seconds = -1;
+    unsigned long long seed = 0;
+    cli.add_option("--scene", o.scene, "start in this scene (Main, Game, Tutorial, Sandbox)");
+    cli.add_flag("--headless", o.headless, "no window and no sound; fixed 1/60 s frames, as fast as possible");
+    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time")
+                           ->check(CLI::NonNegativeNumber);
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers");
+    cli.add_option("--data-dir", o.dataDir, "where the store lives");
+    cli.add_option("--set-int", ints, "write an int store key before the first scene: KEY=V");
+    cli.add_option("--set-float", floats, "write a float store key before the first scene: KEY=V");
+    cli.add_option("--set-text", texts, "write a text store key before the first scene: KEY=V");
+    cli.add_option("--clock", o.clock, "local date and time at start: YYYY-MM-DDTHH:MM:SS");
+    cli.add_option("--script", o.script, "scripted input file");
+    cli.add_option("--dump", o.dump, "write the state as JSON at exit");
+    cli.add_option("--screenshot", o.screenshot, "save the last drawn frame as PNG at exit (window only)");
+    cli.add_flag("--autoplay", o.autoplay, "a built-in pilot drives the player's fighter");
+    cli.add_option("--window", window, "window size WxH");
+    cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = e.get_exit_code() == 0 ? 0 : 2;
+        result.message = e.get_exit_code() == 0 ? (e.get_name() == "CallForHelp" ? cli.help() : e.what())
+                                                : std::string("redazev: ") + e.what() + "\n" + "Try --help.";
+        if (e.get_name() == "CallForVersion") result.message = e.what();
+        return result;
+    }
+    auto fail = [&](const std::string& msg) {
+        result.exitCode = 2;
+        result.message = "redazev: " + msg;
+        return result;
+    };
+    if (*framesOpt) o.frames = frames;
+    if (*secondsOpt) o.seconds = seconds;
+    if (*seedOpt) o.seed = seed;
+    for (auto& s : ints) {
+        std::string k, v;
+        int n = 0;
+        if (!splitAssignment(s, k, v) || !parseNumber(v, n)) return fail("--set-int needs KEY=INTEGER, got \"" + s + "\"");
+        o.setInts.emplace_back(k, n);
+    }
+    for (auto& s : floats) {
+        std::string k, v;
+        float f = 0;
+        if (!splitAssignment(s, k, v) || !parseNumber(v, f)) return fail("--set-float needs KEY=NUMBER, got \"" + s + "\"");
+        o.setFloats.emplace_back(k, f);
+    }
+    for (auto& s : texts) {
+        std::string k, v;
+        if (!splitAssignment(s, k, v)) return fail("--set-text needs KEY=TEXT, got \"" + s + "\"");
+        o.setTexts.emplace_back(k, v);
+    }
+    if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
+        return fail("--window needs WIDTHxHEIGHT, got \"" + window + "\"");
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// The command line of the `redazev` binary.
+struct Options {
+    std::string scene = "Main";
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::vector<std::pair<std::string, int>> setInts;
+    std::vector<std::pair<std::string, float>> setFloats;
+    std::vector<std::pair<std::string, std::string>> setTexts;
+    std::string clock;
+    std::string script;
+    std::string dump;
+    std::string screenshot;
+    bool autoplay = false;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+};
+
+struct ParseResult {
+    Options options;
+    int exitCode = -1;     // >= 0: stop now with this code (help, version, bad arguments)
+    std::string message;   // what to print when stopping
+};
+
+ParseResult parseOptions(int argc, char** argv);
+std::string defaultDataDir();
+
+}  // namespace app

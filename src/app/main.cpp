@@ -1,0 +1,12 @@
+#include <cstdio>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    auto parsed = app::parseOptions(argc, argv);
+    if (parsed.exitCode >= 0) {
+        std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    return app::runGame(parsed.options);
+}
