@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/RunBinary.h"
+
+namespace {
+
+using apptest::freshDir;
+using apptest::readFile;
+using apptest::runRedazev;
+using apptest::writeFile;
+
+TEST(CommandLine, HeadlessSandboxDumpsTheSameBytesTwice) {
+    auto dir = freshDir("dump");
+    std::string common = "--headless --scene Sandbox --frames 120 --seed 7 --data-dir " + (dir / "d").string();
+    auto a = runRedazev(common + " --dump " + (dir / "a.json").string());
+    auto b = runRedazev(common + " --dump " + (dir / "b.json").string());
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    auto text = readFile(dir / "a.json");
+    EXPECT_EQ(text, readFile(dir / "b.json"));
+    auto d = nlohmann::json::parse(text);
+    EXPECT_EQ(d["scene"], "Sandbox");
+    EXPECT_EQ(d["frame"], 120);
+    EXPECT_DOUBLE_EQ(d["time"].get<double>(), 2.0);
+    for (auto key : {"scene_index", "unscaled_time", "time_scale", "objects", "profile", "store", "log"})
+        EXPECT_TRUE(d.contains(key)) << key;
+    ASSERT_FALSE(d["objects"].empty());
+    for (auto key : {"path", "name", "tag", "layer", "active", "active_in_scene", "position", "scale", "rotation",
+                     "components"})
+        EXPECT_TRUE(d["objects"][0].contains(key)) << key;
+}
+
+TEST(CommandLine, StoreSettingsReachTheDump) {
+    auto dir = freshDir("set");
+    auto r = runRedazev("--headless --scene Sandbox --frames 1 --data-dir " + (dir / "d").string() +
+                        " --set-int Coin=250 --set-float ExpPlayer=0.5 --set-text Nickname=Ana --dump " +
+                        (dir / "o.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+    EXPECT_EQ(d["store"]["Coin"], (nlohmann::json{{"type", "int"}, {"value", 250}}));
+    EXPECT_EQ(d["store"]["ExpPlayer"]["value"], 0.5);
+    EXPECT_EQ(d["store"]["Nickname"]["type"], "text");
+}
+
+struct ExitCase {
+    const char* name;
+    std::string args;
+    std::string script;  // written to a file and passed with --script when not empty
+    int code;
+    const char* message;
+};
+
+class ExitCodes : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCodes, BadInputEndsWithItsCodeAndNamesTheProblem) {
+    auto dir = freshDir(GetParam().name);
+    std::string args = GetParam().args + " --data-dir " + (dir / "d").string();
+    if (!GetParam().script.empty()) {
+        writeFile(dir / "s.txt", GetParam().script);
+        args += " --script " + (dir / "s.txt").string();
+    }
+    auto r = runRedazev(args);
+    EXPECT_EQ(r.code, GetParam().code) << r.output;
+    EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitCodes,
+    ::testing::Values(
+        ExitCase{"UnknownOption", "--headless --bogus", "", 2, "bogus"},
+        ExitCase{"BadSetInt", "--headless --set-int Coin=lots", "", 2, "--set-int"},
+        ExitCase{"BadClock", "--headless --clock 2026-13-01T00:00:00", "", 2, "--clock"},
+        ExitCase{"UnknownScene", "--headless --scene Nowhere", "", 2, "Nowhere"},
+        ExitCase{"BadScriptLine", "--headless --scene Sandbox", "frames 2\njump high\n", 2, ":2:"},
+        ExitCase{"BadScriptNumber", "--headless --scene Sandbox", "# warm up\nframes many\n", 2, ":2:"},
+        ExitCase{"SendToMissingObject", "--headless --scene Sandbox", "frames 1\nsend Nope Do x\n", 4,
+                 "script line 2"},
+        ExitCase{"Quit", "--headless --scene Sandbox --frames 100000", "frames 3\nquit\n", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
+    auto dir = freshDir("content");
+    auto assets = dir / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    writeFile(assets / "scenes" / "build.json", R"({"scenes": ["Main", "Game", "Tutorial", "Sandbox"]})");
+    writeFile(assets / "scenes" / "Sandbox.json",
+              R"({"objects": [{"name": "Cam", "children": [{"name": "Eye", "layer": "front"}]}]})");
+    // The binary looks for assets next to itself first: run a copy that sits beside the broken tree.
+    std::filesystem::copy_file(REDAZEV_BINARY, dir / "redazev");
+    std::string cmd = (dir / "redazev").string() + " --headless --scene Sandbox --frames 1 --data-dir " +
+                      (dir / "d").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[1024];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    EXPECT_NE(out.find("Sandbox.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cam/Eye"), std::string::npos) << out;
+    EXPECT_NE(out.find("layer"), std::string::npos) << out;
+}
+
+}  // namespace

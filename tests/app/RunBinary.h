@@ -1,0 +1,47 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace apptest {
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game binary with arguments (already quoted for the shell).
+inline RunResult runRedazev(const std::string& args) {
+    std::string cmd = std::string(REDAZEV_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+inline std::string readFile(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A fresh directory under the system temp dir for one test.
+inline std::filesystem::path freshDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("redazev-test-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+inline void writeFile(const std::filesystem::path& f, const std::string& text) { std::ofstream(f) << text; }
+
+}  // namespace apptest
