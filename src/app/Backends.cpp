@@ -13,6 +13,8 @@ std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
 
 ScriptHooks makeScriptHooks() { return {}; }
 
+bool autoplayAvailable() { return false; }
+
 void prepareGame(const Options& options) {}
 
 }  // namespace app

@@ -14,6 +14,8 @@ std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options);
 std::unique_ptr<eng::Audio> makeAudio(const Options& options);
 // The game's answers to the script steps that need the UI and the battle controls.
 ScriptHooks makeScriptHooks();
+// Whether the built-in pilot for --autoplay exists in this build.
+bool autoplayAvailable();
 // Everything the game adds to the engine before the first scene: dump sections, the profile load.
 void prepareGame(const Options& options);
 

@@ -90,6 +90,8 @@ int runGame(const Options& o) {
     if (!o.clock.empty() && !engine.clock().set(o.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
 
+    if (o.autoplay && !autoplayAvailable())
+        return fail(kBadArguments, "--autoplay needs the player's pilot, which this build does not have yet");
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
         auto parsed = loadScript(o.script);
