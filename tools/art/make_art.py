@@ -1447,6 +1447,310 @@ def make_fx():
     register('fx', 'confetti_sheet', p, 'Confetti sheet, 4x2 tiles of 64x64 (strip, dot, triangle, star, squiggle, square, curl, diamond); tile pivot at each tile centre.')
 
 
+# ---------------------------------------------------------------------------------------------
+# Scenery (world sprites, 100 px = 1 unit). Standing things have their pivot at the bottom centre;
+# tiles and parallax layers at their left edge, on the line a fighter walks on.
+# ---------------------------------------------------------------------------------------------
+def ridge(width, base, waves, step=16):
+    """Points of a horizontally periodic skyline: y = base + sum(a * sin(2 pi k x / width + phase))."""
+    out = []
+    for x in range(0, width + 1, step):
+        y = base + sum(a * math.sin(2 * math.pi * k * x / width + ph) for a, k, ph in waves)
+        out.append((x, y))
+    return out
+
+
+def smooth_d(points):
+    """Smooth path through points (midpoint quadratic curves)."""
+    d = 'M %s %s' % (num(float(points[0][0])), num(float(points[0][1])))
+    for i in range(1, len(points) - 1):
+        x0, y0 = points[i]
+        x1, y1 = points[i + 1]
+        d += ' Q %s %s %s %s' % (num(float(x0)), num(float(y0)), num(float((x0 + x1) / 2)), num(float((y0 + y1) / 2)))
+    d += ' L %s %s' % (num(float(points[-1][0])), num(float(points[-1][1])))
+    return d
+
+
+def scallop_d(width, y, period, depth, up=False):
+    """Closed-at-the-ends wavy edge made of arcs, periodic so a tile repeats seamlessly."""
+    d = ''
+    for x in range(0, width, period):
+        d += ' Q %s %s %s %s' % (num(float(x + period / 2)), num(float(y + (-depth if up else depth))),
+                                 num(float(x + period)), num(float(y)))
+    return d
+
+
+def blob_circles(p, circles, base, shade, lightc, hi=True):
+    for x, y, r in circles:
+        p.circle(x, y + 6, r, fill=shade)
+    for x, y, r in circles:
+        p.circle(x, y, r, fill=p.rad(light(base, 0.15), base, dark(base, 0.1), cx=0.4, cy=0.3, r=0.8))
+    if hi:
+        for x, y, r in circles:
+            p.circle(x - r * 0.3, y - r * 0.35, r * 0.35, fill=lightc, op=0.35)
+
+
+def make_scenery():
+    p = Pic(1280, 720)
+    p.rect(0, 0, 1280, 720, fill=p.lin((0, '#3aa2ec'), (0.55, '#8cd2fa'), (1, '#e2f6ff')))
+    p.circle(1040, 150, 260, fill=p.rad((0, '#fffbe6', 0.95), (0.18, '#fff3b8', 0.75), (0.45, '#fff0b0', 0.22),
+                                        (1, '#fff0b0', 0)))
+    p.circle(1040, 150, 44, fill='#fffbe8')
+    register('scenery', 'sky', p, 'Sky backdrop with a soft sun, drawn behind everything (screen-sized).')
+
+    W = 2560
+    p = Pic(W, 360, pivot=(0, 1))
+    far = ridge(W, 170, [(60, 2, 0.3), (28, 5, 1.1), (12, 11, 2.0)])
+    p.path(smooth_d(far) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#a4dcc0'), (1, '#c8ecdc')))
+    far2 = ridge(W, 235, [(40, 3, 2.2), (20, 7, 0.4), (8, 13, 1.0)])
+    p.path(smooth_d(far2) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#8fd0ae'), (1, '#b4e4cc')))
+    p.path(smooth_d(far2), fill='none', stroke=WHITE, sw=4, so=0.3)
+    register('scenery', 'hills_far', p, 'Far parallax hills, hazy; tiles left-right; pivot at the bottom-left corner.')
+
+    p = Pic(W, 300, pivot=(0, 1))
+    near = ridge(W, 130, [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
+    for i, x in enumerate(range(160, W - 100, 310)):
+        y = 130 + sum(a * math.sin(2 * math.pi * k * x / W + ph) for a, k, ph in [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
+        s = 0.8 + 0.3 * ((i * 37) % 5) / 4
+        p.circle(x, y - 10 * s, 26 * s, fill='#3f9a4a')
+        p.circle(x + 24 * s, y - 2 * s, 20 * s, fill='#3f9a4a')
+        p.circle(x - 22 * s, y, 18 * s, fill='#3f9a4a')
+        p.circle(x - 6 * s, y - 18 * s, 12 * s, fill='#57b258', op=0.7)
+    p.path(smooth_d(near) + ' L %d 300 L 0 300 Z' % W, fill=p.lin((0, '#74c85e'), (1, '#4aa24a')))
+    p.path(smooth_d([(x, y + 6) for x, y in near]), fill='none', stroke='#a6e47a', sw=6, so=0.6)
+    register('scenery', 'hills_near', p, 'Near parallax hills with tree clumps; tiles left-right; pivot at the bottom-left corner.')
+
+    # round tree
+    p = Pic(240, 330, origin=(120, 330))
+    p.ellipse(0, -6, 70, 10, fill=INK, op=0.2)
+    bark = '#8a5a32'
+    p.path('M -14 -4 Q -10 -70 -8 -150 L 8 -150 Q 10 -70 14 -4 Z', fill=p.lin(dark(bark, 0.15), light(bark, 0.15), x1=0, y1=0, x2=1, y2=0),
+           stroke=dark(bark, 0.4), sw=2.5)
+    p.path('M -2 -100 Q 20 -118 36 -140', fill='none', stroke=bark, sw=8, cap='round')
+    leaf = '#5ab94a'
+    blob_circles(p, [(-58, -168, 52), (58, -172, 52), (0, -160, 56), (-36, -228, 54), (36, -236, 54), (0, -272, 46)],
+                 leaf, '#3f8f3a', '#c8f09a')
+    register('scenery', 'tree_a', p, 'Round leafy tree; pivot at the foot of the trunk.')
+
+    # pine
+    p = Pic(190, 350, origin=(95, 350))
+    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
+    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
+    pine = '#3f9a5a'
+    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
+        pts_ = [(-hw, base), (0, top), (hw, base)]
+        p.path(rounded_poly_d([(x, y + 6) for x, y in pts_], 10), fill='#2c7444')
+        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
+               stroke='#24603a', sw=2.5, join='round')
+        p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
+               stroke='#24603a', sw=2, so=0.5)
+    register('scenery', 'tree_b', p, 'Pine tree; pivot at the foot of the trunk.')
+
+    p = Pic(150, 84, origin=(75, 84))
+    p.ellipse(0, -5, 64, 7, fill=INK, op=0.2)
+    blob_circles(p, [(-42, -26, 26), (42, -26, 26), (-16, -40, 32), (20, -42, 30), (0, -24, 30)], '#4fb04a', '#3a8a3a', '#c8f09a')
+    for x, y, c in ((-30, -40, '#ff6a8a'), (10, -56, WHITE), (40, -34, '#ffd23a'), (-6, -30, '#ff6a8a')):
+        p.circle(x, y, 4, fill=c)
+        p.circle(x, y, 1.5, fill='#ffb13a')
+    register('scenery', 'bush', p, 'Bush with a few flowers; pivot at its bottom centre.')
+
+    p = Pic(124, 76, origin=(62, 76))
+    p.ellipse(0, -5, 58, 7, fill=INK, op=0.22)
+    rock = [(-56, -6), (-46, -40), (-18, -62), (18, -66), (48, -44), (58, -6)]
+    p.path(rounded_poly_d(rock, 12), fill=p.lin('#b8c0cc', '#8a94a4', '#6a7484'), stroke='#4a5262', sw=2.5, join='round')
+    p.path(rounded_poly_d([(-40, -38), (-18, -58), (10, -60), (-6, -40)], 6), fill=WHITE, op=0.25)
+    p.path('M 10 -60 L 4 -30 L 30 -12', fill='none', stroke='#5a6272', sw=2, so=0.6)
+    p.path('M -20 -60 Q 0 -72 20 -64 Q 6 -58 -20 -60 Z', fill='#6ab84a', op=0.9)
+    register('scenery', 'rock', p, 'Boulder with a little moss; pivot at its bottom centre.')
+
+    p = Pic(256, 96, pivot=(0, 1))
+    for y in (22, 52):
+        p.rect(0, y, 256, 13, fill=p.lin('#d9a060', '#a86e38'))
+        p.line(0, y + 1, 256, y + 1, stroke='#f2c890', sw=1.5, cap='butt')
+        p.line(0, y + 13, 256, y + 13, stroke='#6e4420', sw=2, cap='butt')
+    for x in (64, 192):
+        p.path('M %d 96 L %d 12 L %d 2 L %d 12 L %d 96 Z' % (x - 9, x - 9, x, x + 9, x + 9),
+               fill=p.lin('#a86e38', '#d9a060', '#a86e38', x1=0, y1=0, x2=1, y2=0), stroke='#6e4420', sw=2, join='round')
+        for y in (28, 58):
+            p.circle(x, y, 2, fill='#5a3a1a')
+    register('scenery', 'fence', p, 'Wooden fence section; tiles left-right every 256 px; pivot at its bottom-left corner.')
+
+    def ground(name, body_top, body_bot, top_c, top_d, speck, desc, snow=False):
+        p = Pic(256, 128, pivot=(0, 16 / 128))
+        p.rect(0, 16, 256, 112, fill=p.lin(body_top, body_bot))
+        for x, y, rx, ry in ((30, 70, 9, 5), (96, 100, 12, 6), (150, 62, 7, 4), (210, 96, 10, 5), (250, 58, 6, 4),
+                             (-6, 58, 6, 4), (70, 118, 8, 4), (180, 120, 9, 4), (120, 84, 5, 3)):
+            p.ellipse(x, y, rx, ry, fill=speck, op=0.55)
+            p.ellipse(x - rx * 0.3, y - ry * 0.4, rx * 0.4, ry * 0.3, fill=WHITE, op=0.25)
+        depth = 16 if snow else 10
+        band = 34 if snow else 30
+        d = 'M 0 12 L 256 12 L 256 %d' % band
+        for x in range(256, 0, -32):
+            d += ' Q %d %d %d %d' % (x - 16, band + depth, x - 32, band)
+        p.path(d + ' Z', fill=top_d)
+        d = 'M 0 10 L 256 10 L 256 %d' % (band - 6)
+        for x in range(256, 0, -32):
+            d += ' Q %d %d %d %d' % (x - 16, band - 6 + depth, x - 32, band - 6)
+        p.path(d + ' Z', fill=p.lin(light(top_c, 0.2), top_c))
+        p.rect(0, 10, 256, 6, fill=light(top_c, 0.35))
+        if not snow and name == 'ground_grass':
+            for x in range(8, 256, 32):
+                for dx, h in ((0, 10), (6, 14), (12, 9)):
+                    p.poly([(x + dx - 3, 13), (x + dx + 1, 13 - h), (x + dx + 3, 13)], fill=light(top_c, 0.1))
+        if snow:
+            for x in range(20, 256, 64):
+                p.ellipse(x, 12, 18, 4, fill=WHITE)
+        register('scenery', name, p, desc)
+
+    ground('ground_grass', '#a86a3c', '#7a4a28', '#6cc84a', '#3f9a3a', '#5a361c',
+           'Grass ground tile; the walking surface is the top of the grass band, 16 px down; tiles left-right.')
+    ground('ground_sand', '#eccb82', '#cfa35c', '#f8e2a4', '#e2bd74', '#b88a48',
+           'Sand ground tile (beach areas); walking surface 16 px down; tiles left-right.')
+    ground('ground_snow', '#8ea4bc', '#5e7490', '#f4f9ff', '#c8dcf0', '#46586e',
+           'Snow ground tile (northern areas); walking surface 16 px down; tiles left-right.', snow=True)
+
+    p = Pic(256, 44, pivot=(0.5, 4 / 44))
+    for x in (40, 216):
+        p.path('M %d 20 L %d 42 L %d 42 L %d 20 Z' % (x - 12, x - 4, x + 4, x + 12), fill='#7a4a24', stroke='#4a2a10', sw=2)
+    p.rect(1, 4, 254, 22, rx=6, fill=p.lin('#dca062', '#b07038', '#8a5428'), stroke='#5a3414', sw=2.5)
+    for x in (64, 128, 192):
+        p.line(x, 6, x, 24, stroke='#6e4420', sw=2, cap='butt')
+    for x in (10, 54, 74, 118, 138, 182, 202, 246):
+        p.circle(x, 15, 2, fill='#5a3414')
+    p.line(8, 8, 248, 8, stroke='#f2c890', sw=2, so=0.7)
+    register('scenery', 'platform_wood', p, 'Wooden plank platform; stand on its top edge, pivot at the top centre of the planks.')
+
+    p = Pic(256, 52, pivot=(0.5, 4 / 52))
+    p.path('M 6 30 L 250 30 L 232 50 L 24 50 Z', fill='#6e7888', stroke='#4a5262', sw=2, join='round')
+    p.rect(1, 4, 254, 30, rx=7, fill=p.lin('#c4ccd8', '#9aa4b4', '#7a8494'), stroke='#4a5262', sw=2.5)
+    for x in (64, 128, 192):
+        p.line(x, 6, x, 32, stroke='#5e6878', sw=2, cap='butt')
+    p.line(6, 18, 250, 18, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    for x in (32, 96, 160, 224):
+        p.line(x, 18, x, 32, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    p.path('M 6 6 Q 40 0 80 6 Q 120 1 160 6 Q 200 0 250 6 L 250 9 L 6 9 Z', fill='#6cc84a')
+    p.line(10, 12, 246, 12, stroke=WHITE, sw=2, so=0.35)
+    register('scenery', 'platform_stone', p, 'Stone block platform with a mossy top; stand on its top edge, pivot at the top centre.')
+
+
+def door_shape(p, x, w, h, colour='#b0683a'):
+    """A wooden door with its frame, bottom-left at (x, 0)."""
+    edge = dark(colour, 0.5)
+    p.rect(x - 8, -h - 8, w + 16, h + 8, rx=6, fill='#f4efe4', stroke='#8a8070', sw=2.5)
+    p.rect(x, -h, w, h, rx=4, fill=p.lin(light(colour, 0.15), colour, dark(colour, 0.15), x1=0, y1=0, x2=1, y2=0),
+           stroke=edge, sw=2.5)
+    p.rect(x + w * 0.16, -h * 0.9, w * 0.68, h * 0.3, rx=4, fill=dark(colour, 0.12), stroke=edge, sw=2)
+    p.rect(x + w * 0.16, -h * 0.52, w * 0.68, h * 0.42, rx=4, fill=dark(colour, 0.12), stroke=edge, sw=2)
+    p.rect(x + w * 0.26, -h * 0.84, w * 0.48, h * 0.18, rx=3, fill=p.lin('#bfe8ff', '#6ab4e8'), stroke=edge, sw=1.5)
+    p.circle(x + w * 0.82, -h * 0.5, 5, fill=GOLD, stroke=GOLD_D, sw=1.5)
+
+
+def window_shape(p, x, y, w, h):
+    p.rect(x - 6, y - 6, w + 12, h + 12, rx=5, fill='#f8f4ea', stroke='#8a8070', sw=2.5)
+    p.rect(x, y, w, h, rx=3, fill=p.lin('#d4f0ff', '#8ccdf4', '#5aa8e0'))
+    p.poly([(x + w * 0.15, y + h), (x + w * 0.55, y), (x + w * 0.75, y), (x + w * 0.35, y + h)], fill=WHITE, op=0.35)
+    p.line(x + w / 2, y, x + w / 2, y + h, stroke='#f8f4ea', sw=6, cap='butt')
+    p.line(x, y + h / 2, x + w, y + h / 2, stroke='#f8f4ea', sw=6, cap='butt')
+
+
+def make_buildings():
+    p = Pic(660, 540, origin=(330, 540))
+    p.ellipse(0, -4, 300, 12, fill=INK, op=0.2)
+    p.rect(150, -480, 44, 90, rx=3, fill='#b05a3a', stroke='#6a3020', sw=2.5)
+    p.rect(144, -490, 56, 14, rx=3, fill='#8a4a30', stroke='#6a3020', sw=2.5)
+    wall = '#f2dcaa'
+    p.rect(-280, -340, 560, 340, fill=p.lin(wall, dark(wall, 0.08)), stroke='#a08a60', sw=2.5)
+    for y in range(-320, -20, 24):
+        p.line(-278, y, 278, y, stroke='#d8c08c', sw=2, cap='butt')
+    p.rect(-290, -24, 580, 24, rx=3, fill='#9aa4b4', stroke='#5e6878', sw=2.5)
+    for x in range(-260, 290, 60):
+        p.line(x, -22, x, -2, stroke='#6e7888', sw=1.5, cap='butt')
+    roof = '#d2553e'
+    p.path('M -326 -326 L 0 -530 L 326 -326 Q 330 -312 316 -312 L -316 -312 Q -330 -312 -326 -326 Z',
+           fill=p.lin(light(roof, 0.15), roof, dark(roof, 0.15)), stroke='#7a2a1a', sw=3, join='round')
+    for i, y in enumerate((-360, -400, -440, -480)):
+        hw = 326 * (530 + y) / 204
+        p.line(-hw + 6, y, hw - 6, y, stroke='#a83a28', sw=2.5, cap='butt')
+    p.circle(0, -410, 26, fill='#f8f4ea', stroke='#8a8070', sw=2.5)
+    p.circle(0, -410, 19, fill=p.lin('#d4f0ff', '#6ab4e8'))
+    p.line(0, -429, 0, -391, stroke='#f8f4ea', sw=4, cap='butt')
+    door_shape(p, -58, 116, 226)
+    p.rect(-74, -250, 148, 14, rx=4, fill='#8a4a30', stroke='#5a2a18', sw=2)
+    p.circle(-96, -236, 10, fill='#fff2a0', stroke='#b8a040', sw=2)
+    p.circle(-96, -236, 22, fill=p.rad((0, '#fff2a0', 0.6), (1, '#fff2a0', 0)))
+    for x in (-236, 136):
+        window_shape(p, x, -260, 100, 96)
+        p.rect(x - 8, -156, 116, 16, rx=3, fill='#9a5a2e', stroke='#5a3414', sw=2)
+        for fx, c in ((10, '#ff6a8a'), (34, '#ffd23a'), (58, '#ff6a8a'), (82, '#ffffff')):
+            p.circle(x + fx + 4, -160, 7, fill='#4fb04a')
+            p.circle(x + fx + 4, -164, 4.5, fill=c)
+    p.path('M -34 0 L -40 6 L 40 6 L 34 0 Z', fill='#7a8494')
+    p.extra['door'] = p.local(0, -113)
+    register('scenery', 'house_outside', p, 'House seen from outside with its door in the middle (`door` = door centre, '
+             'the place of the "Travel house trigger"); pivot at the bottom centre.')
+
+    p = Pic(1280, 560, origin=(640, 560))
+    paper = '#f4e4c2'
+    p.rect(-640, -560, 1280, 560, fill=p.lin(light(paper, 0.1), paper))
+    for x in range(-640, 640, 64):
+        p.rect(x + 24, -540, 16, 380, fill='#ecd6aa', op=0.8)
+    p.rect(-640, -560, 1280, 26, fill='#b07a4a')
+    p.rect(-640, -536, 1280, 6, fill='#8a5a32')
+    p.rect(-640, -170, 1280, 170, fill=p.lin('#b87c48', '#9a6236'))
+    for x in range(-640, 640, 128):
+        p.rect(x + 14, -150, 100, 124, rx=6, fill='#a86c3c', stroke='#7a4a24', sw=3)
+        p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
+    p.rect(-640, -176, 1280, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
+    p.rect(-640, -22, 1280, 22, fill='#6e4420')
+    window_shape(p, -90, -430, 180, 170)
+    p.path('M -120 -452 L 120 -452 L 110 -300 Q 90 -360 60 -440 L -60 -440 Q -90 -360 -110 -300 Z', fill='#d2553e', op=0.9)
+    p.rect(-130, -462, 260, 12, rx=6, fill='#8a5a32')
+    for x, w, h, c in ((-420, 120, 90, '#7cc8f0'), (320, 90, 110, '#8ad07a')):
+        p.rect(x - 10, -440, w + 20, h + 20, rx=4, fill='#c8903a', stroke='#7a5420', sw=3)
+        p.rect(x, -430, w, h, fill=p.lin(light(c, 0.3), c))
+        p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, -430 + h, x + w * 0.35, -430 + h * 0.45, x + w * 0.6,
+                                                      -430 + h * 0.7, x + w, -430 + h), fill=dark(c, 0.25))
+        p.circle(x + w * 0.75, -430 + h * 0.28, 9, fill='#fff3b0')
+    register('scenery', 'house_inside', p, 'Room wall backdrop inside a house (wallpaper, window, pictures, wainscot); pivot at the bottom centre.')
+
+    p = Pic(136, 240, origin=(68, 240))
+    door_shape(p, -58, 116, 226)
+    p.path('M -64 0 L -68 6 L 68 6 L 64 0 Z', fill='#7a8494')
+    register('scenery', 'door', p, 'Door on its own (house doors, the way out of a room); pivot at the bottom centre.')
+
+    p = Pic(130, 190, origin=(50, 190))
+    p.ellipse(0, -4, 26, 5, fill=INK, op=0.22)
+    p.rect(-7, -150, 14, 148, rx=3, fill=p.lin('#8a5a32', '#b07a48', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
+    board = [(-44, -180), (40, -180), (72, -150), (40, -120), (-44, -120)]
+    p.path(rounded_poly_d([(x, y + 5) for x, y in board], 6), fill='#1f7a35')
+    p.path(rounded_poly_d(board, 6), fill=p.lin('#7ce06a', '#3fb04a', '#2b8a3a'), stroke='#145a24', sw=3, join='round')
+    p.path(rounded_poly_d([(-30, -158), (14, -158), (14, -168), (40, -150), (14, -132), (14, -142), (-30, -142)], 2),
+           fill=WHITE)
+    p.circle(-36, -150, 3, fill='#145a24')
+    p.poly([(-16, -2), (-10, -16), (-4, -2)], fill='#4fb04a')
+    p.poly([(4, -2), (11, -20), (16, -2)], fill='#4fb04a')
+    register('scenery', 'exit_sign', p, 'Exit signpost with an arrow pointing right (flip for left) at the edge of an area; pivot at the foot of the post.')
+
+    p = Pic(256, 128)
+    parts = [(64, 80, 38), (116, 58, 50), (172, 70, 42), (208, 88, 30), (40, 94, 26)]
+    for x, y, r in parts:
+        p.circle(x, y + 8, r, fill='#cfe6f8')
+    p.rect(30, 78, 200, 38, rx=19, fill='#cfe6f8')
+    for x, y, r in parts:
+        p.circle(x, y, r, fill=WHITE)
+    p.rect(30, 72, 200, 36, rx=18, fill=WHITE)
+    p.ellipse(104, 44, 24, 10, fill=WHITE)
+    register('scenery', 'cloud', p, 'Puffy cloud drifting in the sky; pivot at the centre.')
+
+    p = Pic(256, 96, pivot=(0, 12 / 96))
+    d = 'M 0 12' + scallop_d(256, 12, 64, 8, up=True) + ' L 256 96 L 0 96 Z'
+    p.path(d, fill=p.lin((0, '#6ad0f6', 0.92), (0.4, '#3a9ae0', 0.92), (1, '#1f5fb0', 0.95)))
+    p.path('M 0 12' + scallop_d(256, 12, 64, 8, up=True), fill='none', stroke=WHITE, sw=3, so=0.8)
+    for x, y, w in ((40, 36, 30), (150, 30, 40), (100, 58, 24), (210, 62, 28), (20, 80, 20), (170, 84, 22)):
+        p.line(x, y, x + w, y, stroke=WHITE, sw=3, so=0.35)
+    register('scenery', 'water', p, 'Water with a wavy top; the surface line is 12 px down; tiles left-right.')
+
+
 # === END OF PICTURES ===
 
 
@@ -1470,7 +1774,7 @@ def build():
 
 
 BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups, make_ui, make_icons, make_chests,
-            make_avatars, make_fx]
+            make_avatars, make_fx, make_scenery, make_buildings]
 
 
 def write_all():
