@@ -1689,7 +1689,7 @@ def make_buildings():
     register('scenery', 'house_outside', p, 'House seen from outside with its door in the middle (`door` = door centre, '
              'the place of the "Travel house trigger"); pivot at the bottom centre.')
 
-    p = Pic(1280, 560, origin=(640, 560))
+    p = Pic(1280, 640, origin=(640, 560))
     paper = '#f4e4c2'
     p.rect(-640, -560, 1280, 560, fill=p.lin(light(paper, 0.1), paper))
     for x in range(-640, 640, 64):
@@ -1702,6 +1702,12 @@ def make_buildings():
         p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
     p.rect(-640, -176, 1280, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
     p.rect(-640, -22, 1280, 22, fill='#6e4420')
+    p.rect(-640, 0, 1280, 80, fill=p.lin('#c8864a', '#9a5e30', '#7a4622'))
+    for row, y in enumerate((0, 26, 52)):
+        p.line(-640, y, 640, y, stroke='#5e3618', sw=2.5, cap='butt')
+        for x in range(-640 + (64 if row % 2 else 0), 640, 128):
+            p.line(x, y, x, y + 26, stroke='#6e4220', sw=2, cap='butt')
+    p.line(-640, 3, 640, 3, stroke='#e8b07a', sw=2, so=0.6, cap='butt')
     window_shape(p, -90, -430, 180, 170)
     p.path('M -120 -452 L 120 -452 L 110 -300 Q 90 -360 60 -440 L -60 -440 Q -90 -360 -110 -300 Z', fill='#d2553e', op=0.9)
     p.rect(-130, -462, 260, 12, rx=6, fill='#8a5a32')
@@ -1711,7 +1717,7 @@ def make_buildings():
         p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, -430 + h, x + w * 0.35, -430 + h * 0.45, x + w * 0.6,
                                                       -430 + h * 0.7, x + w, -430 + h), fill=dark(c, 0.25))
         p.circle(x + w * 0.75, -430 + h * 0.28, 9, fill='#fff3b0')
-    register('scenery', 'house_inside', p, 'Room wall backdrop inside a house (wallpaper, window, pictures, wainscot); pivot at the bottom centre.')
+    register('scenery', 'house_inside', p, 'Room inside a house: wall (wallpaper, window, pictures, wainscot) over an 80 px plank floor; pivot at the bottom centre of the wall, on the floor line fighters walk on.')
 
     p = Pic(136, 240, origin=(68, 240))
     door_shape(p, -58, 116, 226)
@@ -1802,14 +1808,26 @@ def write_readme(index):
              'both). `art.json` maps each picture name (file name without `.svg`) to its file, size in px and',
              'pivot; the pivot is the anchor point as a fraction of the size (0,0 = top left). Some entries carry',
              'extra points in the same fractions: `end` (the joint at the far end of a bone, where the next part',
-             'goes), `shoulder` (torso), `grip` (hand), `muzzle` (guns: where shots and the flash start).',
+             'goes), `shoulder` (torso), `grip` (hand), `muzzle` (guns: where shots and the flash start),',
+             '`door` (house_outside: the middle of its door).',
              '',
              'World sprites are drawn at 100 px per world unit; a standing fighter is about 1.8 units tall.',
              'UI pictures are drawn at their size on a 1280x720 screen. Rig parts hang straight down from',
              'their pivot (rotation 0 = standing), the fighter faces right. Skin, armour and rig pieces of the',
              'same part share one pivot, so a skin piece is drawn at its part\'s position and rotation, on top.',
              'Draw order from back to front: back arm, back leg, torso, front leg, head, front arm;',
-             'within a part: rig part, skin piece, armour.', '']
+             'within a part: rig part, skin piece, armour.',
+             '',
+             'A held weapon puts its pivot on the hand\'s `grip` and turns with the forearm: weapon angle =',
+             'forearm angle + 90 degrees (a forearm pointing right holds the gun level). Mirror the whole',
+             'fighter to face left. Shots leave from the gun\'s `muzzle`; `muzzle_flash` and `shell_blast`',
+             'put their pivot there.',
+             '',
+             'White or near-white pictures (`white`, `bar_fill`, glyph icons such as `icon_arrow`) are meant',
+             'to be tinted by the image colour. The SVGs keep to what SDL2_image\'s reader draws (shapes,',
+             'paths, gradients, fills, strokes, opacity); `tests/platform/ArtLoadTest.cpp` decodes every',
+             'entry and checks its size, that it shows something, and that no unsupported feature slipped in.',
+             '']
     for gid, title in GROUPS:
         names = [n for n, (g, _, _) in PICTURES.items() if g == gid]
         if not names:
