@@ -935,7 +935,7 @@ def button(name, rim, lip, top, bottom, desc):
     p.rect(0, 0, 240, 88, rx=26, fill=rim)
     p.rect(4, 4, 232, 80, rx=22, fill=lip)
     p.rect(4, 4, 232, 71, rx=22, fill=p.lin(top, bottom))
-    p.rect(16, 9, 208, 24, rx=12, fill=WHITE, op=0.32)
+    p.rect(16, 9, 208, 22, rx=11, fill=WHITE, op=0.32)
     register('ui', name, p, desc)
 
 
@@ -1012,9 +1012,9 @@ def gear_d(cx, cy, r_out, r_in, teeth, hole):
     step = 2 * math.pi / teeth
     for i in range(teeth):
         a = i * step
-        for da, r in ((-0.30, r_in), (-0.17, r_out), (0.17, r_out), (0.30, r_in)):
-            out.append((cx + r * math.cos(a + da * step * 2), cy + r * math.sin(a + da * step * 2)))
-    d = poly_d(out)
+        for da, r in ((-0.36, r_in), (-0.22, r_out), (0.22, r_out), (0.36, r_in)):
+            out.append((cx + r * math.cos(a + da * step), cy + r * math.sin(a + da * step)))
+    d = rounded_poly_d(out, 2.5)
     d += ' M %s %s A %s %s 0 1 0 %s %s A %s %s 0 1 0 %s %s Z' % (
         num(float(cx + hole)), num(float(cy)), hole, hole, num(float(cx - hole)), num(float(cy)), hole, hole,
         num(float(cx + hole)), num(float(cy)))
@@ -1109,7 +1109,7 @@ def make_icons():
 
     @icon('icon_settings', 'Settings gear.')
     def _(p):
-        glyph(p, lambda **k: p.path(gear_d(48, 48, 40, 30, 8, 12), fill_rule='evenodd', join='round', **k))
+        glyph(p, lambda **k: p.path(gear_d(48, 48, 40, 29, 8, 12), fill_rule='evenodd', join='round', **k))
 
     @icon('icon_pause', 'Pause.')
     def _(p):
@@ -1165,8 +1165,10 @@ def make_icons():
             for x, top in ((26, 22), (40, 12), (54, 12), (68, 20)):
                 p.rect(x - 6, top, 12, 50, rx=6, **k)
             p.rect(24, 44, 50, 40, rx=14, **k)
-            p.rect(6, 46, 12, 34, rx=6, tf='rotate(-40 12 62)', **k)
+            p.rect(13, 40, 13, 34, rx=6.5, tf='rotate(-30 26 74)', **k)
+        p.begin('translate(6 0)')
         glyph(p, d)
+        p.end()
 
     @icon('icon_skull', 'Skull (deaths, kill feed, danger).')
     def _(p):
@@ -1188,7 +1190,7 @@ def make_icons():
             p.circle(48, 48, 28, fill='none', stroke=c, sw=w, so=op)
             for a in range(4):
                 r = math.radians(a * 90)
-                p.line(48 + 16 * math.cos(r), 48 + 16 * math.sin(r), 48 + 42 * math.cos(r), 48 + 42 * math.sin(r),
+                p.line(48 + 16 * math.cos(r), 48 + 16 * math.sin(r), 48 + 37 * math.cos(r), 48 + 37 * math.sin(r),
                        stroke=c, sw=w, so=op)
         glyph(p, d, sw=8)
         p.circle(48, 48, 7, fill=RED, stroke=OUTLINE, sw=3)
