@@ -29,10 +29,10 @@ std::string readText(const fs::path& file) {
 class ArtLoadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // No subsystem is needed to decode; SDL is left running for the other suites.
         SDL_Init(0);
         index_ = nlohmann::json::parse(readText(kArtDir / "art.json"), nullptr, false);
     }
-    static void TearDownTestSuite() { SDL_Quit(); }
 
     static inline nlohmann::json index_;
 };
