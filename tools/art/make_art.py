@@ -629,10 +629,12 @@ def skin_chef():
 def skin_samurai():
     lac, lac_d, gold, plate = '#b3262f', '#6e1119', '#f0bd3e', '#2a2530'
     h = skin_pic('head')
-    for i, (w, y) in enumerate([(30, -24), (27, -18), (24, -12)]):
-        h.path('M -4 %d Q -%d %d -%d %d L -%d %d Q -%d %d -2 %d Z' % (y - 10, w - 2, y - 8, w, y, w - 3, y + 5,
-                                                                       w - 6, y - 2, y - 3),
+    for i in (2, 1, 0):   # neck guard: three lacquered plates flaring out behind the head
+        top = -29 + i * 7
+        back = -27 - i * 3
+        h.path(rounded_poly_d([(-10, top), (back, top + 2), (back - 3, top + 10), (-10, top + 8)], 2.5),
                fill=lac if i % 2 == 0 else dark(lac, 0.2), stroke=lac_d, sw=1.5)
+        h.circle((back - 10) / 2, top + 5, 1.1, fill=gold)
     h.path('M -23 -27 Q -23 -50 0 -50 Q 23 -50 23 -27 Z', fill=h.lin(light(plate, 0.2), plate), stroke=INK, sw=2)
     h.rect(-25, -30, 50, 5, rx=2.5, fill=lac, stroke=lac_d, sw=1.2)
     h.path('M 2 -44 Q -14 -60 -8 -76 Q -4 -60 8 -52 Q 20 -60 24 -76 Q 30 -58 12 -44 Z', fill=h.lin(light(gold, 0.35), gold, GOLD_D),
