@@ -95,7 +95,7 @@ TEST_P(ShippedEffect, IsAudibleUnclippedAndEndsInSilence) {
     EXPECT_LT(peakOf({s.end() - kRate / 200, s.end()}), 0.02f);
     EXPECT_EQ(s.back(), 0.f);
     // Starts promptly: something is heard within the first 20 ms.
-    EXPECT_GT(peakOf({s.begin(), s.begin() + kRate / 50}), 0.01f);
+    EXPECT_GT(peakOf({s.begin(), s.begin() + std::min<std::ptrdiff_t>(std::ssize(s), kRate / 50)}), 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundRecipe, ShippedEffect, ::testing::ValuesIn(kGameEffects),
