@@ -1598,9 +1598,12 @@ def make_scenery():
         p.path(d + ' Z', fill=p.lin(light(top_c, 0.2), top_c))
         p.rect(0, 10, 256, 6, fill=light(top_c, 0.35))
         if not snow and name == 'ground_grass':
-            for x in range(8, 256, 32):
+            for i, x in enumerate(range(8, 256, 32)):
+                s = (1.0, 0.7, 1.2, 0.85, 1.1, 0.6, 1.0, 0.9)[i]
+                x += (0, 9, -3, 6, 2, 11, -4, 5)[i]
                 for dx, h in ((0, 10), (6, 14), (12, 9)):
-                    p.poly([(x + dx - 3, 13), (x + dx + 1, 13 - h), (x + dx + 3, 13)], fill=light(top_c, 0.1))
+                    p.poly([(x + dx - 3, 13), (x + dx + 1 + (dx - 6) * 0.2, 13 - h * s), (x + dx + 3, 13)],
+                           fill=light(top_c, 0.1))
         if snow:
             for x in range(20, 256, 64):
                 p.ellipse(x, 12, 18, 4, fill=WHITE)
