@@ -8,7 +8,7 @@ namespace app {
 std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) { return nullptr; }
 
 std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
-    return std::make_unique<eng::SilentAudio>();
+    return eng::openAudio(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
 }
 
 ScriptHooks makeScriptHooks() { return {}; }
