@@ -91,7 +91,9 @@ TEST_F(ArtLoadTest, FilesKeepToWhatTheSvgReaderDraws) {
         EXPECT_EQ(m[2], m[4]);
         const auto defsEnd = text.find("</defs>");
         const auto firstUse = text.find("url(#");
-        if (firstUse != std::string::npos) EXPECT_LT(defsEnd, firstUse) << "gradient used before <defs> closes";
+        if (firstUse != std::string::npos) {
+            EXPECT_LT(defsEnd, firstUse) << "gradient used before <defs> closes";
+        }
     }
 }
 
