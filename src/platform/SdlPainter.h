@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "platform/Painter.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+
+namespace eng {
+
+class PictureLibrary;
+class TextRenderer;
+
+// Paints through an SDL renderer: meshes with SDL_RenderGeometry, texts from the text renderer,
+// clipping with SDL_RenderSetClipRect.
+class SdlPainter : public Painter {
+public:
+    SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts);
+    ~SdlPainter() override;
+
+    void clear(Color background) override;
+    void mesh(const Picture& picture, const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+              Vec2 drawnPixels) override;
+    void text(const TextDraw& t) override;
+    void pushClip(Rect windowPixels) override;
+    void popClip() override;
+
+private:
+    void applyClip();
+    SDL_Renderer* renderer_;
+    PictureLibrary& pictures_;
+    TextRenderer& texts_;
+    std::vector<Rect> clips_;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace eng
