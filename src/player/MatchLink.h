@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Picture.h"
+#include "platform/Ref.h"
+
+namespace eng {
+class Object;
+class Scene;
+}  // namespace eng
+
+// What the fighter reads and calls on the match manager, the profile record and the tutorial box.
+// Kept in one place so the fighter's code does not depend on how those are laid out.
+namespace player::match {
+bool isPlayerDead(eng::Scene& scene);
+// The match's list of weapon items lying in the world (null when the scene has no match manager).
+std::vector<eng::Ref<eng::Object>>* allWeapons(eng::Scene& scene);
+void removeWeapon(eng::Scene& scene, const eng::Object& item);
+// The first flag of the match's flag list whose picture name is `name`; empty when none matches.
+eng::Picture flag(eng::Scene& scene, const std::string& name);
+// The player's death as the match sees it: one fighter fewer, and the kill feed entry.
+void playerDied(eng::Scene& scene, const eng::Picture& flag, const std::string& nickname);
+void gameOver(eng::Scene& scene);
+}  // namespace player::match
+
+namespace player::profile {
+std::string nickname();
+std::string nameFlag();
+int selectedSkin();
+int tutorialStage();
+int levelPlayer();
+int missionValue(int index);
+// Sets a mission counter, stores it under "MissionValue<index>" and writes "Mission <index>: <value>".
+void setMissionValue(int index, int value);
+}  // namespace player::profile
+
+namespace player::tutorial {
+int step(eng::Scene& scene);  // -1 when the scene has no tutorial box
+void setStep(eng::Scene& scene, int step);
+void showMessage(eng::Scene& scene, const std::string& text);
+void showObject(eng::Scene& scene, int index);
+}  // namespace player::tutorial

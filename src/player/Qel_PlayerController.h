@@ -1,0 +1,167 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/CapsuleCollider2D.h"
+#include "platform/Collider.h"
+#include "platform/Component.h"
+#include "platform/Image.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Picture.h"
+#include "platform/Ref.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Routine.h"
+#include "platform/Text.h"
+#include "player/Qel_WeaponManager.h"
+
+// The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
+// inventory with its weapon bar, shooting and melee, reloading, health, armour, healing and death.
+// Each frame and each physics step run their steps in a fixed order (see update and fixedUpdate).
+class Qel_PlayerController : public eng::Component {
+    ENG_COMPONENT(Qel_PlayerController)
+public:
+    static void describe(eng::TypeBuilder<Qel_PlayerController>& b);
+
+    // Movement and input.
+    float MaxMoveSpeed = 4.5f;
+    eng::Ref<eng::Text> PlayerName;
+    eng::Ref<eng::Image> FlagImage;
+    eng::Ref<eng::Object> TriggerGround;
+    int WatsIsGround = 0;  // layer mask
+    eng::Ref<eng::Object> CanvasTransform;
+    eng::Ref<eng::Image> FlagMainUI;
+    eng::Ref<eng::Text> TextMainUI;
+    eng::Vec2 InputMobileVectorMove;
+    eng::Vec2 InputMobileVectorAttack;
+    bool isMobileInput = false;
+    bool isAttackMobile = false;
+    eng::Ref<eng::Rigidbody2D> rBody;
+    eng::Ref<eng::Animator> anim;
+    eng::Ref<eng::Camera> mainCam;
+    eng::Ref<eng::CapsuleCollider2D> MainCollider;
+    bool isGround = false;
+    bool isWalkBack = false;
+    bool isSit = false;
+    bool isShooting = false;
+    float waitAnimShoot = 0;
+    float maqX = 0;
+    int numberTypeWeapon = 0;
+    eng::Ref<eng::Object> CurrentWeapon;
+
+    // Inventory.
+    std::array<eng::Ref<eng::Object>, 3> Weapons;
+    std::array<eng::Ref<eng::Object>, 2> WeaponsEqipid;
+    std::vector<eng::Ref<eng::Object>> WeaponsCase;
+    std::vector<eng::Ref<eng::Object>> PrefabWeapons;
+    std::vector<eng::Ref<eng::Object>> Bags;
+    eng::Ref<eng::Object> DragButton;
+    eng::Ref<eng::Object> TriggerWeapon;
+    int WatsIsWeapon = 0;
+    int WatsIsAmmo = 0;
+    std::array<eng::Picture, 3> BagSprites;
+    eng::Ref<eng::Image> BagImage;
+    eng::Ref<eng::Text> ArmorText;
+    eng::Ref<eng::Object> UIEqipAmmoObj;
+    std::array<eng::Ref<eng::Object>, 6> WeaponsCasesUI;
+    std::array<eng::Ref<eng::Object>, 2> UICasesWeapon;
+    std::array<eng::Picture, 6> ammoSprite;
+    std::vector<eng::Ref<eng::Object>> ButtonsChangeWeapon;
+    eng::Ref<eng::Object> ReloadPanel;
+    int KitCount = 0;
+    float Armor = 0;
+    eng::Ref<eng::Object> targetWeapon;
+    eng::Ref<eng::Object> targetAmmo;
+    eng::Ref<Qel_WeaponManager> wManager;
+    bool isWeapon = false;
+    float InventoryLenghMax = 200;
+    int InvectoryLengh = 0;
+    int targetWeaponNumber = 0;
+
+    // Shooting.
+    eng::Ref<eng::Object> Bullet;
+    eng::Ref<eng::Object> BulletShotgun;
+    eng::Ref<eng::Collider> HitCollider;
+    eng::Ref<eng::Collider> HitWeaponCollider;
+    eng::Ref<eng::Object> ReloadButton;
+    float timeHit = 0;
+
+    // Health.
+    float Health = 100;
+    std::vector<eng::Ref<eng::Object>> Armors;
+    eng::Ref<eng::Object> ParticleBlood;
+    eng::Ref<eng::Object> ParticleExtraBlood;
+    eng::Ref<eng::Animator> DamagePanel;
+    eng::Ref<eng::Text> HealthText;
+    eng::Ref<eng::Object> ButtonHealth;
+    eng::Ref<eng::Text> KitCountText;
+    eng::Ref<eng::Object> PanelHealth;
+    eng::Ref<eng::Text> PanelHealthText;
+    eng::Ref<eng::Object> Body;
+    eng::Ref<eng::Object> PhisicsBody;
+    std::vector<eng::Ref<eng::Object>> HeadSkin, BodySkin, RightHandSkin, RightHandmSkin, LeftHandSkin,
+        LeftHandmSkin, RightLegSkin, RightLegmSkin, LeftLegSkin, LeftLegmSkin;
+    eng::Ref<eng::Object> EyesObj;
+    bool isHealth = false;
+    bool isDead = false;
+    float timerHealth = 0;
+
+    // Tuning of the body (scene values).
+    float JumpForce = 800;
+    float BulletSpeed = 30;
+
+    // Buttons.
+    void Jump();
+    void SitButton();
+    void EquipObjButton();
+    void ChangeWeapon(int numberChange);
+    void ReloadWeapon();
+    void HealthButton();
+    // Raised by the attack animations at the frame the shot leaves or the blow lands.
+    void ShootEffect();
+    // Hits from projectiles, hit volumes and the closing zone.
+    void Damage(int _damage, float dir, eng::Vec2 pos);
+
+    // Inventory operations (public so the pilot and tests can reach them).
+    void NewEquipWeapon(eng::Object* obj);
+    void EquipAmmo(eng::Object* obj);
+    void SpawnUIAmmo(const eng::Picture& sprite, const std::string& text);
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+private:
+    // Per-frame steps, in the order update() runs them.
+    void InputPlayer();
+    void MuzzleFlashManager();
+    void InventoryManager();
+    void HeathManager();
+    void UICasesManager();
+    void ButtonsChangeManager();
+    void AutomaticlyEqipidWeapon();
+    void ReloadButtonManager();
+    // Physics-step steps, in the order fixedUpdate() runs them.
+    void DetectWeaponManager();
+    void DetectGround();
+    void DetectWeapon();
+    void DragButtonManager();
+
+    void HealthDisplays();
+    void Facing();
+    void Shoot(bool start);
+    void Death(float dir);
+    void SkinManager();
+    void RefreshWeaponBar();
+    void ShowHolsters();
+    void ConsumeItem(eng::Object& obj);
+    eng::Routine HitCorountine();
+    eng::Routine TutorialMessageCorountine(std::string text, float delay);
+
+    Qel_WeaponManager* weaponOf(const eng::Object* o) const;
+    eng::Object* heldCopy(const std::string& kind) const;
+    float facingX() const;
+};
