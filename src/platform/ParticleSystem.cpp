@@ -167,11 +167,13 @@ Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 // ---- control ----
 
-void ParticleSystem::awake() {
-    if (!seeded_) {
-        rng_.seed(randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : engine().random().next());
-        seeded_ = true;
-    }
+void ParticleSystem::awake() {}
+
+// Seeded at the first particle, so a seed set after creation still counts.
+void ParticleSystem::ensureSeeded() {
+    if (seeded_) return;
+    rng_.seed(randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : engine().random().next());
+    seeded_ = true;
 }
 
 void ParticleSystem::onEnable() {
@@ -192,12 +194,10 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-    if (!seeded_) awake();
     for (int i = 0; i < count; ++i) spawn(0);
 }
 
 void ParticleSystem::simulate(float dt, bool restart) {
-    if (!seeded_) awake();
     if (restart) {
         particles_.clear();
         playing_ = false;
@@ -248,8 +248,8 @@ void ParticleSystem::ageParticles(float dt) {
     Vec2 g = gravityIn();
     for (auto& p : particles_) {
         p.remainingLifetime -= dt;
+        p.position += p.velocity * dt + g * (0.5f * dt * dt);  // exact under constant gravity
         p.velocity += g * dt;
-        p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
@@ -291,6 +291,7 @@ Vec2 ParticleSystem::gravityIn() const {
 
 void ParticleSystem::spawn(float age) {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    ensureSeeded();
     Particle p;
     p.startLifetime = std::max(draw(rng_, startLifetime), 1e-4f);
     p.remainingLifetime = p.startLifetime - std::max(age, 0.f);

@@ -129,6 +129,7 @@ public:
 
 private:
     void advance(float dt);
+    void ensureSeeded();
     void ageParticles(float dt);
     void emitOver(float from, float to, float stepDt, float consumed);
     void spawn(float age);
