@@ -1,17 +1,47 @@
 #include "app/Backends.h"
 
+#include <cstdio>
+
+#include "platform/Screen.h"
 #include "platform/SilentAudio.h"
 #include "platform/SynthAudio.h"
+#include "platform/UiSystem.h"
+#include "platform/WindowBackend.h"
 
 namespace app {
 
-std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) { return nullptr; }
+std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) {
+    eng::setScreenSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    if (options.headless) return nullptr;
+    eng::WindowOptions w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
+    w.fullscreen = options.fullscreen;
+    w.keepFrames = !options.screenshot.empty();
+    try {
+        return std::make_unique<eng::WindowBackend>(w);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "redazev: %s\n", e.what());
+        return nullptr;
+    }
+}
 
 std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
     return eng::openAudio(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
 }
 
-ScriptHooks makeScriptHooks() { return {}; }
+ScriptHooks makeScriptHooks() {
+    ScriptHooks hooks;
+    hooks.tap = [](const std::string& path) -> std::string {
+        eng::Scene* scene = eng::engine().scene();
+        eng::Object* target = scene ? scene->find(path) : nullptr;
+        if (!target) return "no object at \"" + path + "\"";
+        if (!target->activeInScene()) return "\"" + path + "\" is hidden";
+        if (!eng::tapObject(*target)) return "\"" + path + "\" cannot be tapped (off screen, covered or masked)";
+        return {};
+    };
+    return hooks;
+}
 
 bool autoplayAvailable() { return false; }
 
