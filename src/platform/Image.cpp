@@ -19,7 +19,8 @@ void Image::describe(TypeBuilder<Image>& b) {
         .field("fillAmount", &Image::fillAmount)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("sliceBorder", &Image::sliceBorder);
 }
 
 namespace {
@@ -86,8 +87,30 @@ Mesh Image::fillMesh(Rect r, Color c, const std::string& method, float amount, i
         float h = r.h * amount;
         addRect(m, r, {r.x, origin == 1 ? r.y + r.h - h : r.y, r.w, h}, c);
     } else {
-        addRadial(m, r, c, amount, origin, clockwise);
+        // The sweep is measured on the unit square and stretched over the rectangle, so an eighth
+        // always reaches a corner whatever the rectangle's shape.
+        addRadial(m, {0, 0, 1, 1}, c, amount, origin, clockwise);
+        for (auto& v : m.vertices) v = vertexAt(r, {r.x + v.position.x * r.w, r.y + v.position.y * r.h}, c);
     }
+    return m;
+}
+
+Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
+    Mesh m;
+    if (r.w <= 0 || r.h <= 0 || pictureSize.x <= 0 || pictureSize.y <= 0) return m;
+    // The drawn border shrinks when the rectangle is smaller than two borders.
+    float bx = std::min({border, r.w / 2, pictureSize.x / 2}), by = std::min({border, r.h / 2, pictureSize.y / 2});
+    float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
+    float ys[4] = {r.y, r.y + by, r.y + r.h - by, r.y + r.h};  // bottom up
+    float us[4] = {0, bx / pictureSize.x, 1 - bx / pictureSize.x, 1};
+    float vs[4] = {1, 1 - by / pictureSize.y, by / pictureSize.y, 0};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            m.addQuad({DrawVertex{{xs[i], ys[j]}, c, {us[i], vs[j]}}, DrawVertex{{xs[i + 1], ys[j]}, c, {us[i + 1], vs[j]}},
+                       DrawVertex{{xs[i + 1], ys[j + 1]}, c, {us[i + 1], vs[j + 1]}},
+                       DrawVertex{{xs[i], ys[j + 1]}, c, {us[i], vs[j + 1]}}});
+        }
     return m;
 }
 
@@ -109,6 +132,11 @@ void Image::paint(const UiPaintContext& ctx) {
     Color c = drawColor();
     if (c.a <= 0) return;
     Rect r = drawnRect();
+    if (sliceBorder > 0 && !picture.empty()) {
+        Vec2 ps = ArtCatalog::shared().pixelSize(picture);
+        ctx.paintMesh(picture, slicedMesh(r, c, sliceBorder, ps), ps);
+        return;
+    }
     ctx.paintMesh(picture, fillMesh(r, c, fillMethod, fillAmount, fillOrigin, fillClockwise), {r.w, r.h});
 }
 

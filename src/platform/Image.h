@@ -13,6 +13,7 @@ class TypeBuilder;
 // `fillAmount` (0..1) of it: "horizontal" from the left (fillOrigin 0) or right (1), "vertical" from
 // the bottom (0) or top (1), "radial" around the centre starting at the bottom (0), right (1), top (2)
 // or left (3), clockwise unless fillClockwise is false. preserveAspect fits the picture inside.
+// With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons), without fill.
 class Image : public UiGraphic {
     ENG_COMPONENT(Image)
 public:
@@ -22,6 +23,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    float sliceBorder = 0;  // > 0: nine-slice, corners of this many picture pixels keep their size
 
     static void describe(TypeBuilder<Image>& b);
 
@@ -32,6 +34,8 @@ public:
     // The drawn part of `rect` (y up) with picture coordinates, as triangles in the same space.
     static Mesh fillMesh(Rect rect, Color color, const std::string& method, float amount, int origin,
                          bool clockwise);
+    // Nine-slice of a picture of `pictureSize` pixels over `rect`, corners of `border` pixels.
+    static Mesh slicedMesh(Rect rect, Color color, float border, Vec2 pictureSize);
     Rect drawnRect() const;  // the rectangle, narrowed by preserveAspect
 };
 

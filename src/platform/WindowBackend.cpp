@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include "platform/ArtCatalog.h"
+#include "platform/GamepadReader.h"
 #include "platform/Input.h"
+#include "platform/KeyNames.h"
 #include "platform/PictureLibrary.h"
 #include "platform/SceneRenderer.h"
 #include "platform/Screen.h"
@@ -29,13 +31,6 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 namespace {
-std::string keyName(SDL_Keycode code) {
-    if (code == SDLK_AC_BACK) return "escape";  // the platform back key
-    std::string name = SDL_GetKeyName(code);
-    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 InputEvent pointerEvent(InputEvent::Kind kind, int pointer, float x, float y) {
     InputEvent e;
     e.kind = kind;
@@ -52,14 +47,10 @@ InputEvent keyEvent(InputEvent::Kind kind, std::string key) {
     return e;
 }
 
-float axisValue(Sint16 raw) {
-    float v = static_cast<float>(raw) / 32767.f;
-    return std::fabs(v) < 0.2f ? 0.f : clampf(v, -1, 1);
-}
 }  // namespace
 
 WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options.keepFrames) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -78,18 +69,19 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     }
     pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared());
     texts_ = std::make_unique<TextRenderer>(renderer_);
+    gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
 }
 
 WindowBackend::~WindowBackend() {
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    gamepad_.reset();
     texts_.reset();
     pictures_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void WindowBackend::updateScreenSize() {
@@ -118,7 +110,7 @@ int WindowBackend::fingerPointer(long long fingerId, bool create) {
 
 void WindowBackend::handleKey(bool down, int keycode, bool repeat) {
     Input& in = engine().input();
-    std::string name = keyName(keycode);
+    std::string name = keycode == SDLK_AC_BACK ? std::string("escape") : keyName(keycode);  // the platform back key
     if (down && repeat) {
         // Held backspace keeps deleting in a text field; other repeats are not new presses.
         if (name == "backspace") {
@@ -181,41 +173,13 @@ void WindowBackend::pumpEvents() {
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which))
-                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                in.setGamepadConnected(!pads_.empty());
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = pads_.find(ev.cdevice.which); it != pads_.end()) {
-                    SDL_GameControllerClose(it->second);
-                    pads_.erase(it);
-                }
-                in.setGamepadConnected(!pads_.empty());
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const char* b = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
-                if (b)
-                    in.push(keyEvent(ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-                                     std::string("pad_") + b));
-                break;
-            }
-            case SDL_CONTROLLERAXISMOTION: {
-                float v = axisValue(ev.caxis.value);
-                int stick = (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) ? 0
-                            : (ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) ? 1
-                                                                                                                : -1;
-                if (stick < 0) break;
-                Vec2 s = in.gamepadStick(stick);
-                bool xAxis = ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || ev.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX;
-                if (xAxis) s.x = v;
-                else s.y = -v;  // SDL's y grows downwards
-                in.setGamepadStick(stick, s);
-                break;
-            }
+            case SDL_CONTROLLERBUTTONUP: gamepad_->handleEvent(ev); break;
             default: break;
         }
     }
+    gamepad_->update();
 }
 
 void WindowBackend::draw(Scene& scene) {

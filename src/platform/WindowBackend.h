@@ -9,11 +9,10 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
-struct _SDL_GameController;
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace eng {
 
+class GamepadReader;
 class PictureLibrary;
 class TextRenderer;
 
@@ -64,7 +63,7 @@ private:
     bool keepFrames_ = false;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
-    std::map<int, SDL_GameController*> pads_;
+    std::unique_ptr<GamepadReader> gamepad_;
 };
 
 }  // namespace eng
