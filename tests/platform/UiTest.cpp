@@ -13,7 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/UiSystem.h"
 #include "platform/VerticalLayoutGroup.h"
-#include "platform/EngineTestUtil.h"
+#include "tests/platform/EngineTestUtil.h"
 #include "platform/Mask.h"
 #include "platform/Text.h"
 
