@@ -3,63 +3,86 @@
 #include <fmt/format.h>
 
 #include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "match/Qel_GameManager.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/Qel_TutorialManager.h"
 
-// Until the match manager and the profile record are part of the build, the fighter keeps to the
-// values a fresh profile has and to a scene-local list of lying weapons.
+// A scene without a match manager (tests, the sandbox) keeps its lying weapons and the game-over
+// flag in a small local record instead.
 namespace {
 struct LocalMatch : eng::SceneSystem {
     explicit LocalMatch(eng::Scene&) {}
     std::vector<eng::Ref<eng::Object>> weapons;
     bool playerDead = false;
 };
-int storedInt(const char* key, int fallback) {
-    auto& e = eng::engine();
-    return e.hasStore() ? e.store().getInt(key, fallback) : fallback;
-}
-std::string storedText(const char* key, const char* fallback) {
-    auto& e = eng::engine();
-    return e.hasStore() ? e.store().getText(key, fallback) : fallback;
-}
-std::vector<int>& missions() {
-    static std::vector<int> values(14, 0);
-    return values;
+Qel_GameManager* manager(eng::Scene& scene) { return scene.findComponent<Qel_GameManager>(); }
+Qel_TutorialManager* tutorialBox(eng::Scene& scene) {
+    if (auto* gm = manager(scene); gm && gm->tManager) return gm->tManager.get();
+    return scene.findComponent<Qel_TutorialManager>();
 }
 }  // namespace
 
 namespace player::match {
-bool isPlayerDead(eng::Scene& scene) { return scene.system<LocalMatch>().playerDead; }
-std::vector<eng::Ref<eng::Object>>* allWeapons(eng::Scene& scene) { return &scene.system<LocalMatch>().weapons; }
+bool isPlayerDead(eng::Scene& scene) {
+    if (auto* gm = manager(scene)) return gm->isPlayerDead;
+    return scene.system<LocalMatch>().playerDead;
+}
+std::vector<eng::Ref<eng::Object>>* allWeapons(eng::Scene& scene) {
+    if (auto* gm = manager(scene)) return &gm->AllWeapons;
+    return &scene.system<LocalMatch>().weapons;
+}
 void removeWeapon(eng::Scene& scene, const eng::Object& item) {
     if (auto* list = allWeapons(scene)) std::erase_if(*list, [&](const eng::Ref<eng::Object>& r) { return r.get() == &item; });
 }
-eng::Picture flag(eng::Scene&, const std::string& name) { return eng::Picture{name}; }
-void playerDied(eng::Scene&, const eng::Picture&, const std::string&) {}
-void gameOver(eng::Scene& scene) { scene.system<LocalMatch>().playerDead = true; }
+eng::Picture flag(eng::Scene& scene, const std::string& name) {
+    if (auto* gm = manager(scene))
+        for (auto& f : gm->AllFlags)
+            if (f.name == name) return f;
+    return {};
+}
+void playerDied(eng::Scene& scene, const eng::Picture& flag, const std::string& nickname) {
+    if (auto* gm = manager(scene)) {
+        gm->GeneralCountPlayers -= 1;
+        gm->SpawnDeadInfo(flag, nickname);
+    }
+}
+void gameOver(eng::Scene& scene) {
+    if (auto* gm = manager(scene)) gm->GameOver();
+    else scene.system<LocalMatch>().playerDead = true;
+}
 }  // namespace player::match
 
 namespace player::profile {
-std::string nickname() { return storedText("Nickname", "Player"); }
-std::string nameFlag() { return storedText("NumberFlag", "us"); }
-int selectedSkin() { return storedInt("SelectedSkin", -1); }
-int tutorialStage() { return storedInt("TutorialStage", 0); }
-int levelPlayer() { return storedInt("LevelPlayer", 1); }
-int missionValue(int index) { return index >= 0 && index < 14 ? missions()[index] : 0; }
+std::string nickname() { return Qel_GlobalData::Nickname; }
+std::string nameFlag() { return Qel_GlobalData::nameFlag; }
+int selectedSkin() { return Qel_GlobalData::SelectedSkin; }
+int tutorialStage() { return Qel_GlobalData::TutorialStage; }
+int levelPlayer() { return Qel_GlobalData::LevelPlayer; }
+int missionValue(int index) { return index >= 0 && index < 14 ? Qel_GlobalData::MissionValue[index] : 0; }
 void setMissionValue(int index, int value) {
     if (index < 0 || index >= 14) return;
-    missions()[index] = value;
-    auto& e = eng::engine();
-    if (e.hasStore()) e.store().setInt("MissionValue" + std::to_string(index), value);
+    Qel_GlobalData::MissionValue[index] = value;
+    Qel_GlobalData::SaveMissionValue(index);
     eng::log().write(fmt::format("Mission {}: {}", index, value));
 }
 }  // namespace player::profile
 
 namespace player::tutorial {
-int step(eng::Scene&) { return -1; }
-void setStep(eng::Scene&, int) {}
-void showMessage(eng::Scene&, const std::string&) {}
-void showObject(eng::Scene&, int) {}
+int step(eng::Scene& scene) {
+    auto* box = tutorialBox(scene);
+    return box ? box->step : -1;
+}
+void setStep(eng::Scene& scene, int step) {
+    if (auto* box = tutorialBox(scene)) box->step = step;
+}
+void showMessage(eng::Scene& scene, const std::string& text, float delay) {
+    if (auto* box = tutorialBox(scene)) box->ShowMessage(text, delay);
+}
+void showObject(eng::Scene& scene, int index) {
+    if (auto* box = tutorialBox(scene); box && index >= 0 && index < static_cast<int>(box->OtherObj.size()) && box->OtherObj[index])
+        box->OtherObj[index]->setActive(true);
+}
 }  // namespace player::tutorial

@@ -38,6 +38,6 @@ void setMissionValue(int index, int value);
 namespace player::tutorial {
 int step(eng::Scene& scene);  // -1 when the scene has no tutorial box
 void setStep(eng::Scene& scene, int step);
-void showMessage(eng::Scene& scene, const std::string& text);
+void showMessage(eng::Scene& scene, const std::string& text, float delay);
 void showObject(eng::Scene& scene, int index);
 }  // namespace player::tutorial

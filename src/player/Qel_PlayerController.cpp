@@ -31,6 +31,7 @@ void Qel_PlayerController::describe(eng::TypeBuilder<Self>& b) {
         .field("isMobileInput", &Self::isMobileInput)
         .field("isAttackMobile", &Self::isAttackMobile)
         .field("rBody", &Self::rBody)
+        .field("gManager", &Self::gManager)
         .field("anim", &Self::anim)
         .field("mainCam", &Self::mainCam)
         .field("MainCollider", &Self::MainCollider)
@@ -117,6 +118,7 @@ void Qel_PlayerController::start() {
     rBody = getComponent<eng::Rigidbody2D>();
     anim = getComponent<eng::Animator>();
     mainCam = eng::Camera::main(scene());
+    gManager = scene().findComponent<Qel_GameManager>();
     MainCollider = getComponent<eng::CapsuleCollider2D>();
 
     const std::string nick = player::profile::nickname();

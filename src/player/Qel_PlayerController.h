@@ -16,6 +16,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/Routine.h"
 #include "platform/Text.h"
+#include "match/Qel_GameManager.h"
 #include "player/Qel_WeaponManager.h"
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
@@ -40,6 +41,7 @@ public:
     bool isMobileInput = false;
     bool isAttackMobile = false;
     eng::Ref<eng::Rigidbody2D> rBody;
+    eng::Ref<Qel_GameManager> gManager;
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Camera> mainCam;
     eng::Ref<eng::CapsuleCollider2D> MainCollider;
@@ -159,7 +161,6 @@ private:
     void ShowHolsters();
     void ConsumeItem(eng::Object& obj);
     eng::Routine HitCorountine();
-    eng::Routine TutorialMessageCorountine(std::string text, float delay);
 
     Qel_WeaponManager* weaponOf(const eng::Object* o) const;
     eng::Object* heldCopy(const std::string& kind) const;

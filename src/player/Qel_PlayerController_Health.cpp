@@ -92,8 +92,7 @@ void Qel_PlayerController::HeathManager() {
     --KitCount;
     if (player::profile::tutorialStage() <= 2 && player::tutorial::step(scene()) == 5) {
         if (ButtonHealth) ButtonHealth->setActive(false);
-        startRoutine(TutorialMessageCorountine(
-            "Our area just turned red. We must leave here until it turns black and starts fighting with us.", 0.2f));
+        player::tutorial::showMessage(scene(), "Our area just turned red. We must leave here until it turns black and starts fighting with us.", 0.2f);
         player::tutorial::setStep(scene(), 6);
     }
 }
@@ -116,9 +115,4 @@ void Qel_PlayerController::SkinManager() {
                         &RightHandmSkin, &LeftHandmSkin, &RightLegmSkin, &LeftLegmSkin})
         if (skin >= 0 && skin < static_cast<int>(parts->size()) && (*parts)[skin]) (*parts)[skin]->setActive(true);
     if (EyesObj) EyesObj->setActive(false);
-}
-
-eng::Routine Qel_PlayerController::TutorialMessageCorountine(std::string text, float delay) {
-    co_await eng::WaitSeconds{delay};
-    player::tutorial::showMessage(scene(), text);
 }

@@ -145,10 +145,10 @@ void Qel_PlayerController::NewEquipWeapon(eng::Object* obj) {
     if (player::profile::tutorialStage() == 0) {
         int step = player::tutorial::step(scene());
         if (step == 4) {
-            startRoutine(TutorialMessageCorountine("Now you have real weapons and ammunition. Let us heal and move on.", 0.1f));
+            player::tutorial::showMessage(scene(), "Now you have real weapons and ammunition. Let us heal and move on.", 0.1f);
             player::tutorial::setStep(scene(), 5);
         } else if (step == 3) {
-            startRoutine(TutorialMessageCorountine("An excellent melee weapon. It will help you fight the enemy.", 0.1f));
+            player::tutorial::showMessage(scene(), "An excellent melee weapon. It will help you fight the enemy.", 0.1f);
             player::tutorial::showObject(scene(), 4);
         }
     }
