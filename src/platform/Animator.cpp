@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -118,6 +119,10 @@ const std::string& Animator::currentStateName() {
     return ctrl_ && state_ >= 0 ? ctrl_->states[state_].name : kNone;
 }
 
+float Animator::clipLength() const {
+    return ctrl_ && state_ >= 0 ? ctrl_->states[state_].clip->length : 0.f;
+}
+
 float Animator::normalizedTime() const {
     if (!ctrl_ || state_ < 0) return 0;
     return time_ / ctrl_->states[state_].clip->length;
@@ -140,7 +145,15 @@ void Animator::enterState(int state, float normalizedTime, float fade) {
 
 // ---- stepping ----
 
-void Animator::awake() { ensureController(); }
+// Loading at creation reports a bad controller name while the scene loads, with the object's path.
+void Animator::awake() {
+    try {
+        ensureController();
+    } catch (const ContentError& e) {
+        if (!e.objectPath().empty()) throw;
+        throw ContentError(e.file(), object().path(), "controller", e.what());
+    }
+}
 
 void Animator::onEnable() {
     if (resetOnEnable_ && ctrl_) resetToDefault();

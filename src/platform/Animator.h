@@ -54,6 +54,7 @@ public:
     // third loop). Not wrapped.
     float stateTime() const { return time_; }
     float normalizedTime() const;
+    float clipLength() const;  // seconds of the current state's clip
     bool inTransition() const { return fadeFrom_ >= 0; }
 
     // Advances by dt seconds now, fires the events passed and writes the pose (the per-frame step does

@@ -352,5 +352,71 @@ TEST_F(AnimatorTest, ShippedControllersLoad) {
     EXPECT_THROW(lib.controller("no_such_controller"), ContentError);
 }
 
+// The rig of the stickman controller, loaded from a scene file like the fighters' templates.
+json stickmanScene(const std::string& controller) {
+    auto bone = [](const char* name, json children = json::array()) {
+        return json{{"name", name}, {"children", children}};
+    };
+    json body = bone("Body", {bone("Torso", {bone("Head"), bone("ArmL", {bone("ForearmL")}),
+                                             bone("ArmR", {bone("ForearmR", {bone("Weapon")})})}),
+                              bone("LegL", {bone("ShinL")}), bone("LegR", {bone("ShinR")})});
+    return {{"objects",
+             {{{"name", "Fighter"},
+               {"components", {{{"type", "Animator"}, {"controller", controller}}, {{"type", "AnimTestListener"}}}},
+               {"children", {body}}}}}};
+}
+
+TEST_F(AnimatorTest, StickmanAttacksShootOnceAndSettle) {
+    for (const char* attack : {"pistol Shoot", "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon"}) {
+        SCOPED_TRACE(attack);
+        Scene& s = load(stickmanScene("stickman"));
+        Object& fighter = *s.find("Fighter");
+        auto& a = *fighter.getComponent<Animator>();
+        frames(2);
+        a.play(attack);
+        frames(60);
+        EXPECT_EQ(fighter.getComponent<AnimTestListener>()->shots, 1);
+        EXPECT_EQ(a.currentStateName(), "idle");
+        EXPECT_NE(s.find("Fighter/Body/LegL")->localRotation(), 0) << "the rig is posed";
+    }
+}
+
+TEST_F(AnimatorTest, StickmanFollowsThePlayersParameters) {
+    Scene& s = load(stickmanScene("stickman"));
+    auto& a = *s.find("Fighter")->getComponent<Animator>();
+    struct Step {
+        float speed;
+        bool back, sit, ground, wait;
+        int weapon;
+        const char* state;
+    };
+    const Step steps[] = {
+        {4.5f, false, false, true, false, 0, "run"},     {2.f, true, false, true, true, 1, "run back"},
+        {0.f, false, false, true, true, 1, "pistol"},    {0.f, false, false, true, true, 2, "avtomat"},
+        {0.f, false, true, true, false, 0, "crouch"},    {0.f, false, false, false, false, 0, "air"},
+        {0.f, false, false, true, false, 2, "idle"},
+    };
+    for (const Step& st : steps) {
+        a.setFloat("speed move", st.speed);
+        a.setBool("isBack", st.back);
+        a.setBool("isSit", st.sit);
+        a.setBool("isGround", st.ground);
+        a.setBool("Wait", st.wait);
+        a.setInt("weapon type", st.weapon);
+        frames(3);
+        EXPECT_EQ(a.currentStateName(), st.state);
+    }
+}
+
+TEST_F(AnimatorTest, UnknownControllerInASceneIsAContentError) {
+    try {
+        load(stickmanScene("no_such_controller"));
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.objectPath(), "Fighter");
+        EXPECT_EQ(e.field(), "controller");
+    }
+}
+
 }  // namespace
 }  // namespace eng
