@@ -11,6 +11,8 @@ namespace eng {
 class Object;
 class Scene;
 class Collider;
+template <class T>
+class TypeBuilder;
 struct Collision;
 
 // Base of every component. The engine drives it through the life cycle below; a kind overrides what
