@@ -5,6 +5,7 @@
 
 struct SDL_Renderer;
 struct SDL_Vertex;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -27,6 +28,8 @@ public:
 
 private:
     void applyClip();
+    // Axis-aligned quads go through the renderer's copy path, much faster in software.
+    bool copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* indices, Color color);
     SDL_Renderer* renderer_;
     PictureLibrary& pictures_;
     TextRenderer& texts_;
