@@ -42,6 +42,8 @@ bool Animator::ensureController() {
 void Animator::setController(std::shared_ptr<const AnimController> c) {
     ctrl_ = std::move(c);
     bound_ = false;
+    targets_.clear();  // slots of another controller mean other things
+    bindings_.clear();
     if (ctrl_) resetToDefault();
 }
 
