@@ -1,0 +1,396 @@
+#include "match/Qel_GameManager.h"
+
+#include <algorithm>
+
+#include "match/Qel_CameraManager.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Text.h"
+#include "platform/CapsuleCollider2D.h"
+#include "platform/Rigidbody2D.h"
+#include "player/Qel_WeaponManager.h"
+#include "player/Qel_PlayerController.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/Qel_TutorialManager.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kSettingsCloseSeconds = 0.25f;
+constexpr float kDeadInfoSeconds = 3.0f;
+constexpr float kSlowMotionScale = 0.45f;
+constexpr int kWinnerCoins = 80;
+
+float frameTime() { return eng::engine().time().deltaTime; }
+eng::Random& rng() { return eng::engine().random(); }
+bool tutorialOver() { return Qel_GlobalData::TutorialStage > 2; }
+bool inGuidedMatch() { return Qel_GlobalData::TutorialStage == 0; }
+
+void setText(const eng::Ref<eng::Text>& t, std::string s) {
+    if (t) t->text = std::move(s);
+}
+void setActive(const eng::Ref<eng::Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
+
+// The scene's single active component whose kind has this name (for partners known only by name).
+eng::Component* findByKind(eng::Scene& scene, std::string_view kind) {
+    for (auto* c : scene.findComponents<eng::Component>())
+        if (c->type().name == kind) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void Qel_GameManager::describe(eng::TypeBuilder<Qel_GameManager>& b) {
+    using G = Qel_GameManager;
+    b.field("GeneralCountPlayers", &G::GeneralCountPlayers)
+        .field("AllBots", &G::AllBots)
+        .field("AllWeapons", &G::AllWeapons)
+        .field("AllLevels", &G::AllLevels)
+        .field("Loots", &G::Loots)
+        .field("BotObj", &G::BotObj)
+        .field("BlackPanel", &G::BlackPanel)
+        .field("BluePanel", &G::BluePanel)
+        .field("CountKillsText", &G::CountKillsText)
+        .field("currentNameLevel", &G::currentNameLevel)
+        .field("CountWave", &G::CountWave)
+        .field("CountKill", &G::CountKill)
+        .field("isPlayerDead", &G::isPlayerDead)
+        .field("SessionTime", &G::SessionTime)
+        .field("InputPlayer", &G::InputPlayer)
+        .field("AllButtonsUi", &G::AllButtonsUi)
+        .field("TravelButton", &G::TravelButton)
+        .field("TravelButtonHouse", &G::TravelButtonHouse)
+        .field("ArrowsPath", &G::ArrowsPath)
+        .field("UiTimer", &G::UiTimer)
+        .field("AllFlags", &G::AllFlags)
+        .field("GeneralCountPlayersText", &G::GeneralCountPlayersText)
+        .field("DeadInfoObj", &G::DeadInfoObj)
+        .field("GameOverWindow", &G::GameOverWindow)
+        .field("SettingWindows", &G::SettingWindows)
+        .field("AllHouses", &G::AllHouses)
+        .field("Nickname", &G::Nickname)
+        .field("Title", &G::Title)
+        .field("CountKillsGameOver", &G::CountKillsGameOver)
+        .field("NumberTop", &G::NumberTop)
+        .field("RewardCoin", &G::RewardCoin)
+        .field("VideoRewardedButton", &G::VideoRewardedButton)
+        .field("NameLevelTrigger", &G::NameLevelTrigger)
+        .field("targetHouse", &G::targetHouse)
+        .field("LevelIsCurrent", &G::LevelIsCurrent)
+        .field("currentLevels", &G::currentLevels)
+        .field("player", &G::player)
+        .field("cManager", &G::cManager)
+        .field("savePos", &G::savePos)
+        .field("mManager", &G::mManager)
+        .field("pManager", &G::pManager)
+        .field("tManager", &G::tManager)
+        .field("isTravel", &G::isTravel)
+        .field("isHouse", &G::isHouse)
+        .field("isClosed", &G::isClosed)
+        .field("isSlowMotion", &G::isSlowMotion)
+        .field("isFatic", &G::isFatic)
+        .field("isWinner", &G::isWinner)
+        .field("isRewarded", &G::isRewarded)
+        .field("minutes", &G::minutes)
+        .field("seconds", &G::seconds)
+        .field("secontToClosed", &G::secontToClosed)
+        .field("falseDeadTimer", &G::falseDeadTimer)
+        .field("timerFatic", &G::timerFatic)
+        .field("objNextClosedZone", &G::objNextClosedZone)
+        .field("nameClosedZone", &G::nameClosedZone)
+        .field("IsRewardedCoin", &G::IsRewardedCoin)
+        .field("allNames", &G::allNames)
+        .field("isCloseBoxObj", &G::isCloseBoxObj)
+        .operation("Buttons", &G::Buttons)
+        .operation("SlowMotion", &G::SlowMotion)
+        .operation("TravelButtonDown", &G::TravelButtonDown)
+        .operation("TravelHouseButtonDown", &G::TravelHouseButtonDown)
+        .operation("isRewardedVideoADS", &G::isRewardedVideoADS)
+        .operation("GameOver", &G::GameOver)
+        .operation("Travel", &G::Travel)
+        .operation("TutorialCloseZone", &G::TutorialCloseZone)
+        // The navigator map centres itself in its own start step, so the manager starts after it.
+        .startOrder(10);
+}
+
+Qel_GameManager::Qel_GameManager()
+    : allNames{"Mendi", "Skeni", "Hanan", "Arnda", "Beoni", "Iarin", "Zamoi", "Manni", "Winny", "Yreva",
+               "Uilov", "Ainge", "Nelis", "Ekoti", "Ofela", "Usite", "Eyorr", "Gesem", "Zilen", "Gahar",
+               "Qakar", "Kache", "Dannd", "Obrin", "Qelen", "Onema", "Lbara", "Holav", "Benan", "Izahe",
+               "Holek", "Erril", "Benta", "Quroa", "Pelvo", "Xiema", "Reval", "Rarel", "Cithe", "Kalel",
+               "Jando", "Waris", "Geyko", "Iaven", "Yikaa", "Celol", "Dissi", "Frwea", "Laito", "Felyu"} {}
+
+// ---- Set-up and start ----
+
+void Qel_GameManager::awake() {
+    if (tutorialOver() && !AllLevels.empty()) {
+        int pick = rng().range(0, static_cast<int>(AllLevels.size()));
+        setActive(AllLevels[pick], true);
+    }
+    for (auto& level : AllLevels)
+        if (level && level->activeSelf()) currentLevels = level;
+    LevelIsCurrent = currentLevels;
+    currentNameLevel = currentLevels ? currentLevels->name() : "";
+
+    player = scene().findWithTag("Player");
+    cManager = scene().findComponent<Qel_CameraManager>();
+    mManager = findByKind(scene(), "Qel_MapManager");
+    pManager = findByKind(scene(), "Qel_PathManager");
+    tManager = scene().findComponent<Qel_TutorialManager>();
+    NewBorders();
+}
+
+void Qel_GameManager::start() {
+    RePosMap(currentNameLevel);
+    if (tutorialOver()) {
+        SpawnLoot();
+        minutes = 2;
+    }
+    if (inGuidedMatch() && tManager)
+        tManager->ShowMessage(
+            "Congratulations on your successful login. But there is no time to rest. There are enemies on the "
+            "island.",
+            1);
+    setText(Nickname, Qel_GlobalData::Nickname);
+    Qel_GlobalData::RoundCount += 1;
+    SetMission(6, 1);
+}
+
+void Qel_GameManager::SetMission(int index, int value) {
+    Qel_GlobalData::MissionValue[index] = value;
+    Qel_GlobalData::SaveMissionValue(index);
+    eng::log().write("Mission " + std::to_string(index) + ": " + std::to_string(value));
+}
+
+// ---- Every frame ----
+
+void Qel_GameManager::update() {
+    SessionTime += frameTime();                                                     // 1
+    if (TravelButton && TravelButton->parent())                                     // 2
+        TravelButton->parent()->setActive(shown(TravelButton) || shown(TravelButtonHouse));
+    GetArrowCurrentPath();                                                          // 3
+    FaticManager();                                                                 // 4
+    setText(GeneralCountPlayersText, std::to_string(GeneralCountPlayers));          // 5
+    isFatic = std::find(nameClosedZone.begin(), nameClosedZone.end(), currentNameLevel) !=
+              nameClosedZone.end();                                                 // 6
+    setText(CountKillsText, std::to_string(CountKill));                             // 7
+    if (tutorialOver() && !isWinner && !isPlayerDead) {                             // 8
+        FalseDeads();
+        WaveManager();
+    } else if (inGuidedMatch() && tManager && tManager->step == 7) {
+        TutorialCloseZone();
+    }
+    CloseZone(objNextClosedZone);                                                   // 9
+    if (isHouse) HoldPlayerInHouse();                                               // 10
+    CleanUpBots();                                                                  // 11
+    VictoryCheck();                                                                 // 12
+    TutorialHealHint();                                                             // 13
+}
+
+void Qel_GameManager::FalseDeads() {
+    if (falseDeadTimer > 0) {
+        falseDeadTimer -= frameTime();
+        return;
+    }
+    falseDeadTimer = static_cast<float>(rng().range(5, 20));
+    GeneralCountPlayers -= 1;
+    eng::Picture flag;
+    if (!AllFlags.empty()) flag = AllFlags[rng().range(0, static_cast<int>(AllFlags.size()))];
+    const std::string& name = allNames[rng().range(0, static_cast<int>(allNames.size()))];
+    SpawnDeadInfo(flag, name);
+}
+
+void Qel_GameManager::HoldPlayerInHouse() {
+    eng::log().write("3");
+    if (!player || !cManager || !cManager->mainCam) return;
+    float camX = cManager->mainCam->object().position().x;
+    float half = cManager->mainCam->halfWidth();
+    eng::Vec3 p = player->position();
+    if (p.x > camX + half) {
+        p.x = camX + half;
+        player->setPosition(p);
+        eng::log().write("2");
+    }
+    if (p.x < camX - half) {
+        p.x = camX - half;
+        player->setPosition(p);
+        eng::log().write("1");
+    }
+}
+
+void Qel_GameManager::CleanUpBots() {
+    for (size_t i = 0; i < AllBots.size();) {
+        eng::Object* bot = AllBots[i].get();
+        if (bot && !bot->activeInScene()) {
+            AllBots.erase(AllBots.begin() + static_cast<long>(i));
+            scene().destroy(*bot);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Qel_GameManager::VictoryCheck() {
+    if (GeneralCountPlayers != 1 || isWinner) return;
+    // The winner's flag goes up before the routine starts: its first steps run at once and pay the
+    // winner's coins.
+    isWinner = true;
+    GameOver();
+    SetMission(4, 1);
+}
+
+void Qel_GameManager::TutorialHealHint() {
+    if (!inGuidedMatch() || !tManager || tManager->step != 3 || !isHouse || !player) return;
+    auto* pc = player->getComponent<Qel_PlayerController>();
+    if (!pc || !pc->CurrentWeapon || !shown(pc->ButtonHealth)) return;
+    if (tManager->OtherObj.size() > 3) setActive(tManager->OtherObj[3], true);
+}
+
+// ---- Kill feed, slow motion, buttons ----
+
+void Qel_GameManager::SpawnDeadInfo(eng::Picture flag, std::string nickName) {
+    if (DeadInfoObj && !DeadInfoObj->activeSelf()) {
+        DeadInfoObj->setActive(true);
+        if (auto* entry = DeadInfoObj->child(0)) {
+            if (auto* flagObj = entry->child(0))
+                if (auto* image = flagObj->getComponent<eng::Image>()) image->picture = flag;
+            if (auto* nameObj = entry->child(1))
+                if (auto* text = nameObj->getComponent<eng::Text>()) text->text = nickName;
+        }
+        startRoutine(DeadInfoCorountine());
+    }
+    if (inGuidedMatch() && tManager && tManager->step == 9)
+        tManager->ShowMessage("Congratulations, you have learned the basics. Let's continue.", 0.01f);
+}
+
+eng::Routine Qel_GameManager::DeadInfoCorountine() {
+    co_await eng::WaitSeconds{kDeadInfoSeconds};
+    setActive(DeadInfoObj, false);
+}
+
+void Qel_GameManager::SlowMotion(float time) {
+    if (isSlowMotion) return;
+    startRoutine(SlowMotionCorountine(time));
+}
+
+eng::Routine Qel_GameManager::SlowMotionCorountine(float time) {
+    isSlowMotion = true;
+    eng::engine().setTimeScale(kSlowMotionScale);
+    co_await eng::WaitSeconds{time};
+    eng::engine().setTimeScale(1);
+    isSlowMotion = false;
+}
+
+void Qel_GameManager::Buttons(std::string name) { startRoutine(ButtonsCorountine(std::move(name))); }
+
+eng::Routine Qel_GameManager::ButtonsCorountine(std::string name) {
+    if (name == "Main" || name == "Replay") {
+        if (BlackPanel) BlackPanel->play("Close");
+        co_await eng::WaitSeconds{kFadeSeconds};
+        eng::engine().loadScene("Main");
+        if (name == "Replay") Qel_GlobalData::isLoading = true;
+    } else if (name == "Close setting") {
+        if (SettingWindows)
+            if (auto* anim = SettingWindows->getComponent<eng::Animator>()) anim->play("Close");
+        co_await eng::WaitSeconds{kSettingsCloseSeconds};
+        setActive(SettingWindows, false);
+    }
+}
+
+// ---- Game over and reward ----
+
+void Qel_GameManager::GameOver() { startRoutine(GameOverCorountine()); }
+
+eng::Routine Qel_GameManager::GameOverCorountine() {
+    // The window is open, or another routine is already on its way to open it (a player's death that
+    // leaves one fighter also meets the victory test on the next frame): pay the match only once.
+    if (isPlayerDead || gameOverRunning_) co_return;
+    gameOverRunning_ = true;
+    setActive(InputPlayer, false);
+    setActive(AllButtonsUi, false);
+
+    int c = GeneralCountPlayers;
+    if (c > 10) setText(Title, "Good luck next time");
+    else if (c > 1) setText(Title, "You are on top 10!");
+    else setText(Title, "Winner Rivivize Vizuda!");
+    setText(NumberTop, "#" + std::to_string(c));
+    setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
+
+    Qel_GlobalData::LeadboardKills += CountKill;
+    Qel_GlobalData::SaveInt("LeadboardKills", Qel_GlobalData::LeadboardKills);
+    Qel_GlobalData::AddMatchExperience(CountKill);
+
+    int a = isWinner ? kWinnerCoins : rng().range(0, 10);
+    a += 2 * CountKill;
+    IsRewardedCoin = 2 * a;
+    Qel_GlobalData::Coin += a;
+    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
+    Qel_GlobalData::MissionValue[5] += a;
+    Qel_GlobalData::SaveMissionValue(5);
+    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    setText(RewardCoin, std::to_string(a));
+
+    co_await eng::WaitSeconds{kFadeSeconds};
+
+    setActive(GameOverWindow, true);
+    isPlayerDead = true;
+    for (auto& bot : AllBots)
+        if (bot) scene().destroy(*bot);
+    eng::log().write("----------GameOver----------");
+}
+
+void Qel_GameManager::isRewardedVideoADS() {
+    if (isRewarded) return;
+    Qel_GlobalData::Coin += IsRewardedCoin;
+    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
+    Qel_GlobalData::MissionValue[5] += IsRewardedCoin;
+    Qel_GlobalData::SaveMissionValue(5);
+    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    setText(RewardCoin, std::to_string(IsRewardedCoin));
+    setActive(VideoRewardedButton, false);
+    isRewarded = true;
+}
+
+// ---- Camera borders ----
+
+void Qel_GameManager::NewBorders() {
+    if (!currentLevels || !cManager) return;
+    for (auto& child : currentLevels->children()) {
+        bool counts = false;
+        for (auto* col : child->getComponents<eng::Collider>())
+            if (col->offset.x != 0) counts = true;
+        if (!counts) continue;
+        auto& slot = cManager->borders[0] ? cManager->borders[1] : cManager->borders[0];
+        slot = child.get();
+    }
+}
+
+// ---- Partners ----
+
+void Qel_GameManager::RePosMap(const std::string& name) {
+    if (mManager) mManager->object().send("RePosMap", name);
+}
+
+// ---- Steps that come with spawning, the zone, travel and the guidance arrows ----
+
+void Qel_GameManager::SpawnLoot() {}                                           // spawning
+void Qel_GameManager::SpawnBot(eng::Object*, int) {}                           // spawning
+void Qel_GameManager::WaveManager() {}                                         // closing zone
+void Qel_GameManager::TutorialCloseZone() {}                                   // closing zone
+void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>&) {}        // closing zone
+void Qel_GameManager::FaticManager() {}                                        // closing zone
+void Qel_GameManager::Travel(std::string) {}                                   // travel
+void Qel_GameManager::TravelButtonDown() {}                                    // travel
+void Qel_GameManager::TravelHouseButtonDown() {}                               // travel
+void Qel_GameManager::GetArrowCurrentPath() {}                                 // guidance arrows
+
+ENG_REGISTER(Qel_GameManager)

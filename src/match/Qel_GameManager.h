@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Picture.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+#include "match/Qel_CameraManager.h"
+#include "platform/Animator.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Text.h"
+#include "progression/Qel_TutorialManager.h"
+
+// The battle scene's match: where the player is, who is left, the kills, the clock and the zone. It
+// sets the match up, drives the other match steps in a fixed order each frame, shows the kill feed,
+// fakes deaths elsewhere on the island, runs slow motion, the menu buttons and the game over.
+class Qel_GameManager : public eng::Component {
+    ENG_COMPONENT(Qel_GameManager)
+public:
+    static void describe(eng::TypeBuilder<Qel_GameManager>& b);
+
+    int GeneralCountPlayers = 0;
+    std::vector<eng::Ref<eng::Object>> AllBots;
+    std::vector<eng::Ref<eng::Object>> AllWeapons;
+    std::vector<eng::Ref<eng::Object>> AllLevels;
+    std::vector<eng::Ref<eng::Object>> Loots;
+    eng::Ref<eng::Object> BotObj;
+    eng::Ref<eng::Animator> BlackPanel;
+    eng::Ref<eng::Image> BluePanel;
+    eng::Ref<eng::Text> CountKillsText;
+    std::string currentNameLevel;
+    int CountWave = 0;
+    int CountKill = 0;
+    bool isPlayerDead = false;
+    float SessionTime = 0;
+    eng::Ref<eng::Object> InputPlayer;
+    eng::Ref<eng::Object> AllButtonsUi;
+    eng::Ref<eng::Object> TravelButton;
+    eng::Ref<eng::Object> TravelButtonHouse;
+    std::array<eng::Ref<eng::Object>, 3> ArrowsPath;
+    eng::Ref<eng::Text> UiTimer;
+    std::vector<eng::Picture> AllFlags;
+    eng::Ref<eng::Text> GeneralCountPlayersText;
+    eng::Ref<eng::Object> DeadInfoObj;
+    eng::Ref<eng::Object> GameOverWindow;
+    eng::Ref<eng::Object> SettingWindows;
+    std::vector<eng::Ref<eng::Object>> AllHouses;
+    eng::Ref<eng::Text> Nickname;
+    eng::Ref<eng::Text> Title;
+    eng::Ref<eng::Text> CountKillsGameOver;
+    eng::Ref<eng::Text> NumberTop;
+    eng::Ref<eng::Text> RewardCoin;
+    eng::Ref<eng::Object> VideoRewardedButton;
+    std::string NameLevelTrigger;
+    eng::Ref<eng::Object> targetHouse;
+    eng::Ref<eng::Object> LevelIsCurrent;
+    eng::Ref<eng::Object> currentLevels;
+    eng::Ref<eng::Object> player;
+    eng::Ref<Qel_CameraManager> cManager;
+    eng::Vec2 savePos;
+    eng::Ref<eng::Component> mManager;  // the navigator map (Qel_MapManager)
+    eng::Ref<eng::Component> pManager;  // the path finder (Qel_PathManager)
+    eng::Ref<Qel_TutorialManager> tManager;
+    bool isTravel = false;
+    bool isHouse = false;
+    bool isClosed = false;
+    bool isSlowMotion = false;
+    bool isFatic = false;
+    bool isWinner = false;
+    bool isRewarded = false;
+    float minutes = 0;
+    float seconds = 0;
+    float secontToClosed = 0;
+    float falseDeadTimer = 15;
+    float timerFatic = 1;
+    std::vector<eng::Ref<eng::Object>> objNextClosedZone;
+    std::vector<std::string> nameClosedZone;
+    int IsRewardedCoin = 0;
+    std::array<std::string, 50> allNames;
+    std::vector<eng::Ref<eng::Object>> isCloseBoxObj;
+
+    Qel_GameManager();
+
+    // Services for the other parts of the match.
+    void SpawnDeadInfo(eng::Picture flag, std::string nickName);
+    void GameOver();
+    void SpawnBot(eng::Object* curLevel, int count);
+    void Travel(std::string nameCase);
+    void TutorialCloseZone();
+    void NewBorders();
+
+    // Bound to the battle scene's controls.
+    void Buttons(std::string name);
+    void SlowMotion(float time);
+    void TravelButtonDown();
+    void TravelHouseButtonDown();
+    void isRewardedVideoADS();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void SpawnLoot();
+    void FalseDeads();
+    void WaveManager();
+    void CloseZone(std::vector<eng::Ref<eng::Object>>& objZone);
+    void FaticManager();
+    void GetArrowCurrentPath();
+    void HoldPlayerInHouse();
+    void CleanUpBots();
+    void VictoryCheck();
+    void TutorialHealHint();
+    void RePosMap(const std::string& name);
+    void SetMission(int index, int value);
+
+    eng::Routine GameOverCorountine();
+    eng::Routine DeadInfoCorountine();
+    eng::Routine SlowMotionCorountine(float time);
+    eng::Routine ButtonsCorountine(std::string name);
+
+    bool gameOverRunning_ = false;  // a game-over routine has begun (guards a second start)
+};

@@ -1,0 +1,13 @@
+#include "match/ShowOnClick.h"
+
+#include "platform/Fields.h"
+
+void ShowOnClick::describe(eng::TypeBuilder<ShowOnClick>& b) {
+    b.field("Target", &ShowOnClick::Target).operation("Show", &ShowOnClick::Show);
+}
+
+void ShowOnClick::Show() {
+    if (Target) Target->setActive(true);
+}
+
+ENG_REGISTER(ShowOnClick)

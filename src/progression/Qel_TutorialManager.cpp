@@ -1,0 +1,42 @@
+#include "progression/Qel_TutorialManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Text.h"
+#include "profile/Qel_GlobalData.h"
+
+void Qel_TutorialManager::describe(eng::TypeBuilder<Qel_TutorialManager>& b) {
+    b.field("TutorialText", &Qel_TutorialManager::TutorialText)
+        .field("TutorialObj", &Qel_TutorialManager::TutorialObj)
+        .field("OtherObj", &Qel_TutorialManager::OtherObj)
+        .field("step", &Qel_TutorialManager::step)
+        .operation("CloseTutorial", &Qel_TutorialManager::CloseTutorial);
+}
+
+void Qel_TutorialManager::ShowMessage(std::string _text, float _delay) {
+    startRoutine(MessageCorountine(std::move(_text), _delay));
+}
+
+eng::Routine Qel_TutorialManager::MessageCorountine(std::string text, float delay) {
+    co_await eng::WaitSeconds{delay};
+    // The menu (build index 0) keeps running under the box; a battle pauses.
+    if (scene().buildIndex() != 0) eng::engine().setTimeScale(0);
+    if (TutorialObj) TutorialObj->setActive(true);
+    if (TutorialText) TutorialText->text = text;
+}
+
+void Qel_TutorialManager::CloseTutorial() {
+    eng::engine().setTimeScale(1);
+    if (!KeepsBoxOpen() && TutorialObj) TutorialObj->setActive(false);
+    RunScriptAction();
+}
+
+bool Qel_TutorialManager::KeepsBoxOpen() const {
+    if (scene().name() == "Tutorial") return step == 0 || step == 1 || step == 6;
+    return Qel_GlobalData::Tutorial_step == 1 && (step <= 1 || step == 5);
+}
+
+// The per-step actions of the guided match and of the menu tour are added with the tutorial script.
+void Qel_TutorialManager::RunScriptAction() {}
+
+ENG_REGISTER(Qel_TutorialManager)

@@ -1,0 +1,111 @@
+#include "tests/profile/ProfileFixture.h"
+
+namespace {
+
+using profile_test::ProfileFixture;
+using G = Qel_GlobalData;
+
+class GlobalDataTest : public ProfileFixture {};
+
+TEST_F(GlobalDataTest, EmptyStoreLeavesTheFreshProfile) {
+    G::LoadProfile();
+    EXPECT_EQ(G::Coin, 100);
+    EXPECT_EQ(G::Diamond, 0);
+    EXPECT_EQ(G::LevelPlayer, 1);
+    EXPECT_FLOAT_EQ(G::ExpPlayer, 0);
+    EXPECT_EQ(G::Nickname, "Player");
+    EXPECT_EQ(G::nameFlag, "us");
+    EXPECT_EQ(G::SelectedSkin, -1);
+    EXPECT_EQ(G::isOpenedAvatars, (std::array<int, 7>{1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(G::ChestCount, (std::array<int, 5>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(G::TutorialStage, 0);
+    EXPECT_EQ(G::Tutorial_step, 0);
+    EXPECT_EQ(G::SelectedActiveMission, (std::vector<int>{-1, -1, -1, -1, -1}));
+}
+
+TEST_F(GlobalDataTest, LoadReadsEveryKindOfKeyAndComposedKeys) {
+    store().setText("Nickname", "Rika");
+    store().setText("NumberFlag", "de");
+    store().setInt("Coin", 321);
+    store().setFloat("ExpPlayer", 0.75f);
+    store().setInt("TutorialStage", 3);
+    store().setInt("MissionValue12", 4);
+    store().setInt("isOpenedSkins9", 1);
+    store().setInt("ChestCount4", 2);
+    store().setInt("isCompliteMission0", 1);
+    store().setInt("OpenedDays6", 1);
+    store().setInt("Month", 5);
+    store().setInt("avatarSelectedNumber", 3);
+    store().setInt("MissionValue14", 9);  // outside the array: never read
+    std::array<int, 3> date{};
+    std::array<int, 7> days{};
+    int avatar = 0;
+    G::LoadProfile({&date, &days, &avatar});
+    EXPECT_EQ(G::Nickname, "Rika");
+    EXPECT_EQ(G::nameFlag, "de");
+    EXPECT_EQ(G::Coin, 321);
+    EXPECT_FLOAT_EQ(G::ExpPlayer, 0.75f);
+    EXPECT_EQ(G::TutorialStage, 3);
+    EXPECT_EQ(G::MissionValue[12], 4);
+    EXPECT_EQ(G::isOpenedSkins[9], 1);
+    EXPECT_EQ(G::ChestCount[4], 2);
+    EXPECT_EQ(G::isCompliteMission[0], 1);
+    EXPECT_EQ(days[6], 1);
+    EXPECT_EQ(date[1], 5);
+    EXPECT_EQ(avatar, 3);
+}
+
+TEST_F(GlobalDataTest, AKeyOfAnotherTypeLeavesTheField) {
+    store().setText("Coin", "lots");
+    G::LoadProfile();
+    EXPECT_EQ(G::Coin, 100);
+}
+
+// Several match ends in a row: each row starts from where the previous one left the profile.
+TEST_F(GlobalDataTest, MatchExperienceGainsAtMostOneLevelPerMatch) {
+    G::LevelPlayer = 3;
+    G::ExpPlayer = 0.9f;
+    struct Row {
+        int kills;
+        int level;
+        float exp;
+        bool levelUp;
+    };
+    const Row rows[] = {
+        {0, 4, 1.1f, true},    // 2.1: one level, 1.1 carried over
+        {0, 5, 1.3f, true},    // 2.3: again only one
+        {10, 6, 0.5f, true},   // from level 5 on: 0.1 + 10 x 0.01 = 0.2 -> 1.5 -> level up
+        {10, 6, 0.7f, false},  // 0.2 more, no level
+    };
+    for (const auto& r : rows) {
+        G::isReadyShowLevelUp = 0;
+        bool up = G::AddMatchExperience(r.kills);
+        EXPECT_EQ(up, r.levelUp);
+        EXPECT_EQ(G::LevelPlayer, r.level);
+        EXPECT_NEAR(G::ExpPlayer, r.exp, 1e-5);
+        EXPECT_NEAR(store().getFloat("ExpPlayer", -1), r.exp, 1e-5);
+        EXPECT_EQ(G::isReadyShowLevelUp, r.levelUp ? 1 : 0);
+    }
+    EXPECT_EQ(store().getInt("LevelPlayer"), 6);
+    EXPECT_EQ(store().getInt("isReadyShowLevelUp"), 1);
+}
+
+TEST_F(GlobalDataTest, NoLevelUpWritesNeitherLevelNorFlag) {
+    G::LevelPlayer = 7;
+    G::AddMatchExperience(3);
+    EXPECT_FALSE(store().has("LevelPlayer"));
+    EXPECT_FALSE(store().has("isReadyShowLevelUp"));
+    EXPECT_NEAR(store().getFloat("ExpPlayer"), 0.13f, 1e-6);
+}
+
+TEST_F(GlobalDataTest, DumpSectionListsTheRecord) {
+    G::MissionValue[6] = 1;
+    auto j = eng::engine().dumpSections.at("profile")();
+    EXPECT_EQ(j["Coin"], 100);
+    EXPECT_EQ(j["MissionValue"].size(), 14u);
+    EXPECT_EQ(j["MissionValue"][6], 1);
+    EXPECT_EQ(j["nameFlag"], "us");
+    EXPECT_EQ(j.size(), 26u);
+}
+
+}  // namespace

@@ -1,0 +1,517 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Game.json (the battle on the island) and assets/scenes/Main.json (the start
+screen) from the layout in island.py. Run it after changing either and commit the output with it.
+
+Parts that other parts of the game provide are added once they exist in the tree: the fighter's
+template assets/templates/Player.json (a plain stand-in figure until then) and the exits' component
+Qel_TravelTrigger (the exits are plain trigger boxes until then).
+"""
+import json
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import island  # noqa: E402
+
+ASSETS = os.path.join(ROOT, "assets")
+FLAG_DIR = "/usr/share/iso-flags-png-320x240"
+PPU = 100.0  # sprite pixels per world unit
+
+# Match tuning (scene values of the match manager).
+FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
+COUNT_WAVE = 1
+
+ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
+
+
+def has_type(name):
+    for sub in ("match", "player", "navigation", "bots"):
+        if os.path.exists(os.path.join(ROOT, "src", sub, name + ".h")):
+            return True
+    return False
+
+
+def has_template(name):
+    return os.path.exists(os.path.join(ASSETS, "templates", name + ".json"))
+
+
+WITH_TRAVEL = has_type("Qel_TravelTrigger")
+
+
+# ---------------------------------------------------------------- world objects
+
+def sprite(name, picture, x, y, order=0, scale=None, flip=False, color=None, size=None):
+    comp = {"type": "SpriteRenderer", "picture": picture, "sortingOrder": order}
+    if flip:
+        comp["flipX"] = True
+    if color:
+        comp["color"] = color
+    if size:
+        comp["size"] = size
+    o = {"name": name, "position": [round(x, 3), round(y, 3)], "components": [comp]}
+    if scale:
+        o["scale"] = [scale, scale, 1]
+    return o
+
+
+def art_size(picture):
+    a = ART[picture]
+    return a["w"] / PPU, a["h"] / PPU
+
+
+def floor_box(name, x, y, w, h):
+    """A solid floor whose top is at y."""
+    return {"name": name, "tag": "Floor", "position": [round(x, 3), round(y, 3)],
+            "components": [{"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)],
+                            "offset": [0, round(-h / 2, 3)]}]}
+
+
+def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
+    """An exit: a trigger box whose offset x tells its kind (-1 left end, +1 right end, 0 passage/door).
+    Its first child is where a fighter coming through the exit back appears."""
+    offset = {"left": -1, "right": 1, "passage": 0}[kind]
+    comps = [{"type": "BoxCollider2D", "isTrigger": True, "offset": [offset, round(height / 2, 3)],
+              "size": [2 if kind != "passage" else 1.6, height]}]
+    if WITH_TRAVEL:
+        comps.append({"type": "Qel_TravelTrigger"})
+    o = {"name": name, "position": [round(x, 3), 0], "components": comps,
+         "children": [{"name": "Arrival", "position": [round(arrival_dx, 3), 0.2]}]}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+BIOMES = {
+    "1": {"ground": "ground_snow", "trees": ["tree_b"], "extras": ["rock"], "platform": "platform_stone",
+          "tint": "#e6eef8ff"},
+    "2": {"ground": "ground_grass", "trees": ["tree_a", "tree_b"], "extras": ["bush", "rock"],
+          "platform": "platform_wood", "tint": None},
+    "3": {"ground": "ground_grass", "trees": ["tree_a"], "extras": ["bush", "fence"],
+          "platform": "platform_wood", "tint": None},
+    "4": {"ground": "ground_sand", "trees": ["tree_a"], "extras": ["rock", "bush"], "platform": "platform_stone",
+          "tint": "#fff2d8ff"},
+}
+
+
+def platform_layout(rng, half, levels):
+    """Platforms at two or three heights, spread along the area, kept off the edge exits."""
+    heights = [1.8, 3.4, 5.0][:levels]
+    out = []
+    x = -half + 7
+    while x < half - 7:
+        h = heights[len(out) % levels] if rng.random() < 0.6 else rng.choice(heights)
+        width = rng.choice([1, 2, 2, 3])
+        out.append((round(x, 2), h, width))
+        x += width * 2.56 + rng.uniform(2.5, 6.0)
+    return out
+
+
+def area_content(name, half, house_x, passage_xs):
+    rng = random.Random("area-" + name)
+    biome = BIOMES[name[1]]
+    children = []
+    # Backdrop: far and near hills, tinted a little per area.
+    tint = biome["tint"]
+    for i in range(int((2 * half + 10) // 25.6) + 1):
+        children.append(sprite("HillsFar%d" % i, "hills_far", -half - 5 + i * 25.6, -0.3, -40,
+                               color=tint))
+    for i in range(int((2 * half + 10) // 25.6) + 1):
+        children.append(sprite("HillsNear%d" % i, "hills_near", -half - 5 + i * 25.6 - 8 * rng.random(), -0.3,
+                               -35))
+    for i in range(rng.randint(2, 4)):
+        children.append(sprite("Cloud%d" % i, "cloud", rng.uniform(-half, half), rng.uniform(6.0, 8.5), -45,
+                               scale=round(rng.uniform(0.7, 1.3), 2)))
+    # Ground tiles and the one floor under the whole area.
+    tile_w = art_size(biome["ground"])[0]
+    x = -half - 6
+    i = 0
+    while x < half + 6:
+        children.append(sprite("Ground%d" % i, biome["ground"], x, 0, -5))
+        x += tile_w
+        i += 1
+    children.append(floor_box("Floor", 0, 0, 2 * half + 14, 4))
+    # Trees and scenery, kept clear of doors and passages.
+    busy = [house_x] if house_x is not None else []
+    busy += passage_xs
+    placed = 0
+    tries = 0
+    while placed < rng.randint(5, 8) and tries < 60:
+        tries += 1
+        tx = rng.uniform(-half + 3, half - 3)
+        if any(abs(tx - b) < 4.5 for b in busy):
+            continue
+        pic = rng.choice(biome["trees"] + biome["extras"])
+        order = -20 if pic.startswith("tree") else -12
+        s = round(rng.uniform(0.85, 1.25), 2) if pic.startswith("tree") else None
+        children.append(sprite("Scenery%d" % placed, pic, tx, 0.02, order, scale=s, flip=rng.random() < 0.5))
+        busy.append(tx)
+        placed += 1
+    # Platforms.
+    levels = 3 if (ord(name[0]) + int(name[1])) % 2 else 2
+    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels)):
+        group = {"name": "Platform%d" % j, "position": [px, py], "children": []}
+        pw = art_size(biome["platform"])[0]
+        for k in range(width):
+            group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
+        group["children"].append(floor_box("Floor", 0, 0, width * pw, 0.3))
+        children.append(group)
+    # Loot points: on the ground and on some platforms.
+    points = []
+    for k in range(rng.randint(3, 5)):
+        lx = rng.uniform(-half + 4, half - 4)
+        points.append({"name": "Point%d" % k, "position": [round(lx, 2), 0.4]})
+    plats = [c for c in children if c["name"].startswith("Platform")]
+    for k, p in enumerate(rng.sample(plats, min(2, len(plats)))):
+        points.append({"name": "Point%d" % (len(points)), "position": [p["position"][0], p["position"][1] + 0.4]})
+    children.append({"name": "LootPoints", "children": points})
+    return {"name": "Content", "children": children}
+
+
+def signpost(x, to, left):
+    return sprite("Sign", "exit_sign", 0, 0, -8, flip=left)
+
+
+def area_object(name, house_index):
+    half = island.HALF_LENGTH[name]
+    house_x = None
+    for i, (a, hx) in enumerate(island.HOUSES):
+        if a == name:
+            house_x = hx
+    passage_list = island.passages(name)
+    # Passages stand at a third of the way in from each end: north on the left, south on the right.
+    passage_xs = []
+    for to in passage_list:
+        north = to[1] < name[1]
+        px = -half * 0.45 if north else half * 0.45
+        if house_x is not None and abs(px - house_x) < 6:
+            px += 7 if px > house_x else -7
+        passage_xs.append(round(px, 2))
+    children = [area_content(name, half, house_x, passage_xs)]
+    left = exit_object(island.west_of(name), -half, "left", arrival_dx=3.0)
+    left["children"].append(signpost(0, island.west_of(name), True))
+    children.append(left)
+    if house_x is not None:
+        art = {"name": "HouseFront", "position": [house_x, 0],
+               "components": [{"type": "SpriteRenderer", "picture": "house_outside", "sortingOrder": -10}]}
+        children.append(art)
+        door = exit_object(str(house_index[name]), house_x, "passage", tag="Travel house trigger", height=2.4)
+        children.append(door)
+    for to, px in zip(passage_list, passage_xs):
+        p = exit_object(to, px, "passage")
+        p["children"].append(sprite("Door", "door", 0, 0, -9, color="#c8b89aff"))
+        p["children"].append(sprite("Sign", "exit_sign", 1.0, 0, -8))
+        children.append(p)
+    right = exit_object(island.east_of(name), half, "right", arrival_dx=-3.0)
+    right["children"].append(signpost(0, island.east_of(name), False))
+    children.append(right)
+    return {"name": name, "active": False, "children": children}
+
+
+def house_object(area, door_x):
+    room_w, _ = art_size("house_inside")
+    loot_world = (door_x + 2.0, 0.4)
+    return {
+        "name": "house", "active": False, "position": [0, 0],
+        "children": [
+            {"name": "Room", "position": [door_x, 0], "children": [
+                sprite("Backdrop", "white", 0, 3, -60, color="#2b2230ff", size=[40, 16]),
+                sprite("Wall", "house_inside", 0, 0, -30),
+                floor_box("Floor", 0, 0, room_w + 20, 4),
+            ]},
+            # Loot laid here is placed at this point's world position with a scale of 30, so the point
+            # itself is scaled down by that much.
+            {"name": "LootPoint", "position": [loot_world[0], loot_world[1]], "scale": [1 / 30, 1 / 30, 1]},
+            dict(exit_object(area, door_x - 4.0, "passage"),
+                 children=[{"name": "Arrival", "position": [0, 0.2]},
+                           sprite("Door", "door", 0, 0, -25)]),
+        ],
+    }
+
+
+# ---------------------------------------------------------------- user interface
+
+def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def ui(name, rt, comps=(), children=(), active=True):
+    o = {"name": name, "components": [rt] + list(comps)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(picture=None, color=None, raycast=True, **extra):
+    c = {"type": "Image"}
+    if picture:
+        c["picture"] = picture
+    if color:
+        c["color"] = color
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def text(value, size=28, align="middle-center", color="#ffffffff", bold=False):
+    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+         "raycastTarget": False}
+    if bold:
+        c["bold"] = True
+    return c
+
+
+def stretch():
+    return rect((0, 0), (1, 1), size=(0, 0))
+
+
+def button(name, rt, picture, label, target, operation, argument=None, label_size=30, active=True, icon=None):
+    comps = [image(picture), {"type": "Button", "target": target, "operation": operation, "argument": argument}]
+    kids = []
+    if icon:
+        kids.append(ui("Icon", rect((0, 0.5), pos=(44, 0), size=(56, 56)), [image(icon, raycast=False)]))
+    if label:
+        kids.append(ui("Label", stretch(), [text(label, label_size, bold=True)]))
+    return ui(name, rt, comps, kids, active)
+
+
+def counter(name, anchor, pos, icon, value):
+    return ui(name, rect(anchor, pos=pos, size=(150, 60), pivot=(0, 1)), [image("panel_dark", "#000000a0")], [
+        ui("Icon", rect((0, 0.5), pos=(32, 0), size=(44, 44)), [image(icon, raycast=False)]),
+        ui("Value", rect((0, 0), (1, 1), pos=(26, 0), size=(-60, 0)), [text(value, 30, "left", bold=True)]),
+    ])
+
+
+def fade_panel():
+    return ui("BlackPanel", stretch(),
+              [image("white", "#000000ff", raycast=False), {"type": "Animator", "controller": "fade"}])
+
+
+def game_hud():
+    top_left = (0, 1)
+    kids = [
+        ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
+        counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
+        counter("Kills", top_left, (186, -20), "icon_kills", "0"),
+        ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)), [], [
+            ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
+            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [text("Player", 26, "left", bold=True)]),
+        ]),
+        ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
+            ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
+            ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True)]),
+        ]),
+        ui("DeadInfo", rect((1, 1), pos=(-24, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
+            ui("Entry", stretch(), [], [
+                ui("Flag", rect((0, 0.5), pos=(36, 0), size=(48, 34)), [image("us", raycast=False)]),
+                ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-110, 0)), [text("", 26, "left")]),
+                ui("Skull", rect((1, 0.5), pos=(-30, 0), size=(40, 40)), [image("icon_skull", raycast=False)]),
+            ]),
+        ], active=False),
+        # The fighter's controls are put here by the fighter's own interface.
+        ui("InputPlayer", stretch(), []),
+        ui("AllButtonsUi", stretch(), []),
+        ui("TravelButtons", rect((0.5, 0), pos=(0, 150), size=(240, 88)), [], [
+            button("TravelButton", stretch(), "button_blue", "GO", "GameManager", "TravelButtonDown",
+                   active=False, icon="icon_arrow"),
+            button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
+                   active=False, icon="icon_hand"),
+        ], active=False),
+        ui("ArrowLeft", rect((0, 0.5), pos=(60, 60), size=(80, 80)),
+           [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
+        ui("ArrowRight", rect((1, 0.5), pos=(-60, 60), size=(80, 80)),
+           [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
+        ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
+           [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
+        button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
+               "Canvas/SettingsButton", "Show"),
+    ]
+    kids[-1]["components"].append({"type": "ShowOnClick", "Target": "Canvas/SettingWindow"})
+    kids.append(settings_window())
+    kids.append(game_over_window())
+    kids.append(tutorial_box())
+    kids.append(fade_panel())
+    return {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
+                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+            "children": kids}
+
+
+def settings_window():
+    return ui("SettingWindow", stretch(), [image("white", "#00000080"), {"type": "Animator", "controller": "ui_window"}], [
+        ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
+            ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
+            ui("Hint", rect((0.5, 0.5), pos=(0, 20), size=(480, 90)),
+               [text("Move with the left stick, aim and fire with the right one.", 24, color="#3a3a4aff")]),
+            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "GameManager",
+                   "Buttons", "Main", 28),
+            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "GameManager",
+                   "Buttons", "Close setting", 28),
+        ]),
+    ], active=False)
+
+
+def game_over_window():
+    dark = "#3a3a4aff"
+    return ui("GameOverWindow", stretch(), [image("white", "#000000a0")], [
+        ui("Panel", rect((0.5, 0.5), size=(640, 560)), [image("panel")], [
+            ui("Trophy", rect((0.5, 1), pos=(0, -70), size=(96, 96)), [image("icon_trophy", raycast=False)]),
+            ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
+            ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
+            ui("Kills", rect((0.5, 1), pos=(0, -290), size=(400, 44)), [], [
+                ui("Icon", rect((0, 0.5), pos=(80, 0), size=(40, 40)), [image("icon_kills", "#3a3a4aff", raycast=False)]),
+                ui("CountKills", stretch(), [text("eliminate 0", 30, color=dark)]),
+            ]),
+            ui("Reward", rect((0.5, 1), pos=(0, -345), size=(300, 56)), [], [
+                ui("Coin", rect((0, 0.5), pos=(70, 0), size=(52, 52)), [image("icon_coin", raycast=False)]),
+                ui("RewardCoin", stretch(), [text("0", 40, color=dark, bold=True)]),
+            ]),
+            button("VideoRewarded", rect((0.5, 0), pos=(0, 150), size=(300, 84)), "button_blue", "x2", "GameManager",
+                   "isRewardedVideoADS", None, 34, icon="icon_video"),
+            button("Main", rect((0.5, 0), pos=(-150, 60), size=(260, 84)), "button_red", "MENU", "GameManager",
+                   "Buttons", "Main", 30),
+            button("Replay", rect((0.5, 0), pos=(150, 60), size=(260, 84)), "button", "REPLAY", "GameManager",
+                   "Buttons", "Replay", 30),
+        ]),
+    ], active=False)
+
+
+def tutorial_box():
+    return ui("TutorialBox", rect((0.5, 0), pos=(0, 200), size=(760, 200)), [], [
+        ui("Panel", stretch(), [image("panel")]),
+        ui("Text", rect((0, 0), (1, 1), pos=(0, 16), size=(-80, -60)), [text("", 28, color="#3a3a4aff")]),
+        ui("Picture", rect((0, 1), pos=(40, 0), size=(96, 96)), [image("icon_star", raycast=False)]),
+        button("Close", rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", "Tutorial", "CloseTutorial",
+               label_size=26),
+    ], active=False)
+
+
+# ---------------------------------------------------------------- scenes
+
+def flags():
+    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
+    if "us" in names:
+        names.remove("us")
+    return ["us"] + names
+
+
+def player_object():
+    if has_template("Player"):
+        return {"name": "Player", "template": "Player", "position": [0, 0.2]}
+    # Stand-in until the fighter's template is part of the tree.
+    return {"name": "Player", "tag": "Player", "position": [0, 0.2], "children": [
+        sprite("Body", "torso", 0, 1.0, 5), sprite("Head", "head", 0, 1.5, 6)]}
+
+
+def game_scene():
+    house_index = {area: i for i, (area, _) in enumerate(island.HOUSES)}
+    areas = [area_object(a, house_index) for a in island.AREAS]
+    houses = [house_object(a, x) for a, x in island.HOUSES]
+    hud = game_hud()
+    c = "Canvas/"
+    manager = {
+        "type": "Qel_GameManager",
+        "GeneralCountPlayers": FIGHTERS,
+        "CountWave": COUNT_WAVE,
+        "AllLevels": ["Levels/" + a for a in island.AREAS],
+        "AllHouses": ["Houses/house[%d]" % i if i else "Houses/house" for i in range(len(houses))],
+        "AllFlags": flags(),
+        "BlackPanel": c + "BlackPanel",
+        "BluePanel": c + "BluePanel",
+        "CountKillsText": c + "Kills/Value",
+        "GeneralCountPlayersText": c + "PlayersLeft/Value",
+        "UiTimer": c + "Clock/Time",
+        "Nickname": c + "NicknameRow/Nickname",
+        "DeadInfoObj": c + "DeadInfo",
+        "InputPlayer": c + "InputPlayer",
+        "AllButtonsUi": c + "AllButtonsUi",
+        "TravelButton": c + "TravelButtons/TravelButton",
+        "TravelButtonHouse": c + "TravelButtons/TravelButtonHouse",
+        "ArrowsPath": [c + "ArrowLeft", c + "ArrowRight", c + "ExitMark"],
+        "GameOverWindow": c + "GameOverWindow",
+        "SettingWindows": c + "SettingWindow",
+        "Title": c + "GameOverWindow/Panel/Title",
+        "NumberTop": c + "GameOverWindow/Panel/NumberTop",
+        "CountKillsGameOver": c + "GameOverWindow/Panel/Kills/CountKills",
+        "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
+        "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
+    }
+    if has_template("Bot"):
+        manager["BotObj"] = "template:Bot"
+    # The message box hides itself, so its component lives on an object that stays active.
+    tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
+    objects = [
+        {"name": "CameraRig", "position": [0, 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
+         "children": [{"name": "Main Camera", "tag": "MainCamera",
+                       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#9fd4f5ff"}],
+                       "children": [sprite("Sky", "sky", 0, 0, -100, size=[20, 11.25])]}]},
+        {"name": "Levels", "children": areas},
+        {"name": "Houses", "children": houses},
+        player_object(),
+        hud,
+        {"name": "Tutorial", "components": [tutorial]},
+        {"name": "GameManager", "components": [manager]},
+    ]
+    return {"objects": objects}
+
+
+def main_scene():
+    dark = "#3a3a4aff"
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
+                                                "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+              "children": [
+                  ui("Background", stretch(), [image("sky", raycast=False)]),
+                  ui("Title", rect((0.5, 1), pos=(0, -110), size=(900, 120)),
+                     [text("REDAZEV", 96, color="#ffffffff", bold=True)]),
+                  ui("Profile", rect((0, 1), pos=(30, -30), size=(380, 120), pivot=(0, 1)), [image("panel")], [
+                      ui("Flag", rect((0, 0.5), pos=(60, 10), size=(72, 54)), [image("us", raycast=False)]),
+                      ui("Nickname", rect((0, 1), pos=(230, -36), size=(240, 40)), [text("Player", 30, "left", dark, True)]),
+                      ui("Level", rect((0, 0), pos=(230, 36), size=(240, 36)), [text("Level 1", 24, "left", dark)]),
+                  ]),
+                  ui("Coins", rect((1, 1), pos=(-30, -30), size=(220, 70), pivot=(1, 1)), [image("panel_dark", "#000000a0")], [
+                      ui("Icon", rect((0, 0.5), pos=(40, 0), size=(52, 52)), [image("icon_coin", raycast=False)]),
+                      ui("Value", rect((0, 0), (1, 1), pos=(30, 0), size=(-80, 0)), [text("100", 32, "left", bold=True)]),
+                  ]),
+                  button("Play", rect((0.5, 0.5), pos=(0, -40), size=(360, 120)), "button", "PLAY", "StartScreen",
+                         "Play", None, 48),
+                  ui("Hint", rect((0.5, 0.5), pos=(0, -140), size=(800, 50)), [text("", 28, bold=True)]),
+                  button("SkipTutorial", rect((0.5, 0), pos=(0, 70), size=(300, 70)), "button_blue", "SKIP TUTORIAL",
+                         "StartScreen", "SkipTutorial", None, 24),
+                  ui("Loading", stretch(), [image("white", "#1b2030ff")], [
+                      ui("Label", rect((0.5, 0.5), pos=(0, 60), size=(600, 60)), [text("Loading...", 40, bold=True)]),
+                      ui("Bar", rect((0.5, 0.5), size=(640, 40)), [image("bar_bg", raycast=False)], [
+                          ui("Fill", rect((0, 0), (1, 1), size=(-8, -8)),
+                             [image("bar_fill", "#ffc83aff", raycast=False, fillMethod="horizontal", fillAmount=0)]),
+                      ]),
+                  ], active=False),
+                  fade_panel(),
+              ]}
+    screen = {"type": "StartScreen", "BlackPanel": "Canvas/BlackPanel", "NicknameText": "Canvas/Profile/Nickname",
+              "LevelText": "Canvas/Profile/Level", "CoinText": "Canvas/Coins/Value", "HintText": "Canvas/Hint",
+              "FlagImage": "Canvas/Profile/Flag", "LoadingBar": "Canvas/Loading/Bar/Fill",
+              "LoadingScreen": "Canvas/Loading"}
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        canvas,
+        {"name": "StartScreen", "components": [screen]},
+    ]}
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write(os.path.join(ASSETS, "scenes", "Game.json"), game_scene())
+    write(os.path.join(ASSETS, "scenes", "Main.json"), main_scene())
+
+
+if __name__ == "__main__":
+    main()
