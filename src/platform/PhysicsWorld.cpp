@@ -43,12 +43,41 @@ struct Affine2 {
     }
 };
 
+// The frame a body lives in: the object's world position and the direction its local x axis takes
+// through its parents. Under a mirrored parent (negative scale) turning the object one way turns it the
+// other way in the world, so the angle counts the local rotation backwards there. The object's own scale
+// stays out of the frame; it shapes the colliders instead.
+struct BodyFrame {
+    Vec2 position;
+    float angle = 0;        // degrees
+    float parentAngle = 0;  // degrees, of the parents' x axis
+    bool mirrored = false;  // the parents flip handedness
+};
+
+BodyFrame frameOf(const Object& o) {
+    BodyFrame f;
+    f.position = o.position().xy();
+    if (const Object* p = o.parent()) {
+        Vec2 p0 = p->transformPoint({0, 0});
+        Vec2 px = p->transformPoint({1, 0}) - p0;
+        Vec2 py = p->transformPoint({0, 1}) - p0;
+        f.mirrored = px.x * py.y - px.y * py.x < 0;
+        f.parentAngle = px == Vec2{} ? 0.f : std::atan2(px.y, px.x) * kRadToDeg;
+    }
+    f.angle = f.parentAngle + (f.mirrored ? -o.localRotation() : o.localRotation());
+    return f;
+}
+
+// The local rotation that gives the object the frame angle `deg`.
+float localRotationFor(const BodyFrame& f, float deg) { return f.mirrored ? f.parentAngle - deg : deg - f.parentAngle; }
+
 Affine2 relativeAffine(const Object& shapeObj, const Object& bodyObj) {
     Vec2 p0 = shapeObj.transformPoint({0, 0});
     Vec2 px = shapeObj.transformPoint({1, 0}) - p0;
     Vec2 py = shapeObj.transformPoint({0, 1}) - p0;
-    Vec2 pb = bodyObj.position().xy();
-    float r = -bodyObj.rotation() * kDegToRad;
+    BodyFrame frame = frameOf(bodyObj);
+    Vec2 pb = frame.position;
+    float r = -frame.angle * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     auto rot = [&](Vec2 v) { return Vec2{cs * v.x - sn * v.y, sn * v.x + cs * v.y}; };
     Vec2 o = rot(p0 - pb), ex = rot(px), ey = rot(py);
@@ -300,7 +329,7 @@ struct PhysicsWorld::Impl {
             b2BodyDef def;
             def.type = b2_staticBody;
             r.syncedPosition = c.object().position();
-            r.syncedRotation = c.object().rotation();
+            r.syncedRotation = frameOf(c.object()).angle;
             def.position = toB2(r.syncedPosition.xy());
             def.angle = r.syncedRotation * kDegToRad;
             r.ownBody = r.body = world.CreateBody(&def);
@@ -369,7 +398,7 @@ struct PhysicsWorld::Impl {
         }
         if (r.ownBody) {
             Vec3 p = c.object().position();
-            float rot = c.object().rotation();
+            float rot = frameOf(c.object()).angle;
             if (p != r.syncedPosition || rot != r.syncedRotation) {
                 r.ownBody->SetTransform(toB2(p.xy()), rot * kDegToRad);
                 r.syncedPosition = p;
@@ -390,7 +419,7 @@ struct PhysicsWorld::Impl {
         rb.applySettings();
         const Object& o = rb.object();
         Vec3 p = o.position();
-        float r = o.rotation();
+        float r = frameOf(o).angle;
         if (p != rb.syncedPosition_ || r != rb.syncedRotation_) {
             rb.body_->SetTransform(toB2(p.xy()), r * kDegToRad);
             rb.syncedPosition_ = p;
@@ -412,11 +441,12 @@ struct PhysicsWorld::Impl {
             float z = o.position().z;
             o.setPosition({p.x, p.y, z});
             float deg = rb->body_->GetAngle() * kRadToDeg;
-            if (std::abs(deg - rb->syncedRotation_) > 1e-6f) o.setRotation(deg);
+            BodyFrame frame = frameOf(o);
+            if (std::abs(deg - frame.angle) > 1e-6f) o.setLocalRotation(localRotationFor(frame, deg));
         }
         for (auto& [depth, rb] : order) {
             rb->syncedPosition_ = rb->object().position();
-            rb->syncedRotation_ = rb->object().rotation();
+            rb->syncedRotation_ = frameOf(rb->object()).angle;
         }
     }
 
@@ -813,7 +843,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
         default: def.type = b2_dynamicBody; break;
     }
     rb.syncedPosition_ = o.position();
-    rb.syncedRotation_ = o.rotation();
+    rb.syncedRotation_ = frameOf(o).angle;
     def.position = toB2(rb.syncedPosition_.xy());
     def.angle = rb.syncedRotation_ * kDegToRad;
     def.fixedRotation = rb.fixedRotation;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -316,6 +317,29 @@ TEST_F(PhysicsTest, CopyOfAnObjectGetsItsOwnBody) {
     Collider* found = world().overlapPoint({5, 4});
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(&found->object(), &copy);
+}
+
+// A spinning limb under a plain or a mirrored parent: its outline turns with what is drawn.
+TEST_F(PhysicsTest, BodyUnderAMirroredParentTurnsWithItsPicture) {
+    for (float flip : {1.f, -1.f}) {
+        SCOPED_TRACE(flip > 0 ? "plain parent" : "mirrored parent");
+        json limb = box("Limb", {1, 0}, {2, 0.2f}, {body({{"gravityScale", 0}, {"angularDamping", 0}})});
+        json fighter = {{"name", "Fighter"}, {"position", {3, 1}}, {"scale", {flip, 1}}, {"children", {limb}}};
+        load({{"objects", {fighter}}});
+        auto& o = obj("Fighter/Limb");
+        rb("Fighter/Limb").setAngularVelocity(90);
+        for (int i = 0; i < 4; ++i) {
+            steps(10);
+            Collider* tip = world().overlapPoint(o.transformPoint({0.9f, 0}));
+            EXPECT_EQ(tip ? &tip->object() : nullptr, &o);
+            EXPECT_EQ(world().overlapPoint(o.transformPoint({0, 0.5f})), nullptr);
+            EXPECT_NEAR(o.position().x, 3 + flip, 1e-3f);
+            Vec2 axis = o.transformPoint({1, 0}) - o.position().xy();
+            float drawn = std::atan2(axis.y, axis.x) * kRadToDeg;
+            EXPECT_NEAR(std::remainder(rb("Fighter/Limb").rotation() - drawn, 360.f), 0.f, 1e-2f);
+        }
+        EXPECT_NEAR(std::abs(o.localRotation()), 72.f, 0.5f);
+    }
 }
 
 // The crouching shape of a fighter: the capsule's rounded ends and a size and offset changed at run time.
