@@ -103,3 +103,46 @@ TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sandbox's button counts taps; a tap goes through the same queue as a finger, headless included.
+TEST(CommandLine, ScriptedTapsReachButtonsButNotMaskedRows) {
+    auto dir = freshDir("tap");
+    writeFile(dir / "ok.txt", "frames 5\ntap Canvas/Button\ntap Canvas/Button/Label\nframes 2\n");
+    auto r = runRedazev("--headless --scene Sandbox --data-dir " + (dir / "d").string() + " --script " +
+                        (dir / "ok.txt").string() + " --dump " + (dir / "o.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+    for (auto& o : d["objects"])
+        if (o["path"] == "Canvas/Counter") EXPECT_EQ(o["components"]["ShowcaseCounter"]["count"], 2);
+
+    writeFile(dir / "masked.txt", "frames 2\ntap Canvas/List/Content/Row8\n");
+    r = runRedazev("--headless --scene Sandbox --data-dir " + (dir / "d").string() + " --script " +
+                   (dir / "masked.txt").string());
+    EXPECT_EQ(r.code, 4) << r.output;
+    EXPECT_NE(r.output.find("script line 2"), std::string::npos) << r.output;
+}
+
+// Crates fall and come to rest; the trigger zone has seen them pass.
+TEST(CommandLine, SandboxPhysicsSettlesOnTheFloor) {
+    auto dir = freshDir("fall");
+    auto r = runRedazev("--headless --scene Sandbox --frames 240 --data-dir " + (dir / "d").string() +
+                        " --dump " + (dir / "o.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+    int crates = 0;
+    for (auto& o : d["objects"]) {
+        std::string path = o["path"];
+        if (path.rfind("Crate", 0) == 0) {
+            ++crates;
+            // Dropped from 1.5 to 4.1: each rests on the floor (top at -2.6), the ledge or another crate.
+            EXPECT_GT(o["position"][1].get<double>(), -2.8) << path;
+            EXPECT_LT(o["position"][1].get<double>(), 0.5) << path;
+        }
+        if (path == "TriggerZone") EXPECT_GE(o["components"]["ShowcaseTint"]["entered"].get<int>(), 1);
+    }
+    EXPECT_EQ(crates, 6);
+}
+
+}  // namespace
