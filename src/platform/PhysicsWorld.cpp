@@ -514,9 +514,14 @@ struct PhysicsWorld::Impl {
         applyMasses();
     }
 
-    void sync() {
+    // Bodies follow objects moved by code and new colliders join; cheap enough for every frame start.
+    void syncBodies() {
         for (Rigidbody2D* rb : bodies) syncBody(*rb);
         flush();
+    }
+
+    void sync() {
+        syncBodies();
         for (auto& r : colliders) refreshCollider(*r);
         applyMasses();
         for (HingeJoint2D* j : joints)
@@ -737,7 +742,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
-void PhysicsWorld::frameStart() { impl_->sync(); }
+void PhysicsWorld::frameStart() { impl_->syncBodies(); }
 void PhysicsWorld::syncTransforms() { impl_->sync(); }
 
 Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }
