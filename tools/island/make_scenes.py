@@ -86,13 +86,13 @@ def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
 
 BIOMES = {
     "1": {"ground": "ground_snow", "trees": ["tree_b"], "extras": ["rock"], "platform": "platform_stone",
-          "tint": "#e6eef8ff"},
+          "tint": "#e6eef8ff", "soil": "#8a98a8ff"},
     "2": {"ground": "ground_grass", "trees": ["tree_a", "tree_b"], "extras": ["bush", "rock"],
-          "platform": "platform_wood", "tint": None},
+          "platform": "platform_wood", "tint": None, "soil": "#7a5a3cff"},
     "3": {"ground": "ground_grass", "trees": ["tree_a"], "extras": ["bush", "fence"],
-          "platform": "platform_wood", "tint": None},
+          "platform": "platform_wood", "tint": None, "soil": "#7a5a3cff"},
     "4": {"ground": "ground_sand", "trees": ["tree_a"], "extras": ["rock", "bush"], "platform": "platform_stone",
-          "tint": "#fff2d8ff"},
+          "tint": "#fff2d8ff", "soil": "#c99a5cff"},
 }
 
 
@@ -118,9 +118,9 @@ def area_content(name, half, house_x, passage_xs):
     for i in range(int((2 * half + 10) // 25.6) + 1):
         children.append(sprite("HillsFar%d" % i, "hills_far", -half - 5 + i * 25.6, -0.3, -40,
                                color=tint))
-    for i in range(int((2 * half + 10) // 25.6) + 1):
-        children.append(sprite("HillsNear%d" % i, "hills_near", -half - 5 + i * 25.6 - 8 * rng.random(), -0.3,
-                               -35))
+    shift = 8 * rng.random()
+    for i in range(int((2 * half + 10 + shift) // 25.6) + 1):
+        children.append(sprite("HillsNear%d" % i, "hills_near", -half - 5 - shift + i * 25.6, -0.3, -35))
     for i in range(rng.randint(2, 4)):
         children.append(sprite("Cloud%d" % i, "cloud", rng.uniform(-half, half), rng.uniform(6.0, 8.5), -45,
                                scale=round(rng.uniform(0.7, 1.3), 2)))
@@ -132,6 +132,7 @@ def area_content(name, half, house_x, passage_xs):
         children.append(sprite("Ground%d" % i, biome["ground"], x, 0, -5))
         x += tile_w
         i += 1
+    children.append(sprite("Soil", "white", 0, -4.0, -6, color=biome["soil"], size=[2 * half + 14, 6]))
     children.append(floor_box("Floor", 0, 0, 2 * half + 14, 4))
     # Trees and scenery, kept clear of doors and passages.
     busy = [house_x] if house_x is not None else []
@@ -359,7 +360,7 @@ def settings_window():
 def game_over_window():
     dark = "#3a3a4aff"
     return ui("GameOverWindow", stretch(), [image("white", "#000000a0")], [
-        ui("Panel", rect((0.5, 0.5), size=(640, 560)), [image("panel")], [
+        ui("Panel", rect((0.5, 0.5), size=(640, 600)), [image("panel")], [
             ui("Trophy", rect((0.5, 1), pos=(0, -70), size=(96, 96)), [image("icon_trophy", raycast=False)]),
             ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
             ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
@@ -371,7 +372,7 @@ def game_over_window():
                 ui("Coin", rect((0, 0.5), pos=(70, 0), size=(52, 52)), [image("icon_coin", raycast=False)]),
                 ui("RewardCoin", stretch(), [text("0", 40, color=dark, bold=True)]),
             ]),
-            button("VideoRewarded", rect((0.5, 0), pos=(0, 150), size=(300, 84)), "button_blue", "x2", "GameManager",
+            button("VideoRewarded", rect((0.5, 0), pos=(0, 160), size=(300, 80)), "button_blue", "x2", "GameManager",
                    "isRewardedVideoADS", None, 34, icon="icon_video"),
             button("Main", rect((0.5, 0), pos=(-150, 60), size=(260, 84)), "button_red", "MENU", "GameManager",
                    "Buttons", "Main", 30),

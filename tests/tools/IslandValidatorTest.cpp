@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Run {
+    int code;
+    std::string output;
+};
+
+Run validate(const fs::path& scene) {
+    std::string cmd = std::string("python3 ") + REDAZEV_TOOLS_DIR + "/island/validate_scene.py '" + scene.string() +
+                      "' --templates '" + REDAZEV_ASSETS_DIR + "/templates' 2>&1";
+    Run r{-1, ""};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+json gameScene() {
+    std::ifstream in(fs::path(REDAZEV_ASSETS_DIR) / "scenes" / "Game.json");
+    return json::parse(in);
+}
+
+json* child(json& o, const std::string& name) {
+    for (auto& c : o["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+json& levels(json& doc) {
+    for (auto& o : doc["objects"])
+        if (o["name"] == "Levels") return o;
+    throw std::runtime_error("no Levels");
+}
+
+class IslandValidatorTest : public ::testing::Test {
+protected:
+    fs::path write(const json& doc) {
+        fs::path f = fs::temp_directory_path() / ("redazev-island-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                  ".json");
+        std::ofstream(f) << doc.dump();
+        files_.push_back(f);
+        return f;
+    }
+    void TearDown() override {
+        for (auto& f : files_) fs::remove(f);
+    }
+    std::vector<fs::path> files_;
+};
+
+TEST_F(IslandValidatorTest, TheGameScenePasses) {
+    auto r = validate(fs::path(REDAZEV_ASSETS_DIR) / "scenes" / "Game.json");
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+// Each break of the island names the object and what is wrong with it.
+TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"exit renamed", [](json& d) { (*child(*child(levels(d), "B2"), "C2"))["name"] = "C9"; },
+         "Levels/B2/C9: exit leads to \"C9\", which is no area of AllLevels"},
+        {"exit back missing", [](json& d) { (*child(*child(levels(d), "C2"), "B2"))["name"] = "Nowhere"; },
+         "area C2 has no exit back named \"B2\""},
+        {"right exit not last",
+         [](json& d) {
+             auto& kids = (*child(levels(d), "A1"))["children"];
+             kids.push_back(json{{"name", "Rock"}, {"components", {{{"type", "BoxCollider2D"}}}}});
+         },
+         "Levels/A1: the last child with a collider must be the right edge exit"},
+        {"door index out of range",
+         [](json& d) {
+             for (auto& k : (*child(levels(d), "B1"))["children"])
+                 if (k.value("tag", "") == "Travel house trigger") k["name"] = "42";
+         },
+         "house door \"42\" is no index of AllHouses"},
+        {"no loot points",
+         [](json& d) { (*child(levels(d), "D4"))["children"][0]["children"].back()["children"] = json::array(); },
+         "the last child must be the loot-point container"},
+    };
+    for (const auto& c : cases) {
+        json doc = gameScene();
+        c.breakIt(doc);
+        auto r = validate(write(doc));
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
+    }
+}
+
+}  // namespace

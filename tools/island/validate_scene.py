@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Checks the cross-references of a battle scene that the match relies on:
+
+- the match manager's areas are the sixteen "A1" to "D4", each found at its path;
+- each area starts and ends with its edge exits (left exit first, right exit last among the children
+  that carry colliders), and its first child's last child holds its loot points;
+- every exit is named like a real area, and that area has an exit back (a child named like this area
+  whose first child is the arrival point); the exits of each area are exactly its grid neighbours;
+- every house door is named by an index of the manager's houses, and that house is named "house",
+  has a loot point as its second child and an exit back named like the door's area;
+- references of the manager resolve to objects, and "template:Name" references to template files;
+- map boxes, where the scene has them, list the same neighbours as the exits.
+
+Usage: validate_scene.py SCENE.json [--templates DIR]. Prints one line per problem and exits with 1
+when there is any, 0 when the scene is sound.
+"""
+import argparse
+import json
+import os
+import re
+import sys
+
+AREAS = [c + r for r in "1234" for c in "ABCD"]
+DOOR_TAG = "Travel house trigger"
+COLLIDERS = ("BoxCollider2D", "CapsuleCollider2D", "CircleCollider2D", "PolygonCollider2D")
+
+
+class Scene:
+    def __init__(self, doc):
+        self.roots = doc.get("objects", [])
+
+    def find(self, path):
+        """Object by path: names from the root joined by "/", name[i] for the i-th sibling of that name."""
+        level = self.roots
+        obj = None
+        for part in path.split("/"):
+            m = re.fullmatch(r"(.*)\[(\d+)\]", part)
+            name, index = (m.group(1), int(m.group(2))) if m else (part, 0)
+            same = [o for o in level if o.get("name") == name]
+            if index >= len(same):
+                return None
+            obj = same[index]
+            level = obj.get("children", [])
+        return obj
+
+
+def components(obj, kind=None):
+    return [c for c in obj.get("components", []) if kind is None or c.get("type") == kind]
+
+
+def collider(obj):
+    for c in components(obj):
+        if c.get("type") in COLLIDERS:
+            return c
+    return None
+
+
+def offset_x(obj):
+    c = collider(obj)
+    return (c.get("offset") or [0, 0])[0] if c else None
+
+
+def is_exit(obj):
+    c = collider(obj)
+    return c is not None and c.get("isTrigger", False) and obj.get("tag") != DOOR_TAG and offset_x(obj) in (-1, 0, 1)
+
+
+def grid_neighbours(area):
+    c, r = "ABCD".index(area[0]), "1234".index(area[1])
+    out = set()
+    for dc, dr in ((0, -1), (0, 1), (-1, 0), (1, 0)):
+        if 0 <= c + dc < 4 and 0 <= r + dr < 4:
+            out.add("ABCD"[c + dc] + "1234"[r + dr])
+    return out
+
+
+def validate(doc, templates_dir, label):
+    problems = []
+
+    def bad(path, what):
+        problems.append("%s: %s: %s" % (label, path, what))
+
+    scene = Scene(doc)
+    manager = None
+    for root in scene.roots:
+        stack = [(root, root.get("name", ""))]
+        while stack:
+            o, p = stack.pop()
+            for c in components(o, "Qel_GameManager"):
+                manager = (c, p)
+            stack.extend((ch, p + "/" + ch.get("name", "")) for ch in o.get("children", []))
+    if manager is None:
+        bad("(scene)", "no object carries a Qel_GameManager")
+        return problems
+    gm, gm_path = manager
+
+    # References of the manager.
+    def check_ref(field, ref):
+        if not isinstance(ref, str):
+            return
+        if ref.startswith("template:"):
+            name = ref[len("template:"):]
+            if not os.path.exists(os.path.join(templates_dir, name + ".json")):
+                bad(gm_path, "field %s names template \"%s\", which has no file in %s" % (field, name, templates_dir))
+        elif scene.find(ref) is None:
+            bad(gm_path, "field %s refers to \"%s\", which is no object of the scene" % (field, ref))
+
+    for field, value in gm.items():
+        if field in ("type", "AllFlags", "allNames", "nameClosedZone", "currentNameLevel", "NameLevelTrigger"):
+            continue
+        for v in value if isinstance(value, list) else [value]:
+            check_ref(field, v)
+
+    level_paths = gm.get("AllLevels", [])
+    levels = {}
+    for p in level_paths:
+        o = scene.find(p) if isinstance(p, str) else None
+        if o is not None:
+            levels[o.get("name")] = (o, p)
+    names = [scene.find(p).get("name") for p in level_paths if isinstance(p, str) and scene.find(p)]
+    if sorted(names) != sorted(AREAS):
+        bad(gm_path, "AllLevels must hold the sixteen areas A1 to D4 once each, holds %s" % names)
+    houses = [scene.find(p) if isinstance(p, str) else None for p in gm.get("AllHouses", [])]
+
+    exits_of = {}
+    for name, (area, path) in sorted(levels.items()):
+        kids = area.get("children", [])
+        with_colliders = [k for k in kids if collider(k) is not None]
+        if len(with_colliders) < 2 or offset_x(with_colliders[0]) != -1:
+            bad(path, "the first child with a collider must be the left edge exit (offset x -1)")
+        if len(with_colliders) < 2 or offset_x(with_colliders[-1]) != 1:
+            bad(path, "the last child with a collider must be the right edge exit (offset x +1)")
+        if not kids or not kids[0].get("children"):
+            bad(path, "the first child must hold the area's content with the loot points last")
+        elif not kids[0]["children"][-1].get("children"):
+            bad(path + "/" + kids[0].get("name", ""), "the last child must be the loot-point container with its points")
+        targets = set()
+        for k in kids:
+            kpath = path + "/" + k.get("name", "")
+            if k.get("tag") == DOOR_TAG:
+                name_ok = re.fullmatch(r"\d+", k.get("name", "")) is not None
+                idx = int(k["name"]) if name_ok else -1
+                house = houses[idx] if 0 <= idx < len(houses) else None
+                if house is None:
+                    bad(kpath, "house door \"%s\" is no index of AllHouses (%d houses)" % (k.get("name"), len(houses)))
+                    continue
+                if house.get("name") != "house":
+                    bad(kpath, "AllHouses entry %d is named \"%s\", not \"house\"" % (idx, house.get("name")))
+                if len(house.get("children", [])) < 2:
+                    bad(kpath, "house %d needs its loot point as second child" % idx)
+                if not any(is_exit(h) and h.get("name") == name for h in house.get("children", [])):
+                    bad(kpath, "house %d has no exit back named \"%s\"" % (idx, name))
+                continue
+            if not is_exit(k):
+                continue
+            to = k.get("name")
+            if to not in levels:
+                bad(kpath, "exit leads to \"%s\", which is no area of AllLevels" % to)
+                continue
+            targets.add(to)
+            back = [c for c in levels[to][0].get("children", []) if c.get("name") == name]
+            if not back:
+                bad(kpath, "area %s has no exit back named \"%s\" for arrivals from here" % (to, name))
+            elif not back[0].get("children"):
+                bad(levels[to][1] + "/" + name, "the exit back needs an arrival point as its first child")
+        exits_of[name] = targets
+        if name in AREAS and targets and targets != grid_neighbours(name):
+            bad(path, "exits lead to %s but the island's grid neighbours are %s"
+                % (sorted(targets), sorted(grid_neighbours(name))))
+
+    # Map boxes of the navigator, where present.
+    def walk(o, p):
+        yield o, p
+        for ch in o.get("children", []):
+            yield from walk(ch, p + "/" + ch.get("name", ""))
+
+    for root in scene.roots:
+        for o, p in walk(root, root.get("name", "")):
+            for c in components(o, "Qel_NeighborManager"):
+                listed = set()
+                for ref in c.get("Neighbor", []):
+                    box = scene.find(ref) if isinstance(ref, str) else None
+                    if box is None:
+                        bad(p, "neighbour \"%s\" is no object of the scene" % ref)
+                    else:
+                        listed.add(box.get("name"))
+                box_name = o.get("name")
+                if box_name in exits_of and listed != exits_of[box_name]:
+                    bad(p, "map box lists neighbours %s but the area's exits lead to %s"
+                        % (sorted(listed), sorted(exits_of[box_name])))
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("scene")
+    ap.add_argument("--templates", default=None)
+    args = ap.parse_args()
+    templates = args.templates or os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.scene))),
+                                               "templates")
+    try:
+        doc = json.load(open(args.scene))
+    except (OSError, ValueError) as e:
+        print("%s: cannot read: %s" % (args.scene, e))
+        return 1
+    problems = validate(doc, templates, os.path.basename(args.scene))
+    for p in problems:
+        print(p)
+    if not problems:
+        print("%s: the island's exits, houses and loot points agree" % os.path.basename(args.scene))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
