@@ -110,7 +110,8 @@ void Qel_PlayerController::describe(eng::TypeBuilder<Self>& b) {
         .operation("ChangeWeapon", &Self::ChangeWeapon)
         .operation("ReloadWeapon", &Self::ReloadWeapon)
         .operation("HealthButton", &Self::HealthButton)
-        .operation("ShootEffect", &Self::ShootEffect);
+        .operation("ShootEffect", &Self::ShootEffect)
+        .operation("Shot", &Self::ShootEffect);  // the rig's attack clips name their event "Shot"
 }
 ENG_REGISTER(Qel_PlayerController)
 

@@ -2,6 +2,8 @@
 // healing by standing still, the displays, the worn skin and the death into a thrown ragdoll.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -43,6 +45,9 @@ void Qel_PlayerController::Death(float dir) {
     player::match::playerDied(scene(), FlagImage ? FlagImage->picture : eng::Picture{}, player::profile::nickname());
     if (Body) Body->setActive(false);
     if (PhisicsBody) {
+        // The ragdoll is never mirrored: its bodies are thrown in world space whichever way the figure faced.
+        eng::Vec3 s = PhisicsBody->localScale();
+        PhisicsBody->setLocalScale({std::fabs(s.x) * (object().localScale().x > 0 ? 1.f : -1.f), s.y, s.z});
         PhisicsBody->setActive(true);
         if (auto* corpse = PhisicsBody->getComponent<Qel_DeadScript>()) corpse->Damage(dir * 1500);
     }

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+class Qel_PlayerController;
+class Qel_VirtualJoystick;
+class PlayerHudLink;
+
+namespace player {
+// Presses a screen button the way a finger would: only while it is shown. Without a button object
+// (a scene without the screen controls) it calls `fallback` instead. True when something was pressed.
+bool pressButton(eng::Object* button, Qel_PlayerController& pc, void (*fallback)(Qel_PlayerController&));
+// Holds a stick towards -1, 0 (centre) or +1, or lets it go when `held` is false; only on a change.
+struct StickDriver {
+    int last = 2;  // nothing asked yet
+    void drive(Qel_VirtualJoystick* stick, bool held, int dir);
+};
+}  // namespace player
+
+// Keyboard and gamepad for desktop players. Every key acts through the same sticks and screen buttons
+// a finger uses, so a hidden button stays out of reach and a touch is never overridden while no key
+// changes. Read at the start of each frame, before the fighter's own frame work.
+class PlayerDesktopControls : public eng::Component {
+    ENG_COMPONENT(PlayerDesktopControls)
+public:
+    static void describe(eng::TypeBuilder<PlayerDesktopControls>& b);
+    float StickThreshold = 0.5f;  // gamepad stick travel that counts as pushed
+
+    void awake() override;
+    void poll();
+
+private:
+    player::StickDriver move_, attack_;
+};
+
+// The `--autoplay` pilot: walks the area, takes what it passes, faces and shoots the nearest enemy,
+// reloads, switches to a loaded weapon and heals when it is safe. It only uses the sticks and buttons.
+class PlayerAutopilot : public eng::Component {
+    ENG_COMPONENT(PlayerAutopilot)
+public:
+    static void describe(eng::TypeBuilder<PlayerAutopilot>& b);
+    float SightRange = 10;     // enemies closer than this are shot at
+    float KeepDistance = 3;    // stops walking when an enemy is this close
+    float HealBelow = 60;
+    float TurnAfter = 9;       // seconds of walking one way before turning round
+
+    void awake() override;
+    void poll();
+
+private:
+    player::StickDriver move_, attack_;
+    int walkDir_ = -1;
+    float walkTime_ = 0, stuckTime_ = 0;
+};
+
+namespace player {
+// Adds the pilot to the scene's fighter (the app calls this after a scene loads under --autoplay).
+// False when the scene has no fighter.
+bool attachAutopilot(eng::Scene& scene);
+}  // namespace player
