@@ -87,22 +87,14 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-Object& Scene::instantiate(const Object& source, Object* parent) {
-    CopyMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    auto copy = cloneTree(source, map, pairs);
-    for (auto& [src, dst] : pairs)
-        for (auto& f : src->type().fields) f.copy(*dst, *src, map);
-    Object& ref = *copy;
-    bool wasLoading = loading_;
-    loading_ = true;
-    copy->setParent(parent ? parent : root_.get(), false);
-    loading_ = wasLoading;
-    if (!loading_) ref.applyActivity(false);
-    return ref;
-}
+Object& Scene::instantiate(const Object& source, Object* parent) { return copyInto(source, parent, nullptr, 0); }
 
 Object& Scene::instantiate(const Object& source, Vec3 worldPosition, float worldRotation, Object* parent) {
+    return copyInto(source, parent, &worldPosition, worldRotation);
+}
+
+// Copies the subtree, redirects references inside it, places it, then wakes it as one step.
+Object& Scene::copyInto(const Object& source, Object* parent, const Vec3* worldPosition, float worldRotation) {
     CopyMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto copy = cloneTree(source, map, pairs);
@@ -112,8 +104,10 @@ Object& Scene::instantiate(const Object& source, Vec3 worldPosition, float world
     bool wasLoading = loading_;
     loading_ = true;
     copy->setParent(parent ? parent : root_.get(), false);
-    ref.setPosition(worldPosition);
-    ref.setRotation(worldRotation);
+    if (worldPosition) {
+        ref.setPosition(*worldPosition);
+        ref.setRotation(worldRotation);
+    }
     loading_ = wasLoading;
     if (!loading_) ref.applyActivity(false);
     return ref;

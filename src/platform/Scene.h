@@ -96,6 +96,7 @@ private:
         std::weak_ptr<Component> component;
         double atTime;
     };
+    Object& copyInto(const Object& source, Object* parent, const Vec3* worldPosition, float worldRotation);
     bool drive(Routine::Handle h);
     void runStarts();
     void destroyNow(Object& obj);
