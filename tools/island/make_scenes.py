@@ -19,6 +19,11 @@ import island  # noqa: E402
 ASSETS = os.path.join(ROOT, "assets")
 FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 PPU = 100.0  # sprite pixels per world unit
+# Height of the walking surface. Fighters stand with their origin about 1.5 units above their feet and
+# are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
+GROUND = -1.55
+GROUND_LAYER = 6  # "Ground" in assets/data/physics.json
+TERRACE = 1.2     # top of the raised ground blocks
 
 # Match tuning (scene values of the match manager).
 FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
@@ -63,8 +68,8 @@ def art_size(picture):
 
 
 def floor_box(name, x, y, w, h):
-    """A solid floor whose top is at y."""
-    return {"name": name, "tag": "Floor", "position": [round(x, 3), round(y, 3)],
+    """A solid floor whose top is at y, on the fighters' ground layer."""
+    return {"name": name, "tag": "Floor", "layer": GROUND_LAYER, "position": [round(x, 3), round(y, 3)],
             "components": [{"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)],
                             "offset": [0, round(-h / 2, 3)]}]}
 
@@ -96,16 +101,24 @@ BIOMES = {
 }
 
 
-def platform_layout(rng, half, levels):
+def platform_layout(rng, half, levels, doors):
     """Platforms at two or three heights, spread along the area, kept off the edge exits."""
-    heights = [1.8, 3.4, 5.0][:levels]
+    # A terrace standing on the ground (jumped onto), a ledge above a fighter's head (walked under, reached
+    # from the terrace) and, in some areas, a higher ledge reached from that one.
+    heights = [TERRACE, 3.1, 4.9][:levels]
     out = []
     x = -half + 7
     while x < half - 7:
         h = heights[len(out) % levels] if rng.random() < 0.6 else rng.choice(heights)
         width = rng.choice([1, 2, 2, 3])
+        span = width * 2.56 / 2 + 2.0
+        if h == TERRACE and any(abs(x - d) < span for d in doors):
+            h = heights[1]  # never a block in front of a door or a passage
         out.append((round(x, 2), h, width))
         x += width * 2.56 + rng.uniform(2.5, 6.0)
+    if len({h for _, h, _ in out}) < 2 and out:
+        px, _, w = out[-1]
+        out[-1] = (px, 4.9, w)  # every area climbs at least two heights
     return out
 
 
@@ -152,12 +165,16 @@ def area_content(name, half, house_x, passage_xs):
         placed += 1
     # Platforms.
     levels = 3 if (ord(name[0]) + int(name[1])) % 2 else 2
-    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels)):
+    doors = ([house_x] if house_x is not None else []) + passage_xs
+    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors)):
         group = {"name": "Platform%d" % j, "position": [px, py], "children": []}
         pw = art_size(biome["platform"])[0]
+        if py == TERRACE:
+            group["children"].append(sprite("Body", "white", 0, -py / 2, -3, color=biome["soil"],
+                                            size=[round(width * pw - 0.1, 2), py]))
         for k in range(width):
             group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
-        group["children"].append(floor_box("Floor", 0, 0, width * pw, 0.3))
+        group["children"].append(floor_box("Floor", 0, 0, width * pw, py if py == TERRACE else 0.3))
         children.append(group)
     # Loot points: on the ground and on some platforms.
     points = []
@@ -168,11 +185,7 @@ def area_content(name, half, house_x, passage_xs):
     for k, p in enumerate(rng.sample(plats, min(2, len(plats)))):
         points.append({"name": "Point%d" % (len(points)), "position": [p["position"][0], p["position"][1] + 0.4]})
     children.append({"name": "LootPoints", "children": points})
-    return {"name": "Content", "children": children}
-
-
-def signpost(x, to, left):
-    return sprite("Sign", "exit_sign", 0, 0, -8, flip=left)
+    return {"name": "Content", "position": [0, GROUND], "children": children}
 
 
 def area_object(name, house_index):
@@ -192,32 +205,32 @@ def area_object(name, house_index):
         passage_xs.append(round(px, 2))
     children = [area_content(name, half, house_x, passage_xs)]
     left = exit_object(island.west_of(name), -half, "left", arrival_dx=3.0)
-    left["children"].append(signpost(0, island.west_of(name), True))
+    left["children"].append(sprite("Sign", "exit_sign", 0, GROUND, -8, flip=True))
     children.append(left)
     if house_x is not None:
-        art = {"name": "HouseFront", "position": [house_x, 0],
+        art = {"name": "HouseFront", "position": [house_x, GROUND],
                "components": [{"type": "SpriteRenderer", "picture": "house_outside", "sortingOrder": -10}]}
         children.append(art)
         door = exit_object(str(house_index[name]), house_x, "passage", tag="Travel house trigger", height=2.4)
         children.append(door)
     for to, px in zip(passage_list, passage_xs):
         p = exit_object(to, px, "passage")
-        p["children"].append(sprite("Door", "door", 0, 0, -9, color="#c8b89aff"))
-        p["children"].append(sprite("Sign", "exit_sign", 1.0, 0, -8))
+        p["children"].append(sprite("Door", "door", 0, GROUND, -9, color="#c8b89aff"))
+        p["children"].append(sprite("Sign", "exit_sign", 1.0, GROUND, -8))
         children.append(p)
     right = exit_object(island.east_of(name), half, "right", arrival_dx=-3.0)
-    right["children"].append(signpost(0, island.east_of(name), False))
+    right["children"].append(sprite("Sign", "exit_sign", 0, GROUND, -8))
     children.append(right)
     return {"name": name, "active": False, "children": children}
 
 
 def house_object(area, door_x):
     room_w, _ = art_size("house_inside")
-    loot_world = (door_x + 2.0, 0.4)
+    loot_world = (door_x + 2.0, GROUND + 0.4)
     return {
         "name": "house", "active": False, "position": [0, 0],
         "children": [
-            {"name": "Room", "position": [door_x, 0], "children": [
+            {"name": "Room", "position": [door_x, GROUND], "children": [
                 sprite("Backdrop", "white", 0, 3, -60, color="#2b2230ff", size=[40, 16]),
                 sprite("Wall", "house_inside", 0, 0, -30),
                 floor_box("Floor", 0, 0, room_w + 20, 4),
@@ -227,7 +240,7 @@ def house_object(area, door_x):
             {"name": "LootPoint", "position": [loot_world[0], loot_world[1]], "scale": [1 / 30, 1 / 30, 1]},
             dict(exit_object(area, door_x - 4.0, "passage"),
                  children=[{"name": "Arrival", "position": [0, 0.2]},
-                           sprite("Door", "door", 0, 0, -25)]),
+                           sprite("Door", "door", 0, GROUND, -25)]),
         ],
     }
 
@@ -447,10 +460,10 @@ def game_scene():
     # The message box hides itself, so its component lives on an object that stays active.
     tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
     objects = [
-        {"name": "CameraRig", "position": [0, 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
+        {"name": "CameraRig", "position": [0, GROUND + 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera",
                        "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#9fd4f5ff"}],
-                       "children": [sprite("Sky", "sky", 0, 0, -100, size=[20, 11.25])]}]},
+                       "children": [sprite("Sky", "sky", 0, 0, -100, size=[32, 12])]}]},
         {"name": "Levels", "children": areas},
         {"name": "Houses", "children": houses},
         player_object(),
