@@ -10,10 +10,12 @@ namespace {
 // A small per-frame workload standing in for a game component: moves its object every frame.
 class Drifter : public eng::Component {
     ENG_COMPONENT(Drifter)
-public:
+  public:
     float speed = 1;
     eng::Ref<eng::Object> target;
-    static void describe(eng::TypeBuilder<Drifter>& b) { b.field("speed", &Drifter::speed).field("target", &Drifter::target); }
+    static void describe(eng::TypeBuilder<Drifter>& b) {
+        b.field("speed", &Drifter::speed).field("target", &Drifter::target);
+    }
     void update() override {
         auto p = object().localPosition();
         p.x += speed * eng::gameTime().deltaTime;

@@ -17,10 +17,10 @@ json fallingBoxes() {
                        {"components", {{{"type", "BoxCollider2D"}, {"size", {40, 1}}}}}});
     for (int row = 0; row < 10; ++row)
         for (int col = 0; col < 20; ++col)
-            objects.push_back({{"name", "Box"},
-                               {"position", {-10.45 + col * 1.1, 1.5 + row * 1.1}},
-                               {"components",
-                                {{{"type", "Rigidbody2D"}}, {{"type", "BoxCollider2D"}, {"size", {1, 1}}}}}});
+            objects.push_back(
+                {{"name", "Box"},
+                 {"position", {-10.45 + col * 1.1, 1.5 + row * 1.1}},
+                 {"components", {{{"type", "Rigidbody2D"}}, {{"type", "BoxCollider2D"}, {"size", {1, 1}}}}}});
     return {{"objects", objects}};
 }
 

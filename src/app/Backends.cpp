@@ -37,13 +37,16 @@ ScriptHooks makeScriptHooks() {
         eng::Object* target = scene ? scene->find(path) : nullptr;
         if (!target) return "no object at \"" + path + "\"";
         if (!target->activeInScene()) return "\"" + path + "\" is hidden";
-        if (!eng::tapObject(*target)) return "\"" + path + "\" cannot be tapped (off screen, covered or masked)";
+        if (!eng::tapObject(*target))
+            return "\"" + path + "\" cannot be tapped (off screen, covered or masked)";
         return {};
     };
     return hooks;
 }
 
-bool autoplayAvailable() { return false; }
+bool autoplayAvailable() {
+    return false;
+}
 
 void prepareGame(const Options& options) {}
 

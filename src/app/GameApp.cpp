@@ -1,8 +1,9 @@
 #include "app/GameApp.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
-#include <fmt/format.h>
 #include <thread>
 
 #include "app/Backends.h"
@@ -42,7 +43,7 @@ std::filesystem::path findAssets() {
 }
 
 class Loop {
-public:
+  public:
     Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
 
     int run(ScriptRunner* script) {
@@ -74,7 +75,7 @@ public:
         return kOk;
     }
 
-private:
+  private:
     const Options& o_;
     eng::Engine& e_;
 };
@@ -109,7 +110,8 @@ int runGame(const Options& o) {
     int code = kOk;
     try {
         engine.readBuildList();
-        if (engine.buildIndexOf(o.scene) < 0) return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
+        if (engine.buildIndexOf(o.scene) < 0)
+            return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
         prepareGame(o);
         auto backend = makeBackend(o);
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");

@@ -34,7 +34,8 @@ bool parseWindow(const std::string& s, int& w, int& h) {
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/redazev";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/redazev";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/redazev";
     return ".redazev";
 }
 
@@ -49,8 +50,10 @@ ParseResult parseOptions(int argc, char** argv) {
     double seconds = -1;
     unsigned long long seed = 0;
     cli.add_option("--scene", o.scene, "start in this scene (Main, Game, Tutorial, Sandbox)");
-    cli.add_flag("--headless", o.headless, "no window and no sound; fixed 1/60 s frames, as fast as possible");
-    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--headless", o.headless,
+                 "no window and no sound; fixed 1/60 s frames, as fast as possible");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time")
                            ->check(CLI::NonNegativeNumber);
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers");
@@ -85,13 +88,15 @@ ParseResult parseOptions(int argc, char** argv) {
     for (auto& s : ints) {
         std::string k, v;
         int n = 0;
-        if (!splitAssignment(s, k, v) || !parseNumber(v, n)) return fail("--set-int needs KEY=INTEGER, got \"" + s + "\"");
+        if (!splitAssignment(s, k, v) || !parseNumber(v, n))
+            return fail("--set-int needs KEY=INTEGER, got \"" + s + "\"");
         o.setInts.emplace_back(k, n);
     }
     for (auto& s : floats) {
         std::string k, v;
         float f = 0;
-        if (!splitAssignment(s, k, v) || !parseNumber(v, f)) return fail("--set-float needs KEY=NUMBER, got \"" + s + "\"");
+        if (!splitAssignment(s, k, v) || !parseNumber(v, f))
+            return fail("--set-float needs KEY=NUMBER, got \"" + s + "\"");
         o.setFloats.emplace_back(k, f);
     }
     for (auto& s : texts) {

@@ -28,8 +28,8 @@ struct Options {
 
 struct ParseResult {
     Options options;
-    int exitCode = -1;     // >= 0: stop now with this code (help, version, bad arguments)
-    std::string message;   // what to print when stopping
+    int exitCode = -1;    // >= 0: stop now with this code (help, version, bad arguments)
+    std::string message;  // what to print when stopping
 };
 
 ParseResult parseOptions(int argc, char** argv);

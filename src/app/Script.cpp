@@ -1,7 +1,8 @@
 #include "app/Script.h"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -63,7 +64,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
         s.kind = ScriptStep::Kind::Stick;
         if (auto e = need(3, "stick move|attack left|right|center|release"); !e.empty()) return e;
         if (!oneOf(w[1], {"move", "attack"})) return "stick needs move or attack";
-        if (!oneOf(w[2], {"left", "right", "center", "release"})) return "stick needs left, right, center or release";
+        if (!oneOf(w[2], {"left", "right", "center", "release"}))
+            return "stick needs left, right, center or release";
     } else if (verb == "key") {
         s.kind = ScriptStep::Kind::Key;
         if (auto e = need(3, "key down|up NAME"); !e.empty()) return e;
@@ -74,7 +76,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
     } else if (verb == "clock") {
         s.kind = ScriptStep::Kind::Clock;
         if (auto e = need(2, "clock +SECONDS"); !e.empty()) return e;
-        if (w[1].empty() || w[1][0] != '+' || !number(w[1].substr(1), s.number)) return "clock needs +SECONDS";
+        if (w[1].empty() || w[1][0] != '+' || !number(w[1].substr(1), s.number))
+            return "clock needs +SECONDS";
     } else if (verb == "dump") {
         s.kind = ScriptStep::Kind::Dump;
         if (auto e = need(2, "dump FILE"); !e.empty()) return e;
@@ -156,7 +159,8 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
             waitUntil_ = eng::gameTime().unscaledTime + s.number;
             break;
         case K::Tap: {
-            if (!hooks_.tap) return std::string("tap needs the user interface, which this build does not have yet");
+            if (!hooks_.tap)
+                return std::string("tap needs the user interface, which this build does not have yet");
             if (auto err = hooks_.tap(s.args[0]); !err.empty()) return err;
             waitFrames_ = 2;  // the touch goes down this frame and up the next
             break;
@@ -173,7 +177,8 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
             break;
         }
         case K::Stick:
-            if (!hooks_.stick) return std::string("stick needs the battle controls, which this build does not have yet");
+            if (!hooks_.stick)
+                return std::string("stick needs the battle controls, which this build does not have yet");
             if (auto err = hooks_.stick(s.args[0], s.args[1]); !err.empty()) return err;
             break;
         case K::Key: {

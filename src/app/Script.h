@@ -13,9 +13,9 @@ struct ScriptStep {
     Kind kind;
     int line = 0;
     std::vector<std::string> args;
-    double number = 0;  // frames, seconds, clock offset, touch x
-    double number2 = 0; // touch y
-    int id = 0;         // touch id
+    double number = 0;   // frames, seconds, clock offset, touch x
+    double number2 = 0;  // touch y
+    int id = 0;          // touch id
 };
 
 struct ScriptParse {
@@ -28,21 +28,21 @@ ScriptParse loadScript(const std::filesystem::path& file);
 
 // What the runner needs from the game. Unset hooks make their steps fail with a clear message.
 struct ScriptHooks {
-    std::function<std::string(const std::string& path)> tap;                       // "" when done
+    std::function<std::string(const std::string& path)> tap;  // "" when done
     std::function<std::string(const std::string& stick, const std::string& dir)> stick;
     std::function<void(const std::string& file)> dump;
 };
 
 // Runs the steps in order; each waits for the previous one. Called once a frame, before the frame.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks);
     // Carries out every step that is due now. Returns an error text for a step that failed.
     std::optional<std::string> beforeFrame();
     bool finished() const { return next_ >= steps_.size() && waitFrames_ <= 0 && !waitingTime_; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     std::optional<std::string> run(const ScriptStep& s);
     std::vector<ScriptStep> steps_;
     ScriptHooks hooks_;

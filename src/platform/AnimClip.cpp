@@ -23,13 +23,13 @@ struct Where {
 
 // parseColor wants a LoadContext; animation files have no references, only the messages matter.
 class ColourContext : public LoadContext {
-public:
+  public:
     explicit ColourContext(const Where& w) : w_(w) {}
     void deferObject(const std::string&, std::function<void(Object*)>) override {}
     Object* templateObject(const std::string&) override { return nullptr; }
     ContentError error(const std::string& problem) const override { return w_.error(problem); }
 
-private:
+  private:
     const Where& w_;
 };
 
@@ -79,32 +79,35 @@ std::vector<float> keyParts(const json& v, const Where& w) {
 
 // Reads the keys and appends one curve, or one curve per component when the keys are colours or vectors.
 void readCurve(const json& j, const Where& w, std::vector<AnimCurve>& out) {
-    if (!j.is_object()) throw w.error("expected a curve {\"path\", \"property\" or \"component\"/\"field\", \"keys\"}");
-    static const char* kKeys[] = {"path", "property", "component", "field", "channel", "step", "relative", "keys"};
+    if (!j.is_object())
+        throw w.error("expected a curve {\"path\", \"property\" or \"component\"/\"field\", \"keys\"}");
+    static const char* kKeys[] = {"path",    "property", "component", "field",
+                                  "channel", "step",     "relative",  "keys"};
     for (auto& [k, v] : j.items())
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* n) { return k == n; }) == std::end(kKeys))
-            throw (w / k).error("unknown key in a curve");
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* n) { return k == n; }) ==
+            std::end(kKeys))
+            throw(w / k).error("unknown key in a curve");
     AnimCurve c;
     if (j.contains("path")) {
-        if (!j["path"].is_string()) throw (w / "path").error("expected a child path");
+        if (!j["path"].is_string()) throw(w / "path").error("expected a child path");
         c.path = j["path"].get<std::string>();
         if (c.path == ".") c.path.clear();
     }
     if (j.contains("step")) {
-        if (!j["step"].is_boolean()) throw (w / "step").error("expected a bool");
+        if (!j["step"].is_boolean()) throw(w / "step").error("expected a bool");
         c.step = j["step"].get<bool>();
     }
     if (j.contains("relative")) {
-        if (!j["relative"].is_boolean()) throw (w / "relative").error("expected a bool");
+        if (!j["relative"].is_boolean()) throw(w / "relative").error("expected a bool");
         c.relative = j["relative"].get<bool>();
     }
     std::string propertyName;
     bool whole = false;  // "position" / "scale" with [x, y] keys
     if (j.contains("property")) {
-        if (!j["property"].is_string()) throw (w / "property").error("expected a property name");
+        if (!j["property"].is_string()) throw(w / "property").error("expected a property name");
         propertyName = j["property"].get<std::string>();
         if (j.contains("component") || j.contains("field"))
-            throw (w / "property").error("a curve drives either a property or a component field, not both");
+            throw(w / "property").error("a curve drives either a property or a component field, not both");
         auto* p = std::find_if(std::begin(kProperties), std::end(kProperties),
                                [&](const PropertyName& n) { return propertyName == n.name; });
         if (p != std::end(kProperties)) {
@@ -113,20 +116,22 @@ void readCurve(const json& j, const Where& w, std::vector<AnimCurve>& out) {
             whole = true;
             c.property = propertyName == "position" ? AnimProperty::PositionX : AnimProperty::ScaleX;
         } else {
-            throw (w / "property").error(
-                "expected position.x, position.y, position.z, rotation, scale.x, scale.y, active, position or scale");
+            throw(w / "property")
+                .error(
+                    "expected position.x, position.y, position.z, rotation, scale.x, scale.y, active, "
+                    "position or scale");
         }
         if (c.property == AnimProperty::Active) c.step = true;
     } else {
         if (!j.contains("component") || !j["component"].is_string())
-            throw (w / "component").error("a field curve needs the component's kind");
+            throw(w / "component").error("a field curve needs the component's kind");
         if (!j.contains("field") || !j["field"].is_string())
-            throw (w / "field").error("a field curve needs the field's name");
+            throw(w / "field").error("a field curve needs the field's name");
         c.property = AnimProperty::Field;
         c.component = j["component"].get<std::string>();
         c.field = j["field"].get<std::string>();
         if (j.contains("channel")) {
-            if (!j["channel"].is_string()) throw (w / "channel").error("expected a channel name");
+            if (!j["channel"].is_string()) throw(w / "channel").error("expected a channel name");
             c.channel = channelIndex(j["channel"].get<std::string>(), w / "channel");
         }
     }
@@ -148,18 +153,22 @@ void readCurve(const json& j, const Where& w, std::vector<AnimCurve>& out) {
         } else if (p != parts || t != text) {
             throw kw[i].error("all keys of a curve need values of the same kind");
         }
-        if (i > 0 && k[0].get<float>() < keys[i - 1][0].get<float>()) throw kw[i].error("keys must be in time order");
+        if (i > 0 && k[0].get<float>() < keys[i - 1][0].get<float>())
+            throw kw[i].error("keys must be in time order");
     }
     if (whole && (parts < 2 || parts > 3)) throw kw.error("position and scale keys are [x, y] values");
     if (parts > 0 && c.property != AnimProperty::Field && !whole)
         throw kw.error("this property takes one number per key");
     if (parts > 0 && c.channel >= 0) throw kw.error("a curve on one channel takes one number per key");
-    if (text && c.property != AnimProperty::Field) throw kw.error("only picture and text fields take text keys");
+    if (text && c.property != AnimProperty::Field)
+        throw kw.error("only picture and text fields take text keys");
     if (parts == 0) {
         for (size_t i = 0; i < keys.size(); ++i) {
             c.times.push_back(keys[i][0].get<float>());
-            if (text) c.texts.push_back(keys[i][1].get<std::string>());
-            else c.values.push_back(keyNumber(keys[i][1], kw[i]));
+            if (text)
+                c.texts.push_back(keys[i][1].get<std::string>());
+            else
+                c.values.push_back(keyNumber(keys[i][1], kw[i]));
         }
         if (text) c.step = true;
         out.push_back(std::move(c));
@@ -169,9 +178,12 @@ void readCurve(const json& j, const Where& w, std::vector<AnimCurve>& out) {
     size_t used = whole ? std::min<size_t>(parts, 2) : parts;
     for (size_t p = 0; p < used; ++p) {
         AnimCurve part = c;
-        if (whole) part.property = c.property == AnimProperty::PositionX ? (p == 0 ? AnimProperty::PositionX : AnimProperty::PositionY)
-                                                                        : (p == 0 ? AnimProperty::ScaleX : AnimProperty::ScaleY);
-        else part.channel = static_cast<int>(p);
+        if (whole)
+            part.property = c.property == AnimProperty::PositionX
+                                ? (p == 0 ? AnimProperty::PositionX : AnimProperty::PositionY)
+                                : (p == 0 ? AnimProperty::ScaleX : AnimProperty::ScaleY);
+        else
+            part.channel = static_cast<int>(p);
         for (size_t i = 0; i < keys.size(); ++i) {
             part.times.push_back(keys[i][0].get<float>());
             part.values.push_back(keyParts(keys[i][1], kw[i])[p]);
@@ -215,19 +227,20 @@ AnimClip AnimClip::fromJson(const json& j, const std::string& file, const std::s
     if (!j.is_object()) throw w.error("expected a clip {\"curves\": [...], \"events\": [...]}");
     for (auto& [k, v] : j.items())
         if (k != "name" && k != "length" && k != "loop" && k != "curves" && k != "events")
-            throw (w / k).error("unknown key in a clip");
+            throw(w / k).error("unknown key in a clip");
     AnimClip clip;
     if (j.contains("name")) {
-        if (!j["name"].is_string()) throw (w / "name").error("expected a text");
+        if (!j["name"].is_string()) throw(w / "name").error("expected a text");
         clip.name = j["name"].get<std::string>();
     }
     if (j.contains("loop")) {
-        if (!j["loop"].is_boolean()) throw (w / "loop").error("expected a bool");
+        if (!j["loop"].is_boolean()) throw(w / "loop").error("expected a bool");
         clip.loop = j["loop"].get<bool>();
     }
     if (j.contains("curves")) {
-        if (!j["curves"].is_array()) throw (w / "curves").error("expected a list of curves");
-        for (size_t i = 0; i < j["curves"].size(); ++i) readCurve(j["curves"][i], (w / "curves")[i], clip.curves);
+        if (!j["curves"].is_array()) throw(w / "curves").error("expected a list of curves");
+        for (size_t i = 0; i < j["curves"].size(); ++i)
+            readCurve(j["curves"][i], (w / "curves")[i], clip.curves);
     }
     if (j.contains("events")) {
         const Where ew = w / "events";
@@ -238,10 +251,11 @@ AnimClip AnimClip::fromJson(const json& j, const std::string& file, const std::s
                 !e["name"].is_string())
                 throw ew[i].error("expected {\"time\": seconds, \"name\": \"Operation\"[, \"arg\": value]}");
             for (auto& [k, v] : e.items())
-                if (k != "time" && k != "name" && k != "arg") throw (ew[i] / k).error("unknown key in an event");
+                if (k != "time" && k != "name" && k != "arg")
+                    throw(ew[i] / k).error("unknown key in an event");
             AnimEvent ev;
             ev.time = e["time"].get<float>();
-            if (ev.time < 0) throw (ew[i] / "time").error("event times cannot be negative");
+            if (ev.time < 0) throw(ew[i] / "time").error("event times cannot be negative");
             ev.operation = e["name"].get<std::string>();
             if (e.contains("arg")) ev.arg = readArg(e["arg"], ew[i] / "arg");
             clip.events.push_back(std::move(ev));
@@ -253,7 +267,8 @@ AnimClip AnimClip::fromJson(const json& j, const std::string& file, const std::s
     for (auto& c : clip.curves) end = std::max(end, c.times.back());
     for (auto& e : clip.events) end = std::max(end, e.time);
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0) throw (w / "length").error("expected seconds");
+        if (!j["length"].is_number() || j["length"].get<float>() < 0)
+            throw(w / "length").error("expected seconds");
         clip.length = j["length"].get<float>();
     } else {
         clip.length = end;

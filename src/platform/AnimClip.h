@@ -14,16 +14,16 @@ enum class AnimProperty { PositionX, PositionY, PositionZ, Rotation, ScaleX, Sca
 // One animated value over time: keys with linear interpolation (or held values with `step`), either
 // numbers or texts (picture and text fields, always held).
 struct AnimCurve {
-    std::string path;        // child path from the animator's object ("Body/ArmL"); empty for the object itself
+    std::string path;  // child path from the animator's object ("Body/ArmL"); empty for the object itself
     AnimProperty property = AnimProperty::Rotation;
-    std::string component;   // Field curves: the component kind on that object
-    std::string field;       // Field curves: the declared field
-    int channel = -1;        // r, g, b, a (colours) or x, y, z (vectors) = 0..3; -1 for the whole value
-    bool step = false;       // hold each key's value until the next key
-    bool relative = false;   // values add to the value the target had when the animator bound it
+    std::string component;  // Field curves: the component kind on that object
+    std::string field;      // Field curves: the declared field
+    int channel = -1;       // r, g, b, a (colours) or x, y, z (vectors) = 0..3; -1 for the whole value
+    bool step = false;      // hold each key's value until the next key
+    bool relative = false;  // values add to the value the target had when the animator bound it
     std::vector<float> times;
-    std::vector<float> values;      // numeric keys
-    std::vector<std::string> texts; // text keys (pictures, texts); empty for numeric curves
+    std::vector<float> values;       // numeric keys
+    std::vector<std::string> texts;  // text keys (pictures, texts); empty for numeric curves
 
     bool isText() const { return !texts.empty(); }
     float sample(float t) const;

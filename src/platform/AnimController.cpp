@@ -43,7 +43,8 @@ AnimParamType paramType(const std::string& t, const Reader& r, const std::string
     throw r.error(at, "expected float, int, bool or trigger");
 }
 
-AnimConditionOp conditionOp(const std::string& op, AnimParamType type, const Reader& r, const std::string& at) {
+AnimConditionOp conditionOp(const std::string& op, AnimParamType type, const Reader& r,
+                            const std::string& at) {
     bool numeric = type == AnimParamType::Float || type == AnimParamType::Int;
     if (op == "greater" && numeric) return AnimConditionOp::Greater;
     if (op == "less" && numeric) return AnimConditionOp::Less;
@@ -52,14 +53,16 @@ AnimConditionOp conditionOp(const std::string& op, AnimParamType type, const Rea
     if (op == "true" && !numeric) return AnimConditionOp::True;
     if (op == "false" && !numeric) return AnimConditionOp::False;
     if (op == "trigger" && type == AnimParamType::Trigger) return AnimConditionOp::Trigger;
-    throw r.error(at, "\"" + op + "\" does not fit this parameter (floats: greater/less; ints: greater/less/equals/"
-                      "notEqual; bools: true/false; triggers: trigger)");
+    throw r.error(at, "\"" + op +
+                          "\" does not fit this parameter (floats: greater/less; ints: greater/less/equals/"
+                          "notEqual; bools: true/false; triggers: trigger)");
 }
 
 void readParams(const json& doc, AnimController& c, const Reader& r) {
     if (!doc.contains("parameters")) return;
     const json& list = doc["parameters"];
-    if (!list.is_array()) throw r.error("parameters", "expected a list of {\"name\", \"type\"[, \"default\"]}");
+    if (!list.is_array())
+        throw r.error("parameters", "expected a list of {\"name\", \"type\"[, \"default\"]}");
     for (size_t i = 0; i < list.size(); ++i) {
         std::string at = "parameters[" + std::to_string(i) + "]";
         const json& p = list[i];
@@ -70,19 +73,25 @@ void readParams(const json& doc, AnimController& c, const Reader& r) {
         AnimParam param;
         param.name = p["name"].get<std::string>();
         param.type = paramType(p["type"].get<std::string>(), r, at + ".type");
-        if (c.paramIndex(param.name) >= 0) throw r.error(at, "a second parameter named \"" + param.name + "\"");
+        if (c.paramIndex(param.name) >= 0)
+            throw r.error(at, "a second parameter named \"" + param.name + "\"");
         if (p.contains("default")) {
             const json& d = p["default"];
-            if (d.is_boolean()) param.defaultValue = d.get<bool>() ? 1.f : 0.f;
-            else if (d.is_number()) param.defaultValue = d.get<float>();
-            else throw r.error(at + ".default", "expected a number or a bool");
-            if (param.type == AnimParamType::Int) param.defaultValue = static_cast<float>(static_cast<int>(param.defaultValue));
+            if (d.is_boolean())
+                param.defaultValue = d.get<bool>() ? 1.f : 0.f;
+            else if (d.is_number())
+                param.defaultValue = d.get<float>();
+            else
+                throw r.error(at + ".default", "expected a number or a bool");
+            if (param.type == AnimParamType::Int)
+                param.defaultValue = static_cast<float>(static_cast<int>(param.defaultValue));
         }
         c.params.push_back(std::move(param));
     }
 }
 
-std::shared_ptr<const AnimClip> readClip(const json& ref, const json& doc, const Reader& r, const std::string& at,
+std::shared_ptr<const AnimClip> readClip(const json& ref, const json& doc, const Reader& r,
+                                         const std::string& at,
                                          std::map<std::string, std::shared_ptr<const AnimClip>>& named,
                                          const AnimController::ClipSource& clipFile) {
     if (ref.is_object()) return std::make_shared<AnimClip>(AnimClip::fromJson(ref, r.file, at));
@@ -102,7 +111,8 @@ std::shared_ptr<const AnimClip> readClip(const json& ref, const json& doc, const
     return clip;
 }
 
-void readStates(const json& doc, AnimController& c, const Reader& r, const AnimController::ClipSource& clipFile) {
+void readStates(const json& doc, AnimController& c, const Reader& r,
+                const AnimController::ClipSource& clipFile) {
     if (!doc.contains("states") || !doc["states"].is_array() || doc["states"].empty())
         throw r.error("states", "expected a list of states");
     if (doc.contains("clips") && !doc["clips"].is_object())
@@ -118,8 +128,10 @@ void readStates(const json& doc, AnimController& c, const Reader& r, const AnimC
         AnimState state;
         state.name = s["name"].get<std::string>();
         if (c.stateIndex(state.name) >= 0) throw r.error(at, "a second state named \"" + state.name + "\"");
-        if (s.contains("clip")) state.clip = readClip(s["clip"], doc, r, at + ".clip", named, clipFile);
-        else state.clip = std::make_shared<AnimClip>(AnimClip::fromJson(json::object(), r.file, at));
+        if (s.contains("clip"))
+            state.clip = readClip(s["clip"], doc, r, at + ".clip", named, clipFile);
+        else
+            state.clip = std::make_shared<AnimClip>(AnimClip::fromJson(json::object(), r.file, at));
         state.speed = r.number(s, "speed", 1, at);
         if (state.speed < 0) throw r.error(at + ".speed", "a state's speed cannot be negative");
         state.loop = r.flag(s, "loop", state.clip->loop, at);
@@ -127,7 +139,8 @@ void readStates(const json& doc, AnimController& c, const Reader& r, const AnimC
     }
 }
 
-std::vector<int> transitionSources(const json& from, const AnimController& c, const Reader& r, const std::string& at) {
+std::vector<int> transitionSources(const json& from, const AnimController& c, const Reader& r,
+                                   const std::string& at) {
     auto one = [&](const json& n) {
         if (!n.is_string()) throw r.error(at, "expected a state name, a list of them or \"any\"");
         auto name = n.get<std::string>();
@@ -155,8 +168,9 @@ void readTransitions(const json& doc, AnimController& c, const Reader& r) {
         const json& t = list[i];
         if (!t.is_object() || !t.contains("from") || !t.contains("to") || !t["to"].is_string())
             throw r.error(at, "expected {\"from\", \"to\", \"conditions\", ...}");
-        r.onlyKeys(t, at, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
-                           "canTransitionToSelf"});
+        r.onlyKeys(t, at,
+                   {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
+                    "canTransitionToSelf"});
         AnimTransition tr;
         tr.to = c.stateIndex(t["to"].get<std::string>());
         if (tr.to < 0) throw r.error(at + ".to", "no state named \"" + t["to"].get<std::string>() + "\"");
@@ -171,13 +185,15 @@ void readTransitions(const json& doc, AnimController& c, const Reader& r) {
             for (size_t k = 0; k < conds.size(); ++k) {
                 std::string cat = at + ".conditions[" + std::to_string(k) + "]";
                 const json& cj = conds[k];
-                if (!cj.is_object() || !cj.contains("param") || !cj["param"].is_string() || !cj.contains("op") ||
-                    !cj["op"].is_string())
+                if (!cj.is_object() || !cj.contains("param") || !cj["param"].is_string() ||
+                    !cj.contains("op") || !cj["op"].is_string())
                     throw r.error(cat, "expected {\"param\", \"op\"[, \"value\"]}");
                 r.onlyKeys(cj, cat, {"param", "op", "value"});
                 AnimCondition cond;
                 cond.param = c.paramIndex(cj["param"].get<std::string>());
-                if (cond.param < 0) throw r.error(cat + ".param", "no parameter named \"" + cj["param"].get<std::string>() + "\"");
+                if (cond.param < 0)
+                    throw r.error(cat + ".param",
+                                  "no parameter named \"" + cj["param"].get<std::string>() + "\"");
                 cond.op = conditionOp(cj["op"].get<std::string>(), c.params[cond.param].type, r, cat + ".op");
                 cond.value = r.number(cj, "value", 0, cat);
                 tr.conditions.push_back(cond);
@@ -189,8 +205,10 @@ void readTransitions(const json& doc, AnimController& c, const Reader& r) {
             tr.from = from;
             int index = static_cast<int>(c.transitions.size());
             c.transitions.push_back(tr);
-            if (from < 0) c.anyTransitions.push_back(index);
-            else c.stateTransitions[from].push_back(index);
+            if (from < 0)
+                c.anyTransitions.push_back(index);
+            else
+                c.stateTransitions[from].push_back(index);
         }
     }
 }
@@ -201,8 +219,9 @@ void assignSlots(AnimController& c) {
         state.curveSlots.clear();
         for (auto& curve : state.clip->curves) {
             auto same = [&](const AnimSlot& s) {
-                return s.path == curve.path && s.property == curve.property && s.component == curve.component &&
-                       s.field == curve.field && s.channel == curve.channel && s.text == curve.isText();
+                return s.path == curve.path && s.property == curve.property &&
+                       s.component == curve.component && s.field == curve.field &&
+                       s.channel == curve.channel && s.text == curve.isText();
             };
             auto it = std::find_if(c.slots.begin(), c.slots.end(), same);
             if (it == c.slots.end()) {
@@ -232,7 +251,8 @@ int AnimController::paramIndex(std::string_view n) const {
 std::shared_ptr<const AnimController> AnimController::fromJson(const json& doc, const std::string& file,
                                                                const ClipSource& clipFile) {
     Reader r{file};
-    if (!doc.is_object()) throw r.error("", "expected a controller {\"parameters\", \"states\", \"transitions\"}");
+    if (!doc.is_object())
+        throw r.error("", "expected a controller {\"parameters\", \"states\", \"transitions\"}");
     r.onlyKeys(doc, "", {"parameters", "defaultState", "states", "transitions", "clips"});
     auto c = std::make_shared<AnimController>();
     readParams(doc, *c, r);
@@ -249,8 +269,8 @@ std::shared_ptr<const AnimController> AnimController::fromJson(const json& doc, 
 
 std::shared_ptr<const AnimController> AnimLibrary::controller(const std::string& name) {
     if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
-    bool valid = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
-                 name.find('\\') == std::string::npos;
+    bool valid = !name.empty() && name.find("..") == std::string::npos &&
+                 name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
     if (!valid) throw ContentError("anim/" + name, "", "controller", "not a controller name");
     auto dir = engine().assetsDir() / "anim";
     auto file = dir / (name + ".json");

@@ -32,9 +32,9 @@ struct AnimTransition {
     int to = 0;
     std::vector<AnimCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;     // normalised time of the source state
-    float duration = 0;     // seconds of crossfade
-    float offset = 0;       // normalised time the target starts at
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // seconds of crossfade
+    float offset = 0;                  // normalised time the target starts at
     bool canTransitionToSelf = false;  // "any" transitions only
 };
 
@@ -60,14 +60,14 @@ struct AnimSlot {
 // A state machine read from assets/anim/<name>.json (format in assets/anim/README.md). Immutable and
 // shared by every animator that uses it.
 class AnimController {
-public:
+  public:
     std::string name;
     std::vector<AnimParam> params;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
     std::vector<AnimSlot> slots;
-    std::vector<int> anyTransitions;                // indices into transitions, in file order
-    std::vector<std::vector<int>> stateTransitions; // per state
+    std::vector<int> anyTransitions;                 // indices into transitions, in file order
+    std::vector<std::vector<int>> stateTransitions;  // per state
     int defaultState = 0;
 
     int stateIndex(std::string_view n) const;
@@ -81,12 +81,14 @@ public:
 
 // The scene's loaded controllers, read once per name from assets/anim.
 class AnimLibrary : public SceneSystem {
-public:
+  public:
     explicit AnimLibrary(Scene&) {}
     std::shared_ptr<const AnimController> controller(const std::string& name);
-    void add(const std::string& name, std::shared_ptr<const AnimController> c) { controllers_[name] = std::move(c); }
+    void add(const std::string& name, std::shared_ptr<const AnimController> c) {
+        controllers_[name] = std::move(c);
+    }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> controllers_;
 };
 

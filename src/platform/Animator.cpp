@@ -13,14 +13,16 @@ namespace eng {
 ENG_REGISTER(Animator)
 
 void Animator::describe(TypeBuilder<Animator>& b) {
-    b.field("controller", &Animator::controller).field("speed", &Animator::speed).field("unscaledTime", &Animator::unscaledTime);
+    b.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .field("unscaledTime", &Animator::unscaledTime);
 }
 
 namespace {
 
 // Field values are read back through the dump codec; paths never appear in a single value.
 class NoPaths : public DumpContext {
-public:
+  public:
     std::string pathOf(const Object*) const override { return {}; }
 };
 
@@ -239,13 +241,25 @@ bool Animator::conditionsHold(const AnimTransition& t) const {
         float v = params_[c.param];
         bool ok = false;
         switch (c.op) {
-            case AnimConditionOp::Greater: ok = v > c.value; break;
-            case AnimConditionOp::Less: ok = v < c.value; break;
-            case AnimConditionOp::Equals: ok = static_cast<int>(v) == static_cast<int>(c.value); break;
-            case AnimConditionOp::NotEqual: ok = static_cast<int>(v) != static_cast<int>(c.value); break;
+            case AnimConditionOp::Greater:
+                ok = v > c.value;
+                break;
+            case AnimConditionOp::Less:
+                ok = v < c.value;
+                break;
+            case AnimConditionOp::Equals:
+                ok = static_cast<int>(v) == static_cast<int>(c.value);
+                break;
+            case AnimConditionOp::NotEqual:
+                ok = static_cast<int>(v) != static_cast<int>(c.value);
+                break;
             case AnimConditionOp::True:
-            case AnimConditionOp::Trigger: ok = v != 0; break;
-            case AnimConditionOp::False: ok = v == 0; break;
+            case AnimConditionOp::Trigger:
+                ok = v != 0;
+                break;
+            case AnimConditionOp::False:
+                ok = v == 0;
+                break;
         }
         if (!ok) return false;
     }
@@ -299,8 +313,10 @@ void Animator::sampleState(int state, float time, int buffer) {
         int slot = s.curveSlots[i];
         if (bindings_[slot].target < 0) continue;
         const AnimCurve& c = curves[i];
-        if (c.isText()) texts[slot] = &c.sampleText(t);
-        else values[slot] = c.sample(t) + (c.relative ? bindings_[slot].rest : 0.f);
+        if (c.isText())
+            texts[slot] = &c.sampleText(t);
+        else
+            values[slot] = c.sample(t) + (c.relative ? bindings_[slot].rest : 0.f);
         driven[slot] = 1;
     }
 }
@@ -348,14 +364,35 @@ void Animator::writeTarget(const Target& t) {
             if (!outDriven_[s]) continue;
             float v = out_[s];
             switch (slots[s].property) {
-                case AnimProperty::PositionX: p.x = v; moved = true; break;
-                case AnimProperty::PositionY: p.y = v; moved = true; break;
-                case AnimProperty::PositionZ: p.z = v; moved = true; break;
-                case AnimProperty::Rotation: r = v; moved = true; break;
-                case AnimProperty::ScaleX: sc.x = v; moved = true; break;
-                case AnimProperty::ScaleY: sc.y = v; moved = true; break;
-                case AnimProperty::Active: active = v > 0.5f; break;
-                case AnimProperty::Field: break;
+                case AnimProperty::PositionX:
+                    p.x = v;
+                    moved = true;
+                    break;
+                case AnimProperty::PositionY:
+                    p.y = v;
+                    moved = true;
+                    break;
+                case AnimProperty::PositionZ:
+                    p.z = v;
+                    moved = true;
+                    break;
+                case AnimProperty::Rotation:
+                    r = v;
+                    moved = true;
+                    break;
+                case AnimProperty::ScaleX:
+                    sc.x = v;
+                    moved = true;
+                    break;
+                case AnimProperty::ScaleY:
+                    sc.y = v;
+                    moved = true;
+                    break;
+                case AnimProperty::Active:
+                    active = v > 0.5f;
+                    break;
+                case AnimProperty::Field:
+                    break;
             }
         }
         if (moved) {
@@ -398,9 +435,12 @@ void Animator::writeTarget(const Target& t) {
         }
         for (int s : t.slots)
             if (outDriven_[s]) parts[slots[s].channel] = out_[s];
-        if (n == 4) t.field->animate(*c, Color{parts[0], parts[1], parts[2], parts[3]});
-        else if (n == 3) t.field->animate(*c, Vec3{parts[0], parts[1], parts[2]});
-        else t.field->animate(*c, Vec2{parts[0], parts[1]});
+        if (n == 4)
+            t.field->animate(*c, Color{parts[0], parts[1], parts[2], parts[3]});
+        else if (n == 3)
+            t.field->animate(*c, Vec3{parts[0], parts[1], parts[2]});
+        else
+            t.field->animate(*c, Vec2{parts[0], parts[1]});
     }
 }
 
@@ -430,20 +470,37 @@ void Animator::rebind() {
         Binding& b = bindings_[s];
         Object* o = slot.path.empty() ? &object() : object().find(slot.path);
         if (!o) {
-            log().write("Animator " + object().path() + ": no child \"" + slot.path + "\" for " + ctrl_->name);
+            log().write("Animator " + object().path() + ": no child \"" + slot.path + "\" for " +
+                        ctrl_->name);
             continue;
         }
         if (slot.property != AnimProperty::Field) {
             b.target = targetFor(o, nullptr, nullptr, {});
             switch (slot.property) {
-                case AnimProperty::PositionX: b.rest = o->localPosition().x; break;
-                case AnimProperty::PositionY: b.rest = o->localPosition().y; break;
-                case AnimProperty::PositionZ: b.rest = o->localPosition().z; break;
-                case AnimProperty::Rotation: b.rest = o->localRotation(); break;
-                case AnimProperty::ScaleX: b.rest = o->localScale().x; break;
-                case AnimProperty::ScaleY: b.rest = o->localScale().y; break;
-                case AnimProperty::Active: b.rest = o->activeSelf() ? 1.f : 0.f; b.continuous = false; break;
-                case AnimProperty::Field: break;
+                case AnimProperty::PositionX:
+                    b.rest = o->localPosition().x;
+                    break;
+                case AnimProperty::PositionY:
+                    b.rest = o->localPosition().y;
+                    break;
+                case AnimProperty::PositionZ:
+                    b.rest = o->localPosition().z;
+                    break;
+                case AnimProperty::Rotation:
+                    b.rest = o->localRotation();
+                    break;
+                case AnimProperty::ScaleX:
+                    b.rest = o->localScale().x;
+                    break;
+                case AnimProperty::ScaleY:
+                    b.rest = o->localScale().y;
+                    break;
+                case AnimProperty::Active:
+                    b.rest = o->activeSelf() ? 1.f : 0.f;
+                    b.continuous = false;
+                    break;
+                case AnimProperty::Field:
+                    break;
             }
         } else {
             const ComponentType* type = TypeRegistry::instance().find(slot.component);
@@ -451,21 +508,29 @@ void Animator::rebind() {
             const FieldInfo* f = c ? type->field(slot.field) : nullptr;
             const std::string typeName = f ? f->typeName : std::string();
             bool text = typeName == "text" || typeName == "picture";
-            size_t channels = typeName == "colour" ? 4 : typeName == "vector3" ? 3 : typeName == "vector2" ? 2 : 0;
+            size_t channels = typeName == "colour"    ? 4
+                              : typeName == "vector3" ? 3
+                              : typeName == "vector2" ? 2
+                                                      : 0;
             bool fits = f && f->animate && text == slot.text &&
-                        (channels ? slot.channel >= 0 && slot.channel < static_cast<int>(channels) : slot.channel < 0);
+                        (channels ? slot.channel >= 0 && slot.channel < static_cast<int>(channels)
+                                  : slot.channel < 0);
             if (!fits) {
-                log().write("Animator " + object().path() + ": cannot animate " + slot.component + "." + slot.field +
-                            " on \"" + slot.path + "\" for " + ctrl_->name);
+                log().write("Animator " + object().path() + ": cannot animate " + slot.component + "." +
+                            slot.field + " on \"" + slot.path + "\" for " + ctrl_->name);
                 continue;
             }
             b.target = targetFor(o, c, f, typeName);
             auto j = f->dump(*c, NoPaths{});
-            if (text) b.restText = j.is_string() ? j.get<std::string>() : std::string();
-            else if (channels && j.is_array() && slot.channel < static_cast<int>(j.size()) && j[slot.channel].is_number())
+            if (text)
+                b.restText = j.is_string() ? j.get<std::string>() : std::string();
+            else if (channels && j.is_array() && slot.channel < static_cast<int>(j.size()) &&
+                     j[slot.channel].is_number())
                 b.rest = j[slot.channel].get<float>();
-            else if (j.is_boolean()) b.rest = j.get<bool>() ? 1.f : 0.f;
-            else if (j.is_number()) b.rest = j.get<float>();
+            else if (j.is_boolean())
+                b.rest = j.get<bool>() ? 1.f : 0.f;
+            else if (j.is_number())
+                b.rest = j.get<float>();
             b.continuous = !text && typeName != "bool" && typeName != "int";
         }
         // Rebinding the same thing keeps the pose it had at first, so relative curves do not drift.

@@ -22,7 +22,7 @@ class TypeBuilder;
 // over from the default state with default parameters (windows play their opening again).
 class Animator : public Component {
     ENG_COMPONENT(Animator)
-public:
+  public:
     static void describe(TypeBuilder<Animator>& b);
 
     // Scene fields.
@@ -68,7 +68,7 @@ public:
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     enum class TargetKind { Transform, Field };
     // One animated object (its transform) or one field of a component on it, with the slots it takes.
     struct Target {
@@ -80,8 +80,8 @@ private:
         std::vector<int> slots;
     };
     struct Binding {
-        int target = -1;   // -1: nothing found for this slot
-        float rest = 0;    // the value the target had when bound
+        int target = -1;  // -1: nothing found for this slot
+        float rest = 0;   // the value the target had when bound
         std::string restText;
         bool continuous = true;  // blends during a crossfade
     };
@@ -105,7 +105,7 @@ private:
     int state_ = -1;
     float time_ = 0;
     float prevTime_ = 0;
-    bool firstStep_ = true;   // the state's time 0 still counts for events and exit times
+    bool firstStep_ = true;      // the state's time 0 still counts for events and exit times
     bool firstChecked_ = false;  // the step just taken was the state's first
     int fadeFrom_ = -1;
     float fadeFromTime_ = 0;

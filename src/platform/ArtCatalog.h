@@ -14,13 +14,13 @@ struct ArtInfo {
     std::filesystem::path file;
     Vec2 size{64, 64};
     Vec2 pivot{0.5f, 0.5f};
-    bool flag = false;   // a national flag from the system's flag set
+    bool flag = false;  // a national flag from the system's flag set
 };
 
 // The art catalogue: assets/art/art.json plus the flags (picture name = ISO code, e.g. "us").
 // Needs no display, so layout and sizes work the same when headless.
 class ArtCatalog {
-public:
+  public:
     // The catalogue of the engine's assets folder, read on first use.
     static ArtCatalog& shared();
 
@@ -34,7 +34,7 @@ public:
 
     static constexpr const char* kFlagDir = "/usr/share/iso-flags-png-320x240";
 
-private:
+  private:
     std::filesystem::path artDir_, flagDir_;
     std::map<std::string, ArtInfo, std::less<>> entries_;
     mutable std::map<std::string, ArtInfo, std::less<>> flags_;

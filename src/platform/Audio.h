@@ -7,7 +7,7 @@ namespace eng {
 // Sound effects by name. The window build plays them through SDL2_mixer; headless runs use a silent
 // device that only counts what would have played.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void play(std::string_view effect, float volume = 1.f) = 0;
     virtual int playedCount() const = 0;

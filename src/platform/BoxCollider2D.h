@@ -6,7 +6,7 @@ namespace eng {
 // A rectangle of `size` centred on the object's origin plus `offset`, in the object's local space.
 class BoxCollider2D : public Collider {
     ENG_COMPONENT(BoxCollider2D)
-public:
+  public:
     Vec2 size{1, 1};
 
     static void describe(TypeBuilder<BoxCollider2D>& b);

@@ -35,7 +35,9 @@ OpArg ButtonArgument::toOpArg() const {
     return {};
 }
 
-void Button::onPointerDown(const PointerEventData&) { pressed_ = interactable; }
+void Button::onPointerDown(const PointerEventData&) {
+    pressed_ = interactable;
+}
 
 void Button::onPointerUp(const PointerEventData& e) {
     bool wasPressed = pressed_;

@@ -7,8 +7,8 @@
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Math.h"
-#include "platform/PointerReceiver.h"
 #include "platform/Object.h"
+#include "platform/PointerReceiver.h"
 #include "platform/Ref.h"
 
 namespace eng {
@@ -29,7 +29,7 @@ struct ButtonArgument {
 // disabledColor, and taps do nothing.
 class Button : public Component, public PointerReceiver {
     ENG_COMPONENT(Button)
-public:
+  public:
     Ref<Object> target;
     std::string operation;
     ButtonArgument argument;
@@ -49,7 +49,7 @@ public:
     bool pressed() const { return pressed_; }
     Color currentTint() const;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

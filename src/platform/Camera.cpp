@@ -17,7 +17,9 @@ float Camera::aspect() const {
     return s.x / s.y;
 }
 
-Vec2 Camera::centre() const { return object().position().xy(); }
+Vec2 Camera::centre() const {
+    return object().position().xy();
+}
 
 float Camera::pixelsPerUnit() const {
     float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;

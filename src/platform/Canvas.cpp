@@ -19,7 +19,9 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
-void Canvas::awake() { scene().system<UiSystem>(); }
+void Canvas::awake() {
+    scene().system<UiSystem>();
+}
 
 bool Canvas::isRoot() const {
     for (Object* p = object().parent(); p; p = p->parent())
@@ -36,7 +38,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(lerp(std::log2(rx), std::log2(ry), m));
 }
 
-Vec2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const {
+    return screenSize() / scaleFactor();
+}
 
 Camera* Canvas::camera() const {
     Camera* c = camera_.get();

@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Camera.h"
 #include "platform/Ref.h"
 
 namespace eng {
@@ -21,7 +21,7 @@ class Camera;
 // the height (1) or a blend. Canvases draw in `sortingOrder`; overlay ones above the others.
 class Canvas : public Component {
     ENG_COMPONENT(Canvas)
-public:
+  public:
     std::string renderMode = "overlay";
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
@@ -30,18 +30,18 @@ public:
     static void describe(TypeBuilder<Canvas>& b);
     void awake() override;
 
-    bool isRoot() const;                // no canvas above it
+    bool isRoot() const;  // no canvas above it
     bool overlay() const { return renderMode == "overlay"; }
     bool fillsScreen() const { return renderMode != "world"; }
-    float scaleFactor() const;          // screen pixels per canvas pixel
-    Vec2 canvasSize() const;            // the screen in canvas pixels
+    float scaleFactor() const;  // screen pixels per canvas pixel
+    Vec2 canvasSize() const;    // the screen in canvas pixels
     // Sets the canvas object's transform so that it covers the screen (overlay and camera modes).
     void place();
     // Canvas space (the objects' world positions) <-> window pixels, origin top left.
     Vec2 toPixels(Vec2 canvasSpace) const;
     std::optional<Vec2> fromPixels(Vec2 windowPixel) const;
 
-private:
+  private:
     Camera* camera() const;
     mutable Ref<Camera> camera_;
 };

@@ -7,7 +7,9 @@
 namespace eng {
 
 void CapsuleCollider2D::describe(TypeBuilder<CapsuleCollider2D>& b) {
-    b.inherit<Collider>().field("size", &CapsuleCollider2D::size).field("vertical", &CapsuleCollider2D::vertical);
+    b.inherit<Collider>()
+        .field("size", &CapsuleCollider2D::size)
+        .field("vertical", &CapsuleCollider2D::vertical);
 }
 
 void CapsuleCollider2D::setSize(Vec2 s) {

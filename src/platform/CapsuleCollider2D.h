@@ -8,7 +8,7 @@ namespace eng {
 // than the short one it is a circle of the short side's diameter.
 class CapsuleCollider2D : public Collider {
     ENG_COMPONENT(CapsuleCollider2D)
-public:
+  public:
     Vec2 size{0.5f, 1};
     bool vertical = true;
 

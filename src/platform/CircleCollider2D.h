@@ -6,7 +6,7 @@ namespace eng {
 // A circle of `radius` around the object's origin plus `offset`; the object's larger scale widens it.
 class CircleCollider2D : public Collider {
     ENG_COMPONENT(CircleCollider2D)
-public:
+  public:
     float radius = 0.5f;
 
     static void describe(TypeBuilder<CircleCollider2D>& b);

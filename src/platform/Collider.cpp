@@ -6,8 +6,12 @@
 
 namespace eng {
 
-const std::string& Collider::tag() const { return object().tag(); }
-int Collider::layer() const { return object().layer(); }
+const std::string& Collider::tag() const {
+    return object().tag();
+}
+int Collider::layer() const {
+    return object().layer();
+}
 
 void Collider::setTrigger(bool on) {
     isTrigger = on;
@@ -19,14 +23,18 @@ void Collider::setOffset(Vec2 o) {
     requestRebuild();
 }
 
-Vec2 Collider::worldCenter() const { return object().transformPoint(offset); }
+Vec2 Collider::worldCenter() const {
+    return object().transformPoint(offset);
+}
 
 void Collider::requestRebuild() {
     if (slot_ < 0) return;
     if (auto* world = scene().findSystem<PhysicsWorld>()) world->rebuildCollider(*this);
 }
 
-void Collider::onEnable() { scene().system<PhysicsWorld>().addCollider(*this); }
+void Collider::onEnable() {
+    scene().system<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (auto* world = scene().findSystem<PhysicsWorld>()) world->removeCollider(*this);

@@ -40,7 +40,7 @@ struct ColliderShape {
 // in the physics world while it is enabled and active. Changing isTrigger, offset, size, friction or
 // bounciness at run time rebuilds it at the next physics step (or right away through the setters).
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec2 offset;
     float friction = 0.4f;
@@ -71,12 +71,12 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     void requestRebuild();
 
-private:
+  private:
     friend class PhysicsWorld;
-    int slot_ = -1;                  // index in the world's collider list while registered
+    int slot_ = -1;  // index in the world's collider list while registered
     Rigidbody2D* attached_ = nullptr;
 };
 

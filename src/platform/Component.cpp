@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Scene& Component::scene() const { return *object_->scene(); }
+Scene& Component::scene() const {
+    return *object_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInScene();

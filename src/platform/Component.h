@@ -18,7 +18,7 @@ struct Collision;
 // Base of every component. The engine drives it through the life cycle below; a kind overrides what
 // it needs. Kinds declare themselves with ENG_COMPONENT in the class and ENG_REGISTER in one source file.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -55,7 +55,7 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
@@ -64,23 +64,25 @@ private:
     bool started_ = false;
     bool notifiedEnabled_ = false;  // whether onEnable was the last notification sent
     bool destroyed_ = false;
-    uint64_t order_ = 0;            // creation order, for the per-frame pass
+    uint64_t order_ = 0;  // creation order, for the per-frame pass
 };
 
 }  // namespace eng
 
-#define ENG_COMPONENT(T)                                                       \
-public:                                                                        \
-    static const ::eng::ComponentType& staticType();                           \
-    const ::eng::ComponentType& type() const override { return staticType(); } \
-                                                                               \
-private:
+#define ENG_COMPONENT(T)                                \
+  public:                                               \
+    static const ::eng::ComponentType& staticType();    \
+    const ::eng::ComponentType& type() const override { \
+        return staticType();                            \
+    }                                                   \
+                                                        \
+  private:
 
 // In the source file of T: builds the kind's description from T::describe(TypeBuilder<T>&).
-#define ENG_REGISTER(T)                                                          \
-    const ::eng::ComponentType& T::staticType() {                                \
+#define ENG_REGISTER(T)                                                            \
+    const ::eng::ComponentType& T::staticType() {                                  \
         static const ::eng::ComponentType type = ::eng::TypeBuilder<T>::build(#T); \
-        return type;                                                             \
-    }                                                                            \
-    [[maybe_unused]] static const bool eng_registered_##T =                      \
+        return type;                                                               \
+    }                                                                              \
+    [[maybe_unused]] static const bool eng_registered_##T =                        \
         ::eng::TypeRegistry::instance().add(T::staticType());

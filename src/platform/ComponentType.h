@@ -52,13 +52,13 @@ struct ComponentType {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     bool add(const ComponentType& type);
     const ComponentType* find(std::string_view name) const;
     std::vector<const ComponentType*> all() const;
 
-private:
+  private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
 };
 

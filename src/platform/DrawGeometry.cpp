@@ -36,8 +36,12 @@ std::array<DrawVertex, 4> spriteCorners(DrawSpace space, const SpriteDraw& s) {
 }
 
 namespace {
-Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 perp(Vec2 d) {
+    return {-d.y, d.x};
+}
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 }  // namespace
 
 Mesh lineMesh(const std::vector<Vec2>& pts, float width, Color color, bool loop) {

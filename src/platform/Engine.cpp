@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Input.h"
 #include "platform/Audio.h"
 #include "platform/ContentError.h"
+#include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
@@ -19,7 +19,9 @@ Engine::Engine()
       clock_(std::make_unique<LocalClock>()),
       input_(std::make_unique<Input>()) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 Engine& Engine::instance() {
     static Engine engine;
@@ -36,13 +38,16 @@ void Engine::openStore(const std::filesystem::path& file) {
     store_ = std::make_unique<KeyValueStore>(file);
 }
 
-void Engine::setAudio(std::unique_ptr<Audio> a) { audio_ = std::move(a); }
+void Engine::setAudio(std::unique_ptr<Audio> a) {
+    audio_ = std::move(a);
+}
 
 void Engine::readBuildList() {
     const auto& doc = SceneLoader::readJson(assetsDir_ / "scenes" / "build.json");
     buildScenes_.clear();
     if (!doc.contains("scenes") || !doc["scenes"].is_array())
-        throw ContentError((assetsDir_ / "scenes" / "build.json").string(), "", "scenes", "expected a list of names");
+        throw ContentError((assetsDir_ / "scenes" / "build.json").string(), "", "scenes",
+                           "expected a list of names");
     for (auto& n : doc["scenes"]) buildScenes_.push_back(n.get<std::string>());
 }
 
@@ -51,7 +56,9 @@ int Engine::buildIndexOf(std::string_view name) const {
     return it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
 }
 
-void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void Engine::loadSceneNow(const std::string& name) {
     if (buildScenes_.empty()) readBuildList();
@@ -104,7 +111,8 @@ void Engine::runFrame(float realDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.inFixedStep = true;
         scene.runFixedUpdate();
-        for (size_t i = 0; i < scene.systems().size(); ++i) scene.systems()[i]->fixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < scene.systems().size(); ++i)
+            scene.systems()[i]->fixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
     scene.runUpdate();

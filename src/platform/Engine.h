@@ -21,17 +21,17 @@ class Audio;
 
 // The frame loop's view of a drawing backend (window, or nothing when headless).
 class FrameBackend {
-public:
+  public:
     virtual ~FrameBackend() = default;
-    virtual void pumpEvents() {}               // platform events into Input
-    virtual void draw(Scene& scene) {}         // one frame
+    virtual void pumpEvents() {}        // platform events into Input
+    virtual void draw(Scene& scene) {}  // one frame
     virtual bool quitRequested() const { return false; }
     virtual bool saveScreenshot(const std::filesystem::path& file) { return false; }
 };
 
 // The engine's services and the frame loop. One instance per process, reached through engine().
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     static Engine& instance();
@@ -59,7 +59,7 @@ public:
     // Scenes: build list from assets/scenes/build.json; a load asked for during a frame happens at its end.
     const std::vector<std::string>& buildScenes() const { return buildScenes_; }
     int buildIndexOf(std::string_view name) const;
-    void loadScene(std::string name);       // request
+    void loadScene(std::string name);  // request
     void loadSceneNow(const std::string& name);
     // Makes a scene from a JSON document in place of the current one (tests and tools).
     Scene& loadSceneDocument(const std::string& name, const nlohmann::json& doc);
@@ -80,7 +80,7 @@ public:
 
     void readBuildList();
 
-private:
+  private:
     Time time_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
@@ -96,7 +96,11 @@ private:
     FrameBackend* backend_ = nullptr;
 };
 
-inline Engine& engine() { return Engine::instance(); }
-inline Time& gameTime() { return Engine::instance().time(); }
+inline Engine& engine() {
+    return Engine::instance();
+}
+inline Time& gameTime() {
+    return Engine::instance().time();
+}
 
 }  // namespace eng

@@ -19,7 +19,7 @@ namespace eng {
 
 // Resolves references while a file loads; they are settled once the whole tree exists.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     virtual void deferObject(const std::string& path, std::function<void(Object*)> assign) = 0;
     virtual Object* templateObject(const std::string& name) = 0;
@@ -27,14 +27,14 @@ public:
 };
 
 class DumpContext {
-public:
+  public:
     virtual ~DumpContext() = default;
     virtual std::string pathOf(const Object* o) const = 0;
 };
 
 // Maps objects and components of a copied subtree to their copies; others map to themselves.
 class RemapContext {
-public:
+  public:
     virtual ~RemapContext() = default;
     virtual Object* map(Object* o) const = 0;
     virtual Component* map(Component* c) const = 0;
@@ -52,9 +52,12 @@ template <>
 struct FieldCodec<bool> : PlainCodec<bool> {
     static constexpr const char* kName = "bool";
     static void load(bool& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int>() != 0;
-        else throw ctx.error("expected a bool");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<int>() != 0;
+        else
+            throw ctx.error("expected a bool");
     }
     static nlohmann::json dump(const bool& v, const DumpContext&) { return v; }
 };
@@ -106,9 +109,12 @@ template <>
 struct FieldCodec<Picture> : PlainCodec<Picture> {
     static constexpr const char* kName = "picture";
     static void load(Picture& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) v = {};
-        else if (j.is_string()) v.name = j.get<std::string>();
-        else throw ctx.error("expected a picture name");
+        if (j.is_null())
+            v = {};
+        else if (j.is_string())
+            v.name = j.get<std::string>();
+        else
+            throw ctx.error("expected a picture name");
     }
     static nlohmann::json dump(const Picture& v, const DumpContext&) {
         return v.empty() ? nlohmann::json() : nlohmann::json(v.name);
@@ -124,7 +130,9 @@ struct FieldCodec<Vec2> : PlainCodec<Vec2> {
         if (!j.is_array() || j.size() != 2) throw ctx.error("expected [x, y]");
         v = {jsonNumber(j[0], ctx, "[x, y]"), jsonNumber(j[1], ctx, "[x, y]")};
     }
-    static nlohmann::json dump(const Vec2& v, const DumpContext&) { return {dumpNumber(v.x), dumpNumber(v.y)}; }
+    static nlohmann::json dump(const Vec2& v, const DumpContext&) {
+        return {dumpNumber(v.x), dumpNumber(v.y)};
+    }
 };
 
 template <>
@@ -157,8 +165,10 @@ struct FieldCodec<Ref<T>> {
     static constexpr const char* kName = "reference";
     static T* pick(Object* o) {
         if (!o) return nullptr;
-        if constexpr (std::is_base_of_v<Component, T>) return o->getComponent<T>();
-        else return o;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return o->getComponent<T>();
+        else
+            return o;
     }
     static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) {
@@ -185,8 +195,10 @@ struct FieldCodec<Ref<T>> {
     }
     static nlohmann::json dump(const Ref<T>& v, const DumpContext& ctx) {
         if (!v) return nullptr;
-        if constexpr (std::is_base_of_v<Component, T>) return ctx.pathOf(&v->object());
-        else return ctx.pathOf(v.get());
+        if constexpr (std::is_base_of_v<Component, T>)
+            return ctx.pathOf(&v->object());
+        else
+            return ctx.pathOf(v.get());
     }
     static void copy(Ref<T>& dst, const Ref<T>& src, const RemapContext& map) {
         T* s = src.get();
@@ -194,8 +206,10 @@ struct FieldCodec<Ref<T>> {
             dst = nullptr;
             return;
         }
-        if constexpr (std::is_base_of_v<Component, T>) dst = static_cast<T*>(map.map(static_cast<Component*>(s)));
-        else dst = map.map(s);
+        if constexpr (std::is_base_of_v<Component, T>)
+            dst = static_cast<T*>(map.map(static_cast<Component*>(s)));
+        else
+            dst = map.map(s);
     }
 };
 
@@ -244,7 +258,7 @@ P opArgAs(const OpArg& a);
 // Builds a ComponentType from T::describe(TypeBuilder<T>&).
 template <class T>
 class TypeBuilder {
-public:
+  public:
     static ComponentType build(const char* name) {
         TypeBuilder b;
         b.type_.name = name;
@@ -279,11 +293,13 @@ public:
                       std::is_same_v<M, std::string> || std::is_same_v<M, Color> || std::is_same_v<M, Vec2> ||
                       std::is_same_v<M, Vec3>) {
             return [member](Component& c, const AnimatedValue& v) {
-                if (auto* p = std::get_if<M>(&v)) static_cast<T&>(c).*member = *p;
+                if (auto* p = std::get_if<M>(&v))
+                    static_cast<T&>(c).*member = *p;
                 else if constexpr (std::is_same_v<M, float>) {
                     if (auto* i = std::get_if<int>(&v)) static_cast<T&>(c).*member = static_cast<float>(*i);
                 } else if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int>) {
-                    if (auto* f = std::get_if<float>(&v)) static_cast<T&>(c).*member = static_cast<M>(*f > 0.5f);
+                    if (auto* f = std::get_if<float>(&v))
+                        static_cast<T&>(c).*member = static_cast<M>(*f > 0.5f);
                 }
             };
         } else if constexpr (std::is_same_v<M, Picture>) {
@@ -303,9 +319,8 @@ public:
     }
 
     TypeBuilder& operation(std::string name, void (T::*method)()) {
-        type_.operations.push_back({std::move(name), [method](Component& c, const OpArg&) {
-                                        (static_cast<T&>(c).*method)();
-                                    }});
+        type_.operations.push_back(
+            {std::move(name), [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); }});
         return *this;
     }
     template <class P>
@@ -321,7 +336,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType type_;
 };
 
@@ -338,12 +353,19 @@ Ref<Object> opArgObject(const OpArg& a);
 
 template <class P>
 P opArgAs(const OpArg& a) {
-    if constexpr (std::is_same_v<P, std::string>) return detail::opArgText(a);
-    else if constexpr (std::is_same_v<P, bool>) return detail::opArgBool(a);
-    else if constexpr (std::is_integral_v<P>) return static_cast<P>(detail::opArgInt(a));
-    else if constexpr (std::is_floating_point_v<P>) return static_cast<P>(detail::opArgFloat(a));
-    else if constexpr (std::is_same_v<P, Ref<Object>>) return detail::opArgObject(a);
-    else if constexpr (std::is_same_v<P, Object*>) return detail::opArgObject(a).get();
-    else static_assert(sizeof(P) == 0, "unsupported operation parameter");
+    if constexpr (std::is_same_v<P, std::string>)
+        return detail::opArgText(a);
+    else if constexpr (std::is_same_v<P, bool>)
+        return detail::opArgBool(a);
+    else if constexpr (std::is_integral_v<P>)
+        return static_cast<P>(detail::opArgInt(a));
+    else if constexpr (std::is_floating_point_v<P>)
+        return static_cast<P>(detail::opArgFloat(a));
+    else if constexpr (std::is_same_v<P, Ref<Object>>)
+        return detail::opArgObject(a);
+    else if constexpr (std::is_same_v<P, Object*>)
+        return detail::opArgObject(a).get();
+    else
+        static_assert(sizeof(P) == 0, "unsupported operation parameter");
 }
 }  // namespace eng

@@ -11,7 +11,9 @@
 
 namespace eng {
 
-float axisValue(Sint16 raw) { return std::max(static_cast<float>(raw) / 32767.f, -1.f); }
+float axisValue(Sint16 raw) {
+    return std::max(static_cast<float>(raw) / 32767.f, -1.f);
+}
 
 Vec2 applyDeadZone(Vec2 stick, float deadZone) {
     const float len = std::sqrt(stick.x * stick.x + stick.y * stick.y);
@@ -114,15 +116,18 @@ void GamepadReader::handleEvent(const SDL_Event& e) {
             setKey(padButtonName(static_cast<SDL_GameControllerButton>(e.cbutton.button)), down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void GamepadReader::update() {
     if (!pad_) return;
     auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad_, a); };
-    input_.setGamepadStick(0, stickFromAxes(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)));
-    input_.setGamepadStick(1, stickFromAxes(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY)));
+    input_.setGamepadStick(0,
+                           stickFromAxes(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)));
+    input_.setGamepadStick(1,
+                           stickFromAxes(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY)));
     auto trigger = [&](SDL_GameControllerAxis a, bool& held, const char* name) {
         const bool now = triggerHeld(axisValue(axis(a)), held);
         if (now != held) setKey(name, now);

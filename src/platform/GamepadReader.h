@@ -17,10 +17,11 @@ class Input;
 // Controllers plugged in later are picked up; when the open one goes away its held buttons are released
 // and the next connected controller, if any, takes over.
 class GamepadReader {
-public:
+  public:
     static constexpr float kDeadZone = 0.2f;
     static constexpr float kTriggerPress = 0.5f;
-    static constexpr float kTriggerRelease = 0.4f;  // a little lower, so a trigger resting at 0.5 does not chatter
+    static constexpr float kTriggerRelease =
+        0.4f;  // a little lower, so a trigger resting at 0.5 does not chatter
 
     // Starts SDL's game-controller subsystem if nobody has yet and opens a connected controller.
     explicit GamepadReader(Input& input);
@@ -37,7 +38,7 @@ public:
     bool connected() const { return pad_ != nullptr; }
     std::string controllerName() const;
 
-private:
+  private:
     void openFirst();
     void open(int deviceIndex);
     void close();

@@ -24,7 +24,9 @@ float HingeJoint2D::jointAngle() const {
     return static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg;
 }
 
-void HingeJoint2D::onEnable() { scene().system<PhysicsWorld>().addJoint(*this); }
+void HingeJoint2D::onEnable() {
+    scene().system<PhysicsWorld>().addJoint(*this);
+}
 
 void HingeJoint2D::onDisable() {
     if (auto* world = scene().findSystem<PhysicsWorld>()) world->removeJoint(*this);

@@ -15,7 +15,7 @@ namespace eng {
 // with autoConnectedAnchor the connected anchor is wherever `anchor` lies when the joint is made.
 class HingeJoint2D : public Component {
     ENG_COMPONENT(HingeJoint2D)
-public:
+  public:
     Ref<Rigidbody2D> connectedBody;
     Vec2 anchor;
     Vec2 connectedAnchor;
@@ -33,7 +33,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     b2Joint* joint_ = nullptr;
     int slot_ = -1;

@@ -32,7 +32,8 @@ DrawVertex vertexAt(Rect r, Vec2 p, Color c) {
 
 void addRect(Mesh& m, Rect full, Rect part, Color c) {
     m.addQuad({vertexAt(full, {part.x, part.y}, c), vertexAt(full, {part.x + part.w, part.y}, c),
-               vertexAt(full, {part.x + part.w, part.y + part.h}, c), vertexAt(full, {part.x, part.y + part.h}, c)});
+               vertexAt(full, {part.x + part.w, part.y + part.h}, c),
+               vertexAt(full, {part.x, part.y + part.h}, c)});
 }
 
 // Where a ray from the rectangle's centre at `angle` (radians) leaves the rectangle.
@@ -99,7 +100,8 @@ Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
     Mesh m;
     if (r.w <= 0 || r.h <= 0 || pictureSize.x <= 0 || pictureSize.y <= 0) return m;
     // The drawn border shrinks when the rectangle is smaller than two borders.
-    float bx = std::min({border, r.w / 2, pictureSize.x / 2}), by = std::min({border, r.h / 2, pictureSize.y / 2});
+    float bx = std::min({border, r.w / 2, pictureSize.x / 2}),
+          by = std::min({border, r.h / 2, pictureSize.y / 2});
     float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
     float ys[4] = {r.y, r.y + by, r.y + r.h - by, r.y + r.h};  // bottom up
     float us[4] = {0, bx / pictureSize.x, 1 - bx / pictureSize.x, 1};
@@ -107,7 +109,8 @@ Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            m.addQuad({DrawVertex{{xs[i], ys[j]}, c, {us[i], vs[j]}}, DrawVertex{{xs[i + 1], ys[j]}, c, {us[i + 1], vs[j]}},
+            m.addQuad({DrawVertex{{xs[i], ys[j]}, c, {us[i], vs[j]}},
+                       DrawVertex{{xs[i + 1], ys[j]}, c, {us[i + 1], vs[j]}},
                        DrawVertex{{xs[i + 1], ys[j + 1]}, c, {us[i + 1], vs[j + 1]}},
                        DrawVertex{{xs[i], ys[j + 1]}, c, {us[i], vs[j + 1]}}});
         }
@@ -141,7 +144,8 @@ void Image::paint(const UiPaintContext& ctx) {
 }
 
 void Image::setNativeSize() {
-    if (auto* rt = object().getComponent<RectTransform>()) rt->setSize(ArtCatalog::shared().pixelSize(picture));
+    if (auto* rt = object().getComponent<RectTransform>())
+        rt->setSize(ArtCatalog::shared().pixelSize(picture));
 }
 
 }  // namespace eng

@@ -16,7 +16,7 @@ class TypeBuilder;
 // With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons), without fill.
 class Image : public UiGraphic {
     ENG_COMPONENT(Image)
-public:
+  public:
     Picture picture;
     std::string fillMethod = "horizontal";
     float fillAmount = 1;

@@ -30,8 +30,14 @@ void Input::beginFrame() {
     }
 }
 
-bool Input::keyDown(std::string_view name) const { return down_.find(name) != down_.end(); }
-bool Input::keyHeld(std::string_view name) const { return held_.find(name) != held_.end(); }
-bool Input::keyUp(std::string_view name) const { return up_.find(name) != up_.end(); }
+bool Input::keyDown(std::string_view name) const {
+    return down_.find(name) != down_.end();
+}
+bool Input::keyHeld(std::string_view name) const {
+    return held_.find(name) != held_.end();
+}
+bool Input::keyUp(std::string_view name) const {
+    return up_.find(name) != up_.end();
+}
 
 }  // namespace eng

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/PointerReceiver.h"
 #include "platform/Object.h"
+#include "platform/PointerReceiver.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
 
@@ -19,7 +19,7 @@ class Text;
 // the editing. `textComponent` shows the text; `placeholder` is shown while the text is empty.
 class InputField : public Component, public PointerReceiver {
     ENG_COMPONENT(InputField)
-public:
+  public:
     std::string text;
     int characterLimit = 0;
     Ref<Text> textComponent;
@@ -28,7 +28,7 @@ public:
 
     static void describe(TypeBuilder<InputField>& b);
 
-    void setText(std::string value);       // cut to the limit
+    void setText(std::string value);  // cut to the limit
     void insertText(std::string_view typed);
     void deleteBack();
     bool focused() const { return focused_; }
@@ -40,7 +40,7 @@ public:
     void start() override { refresh(); }
     void refresh();  // shows the text (with a caret while focused) and the placeholder
 
-private:
+  private:
     bool focused_ = false;
 };
 

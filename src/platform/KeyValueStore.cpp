@@ -1,11 +1,11 @@
 #include "platform/KeyValueStore.h"
 
-#include "platform/Log.h"
-
 #include <sqlite3.h>
 
 #include <ctime>
 #include <system_error>
+
+#include "platform/Log.h"
 
 namespace eng {
 
@@ -19,10 +19,9 @@ constexpr const char* kSchema =
 // Resets a prepared statement when a call is done with it, so the next call starts clean
 // and no read transaction is left open.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~StatementUse()
-    {
+    ~StatementUse() {
         if (statement_) {
             sqlite3_reset(statement_);
             sqlite3_clear_bindings(statement_);
@@ -34,38 +33,34 @@ public:
     sqlite3_stmt* get() const { return statement_; }
     explicit operator bool() const { return statement_ != nullptr; }
 
-private:
+  private:
     sqlite3_stmt* statement_;
 };
 
-bool bindKey(sqlite3_stmt* statement, std::string_view key)
-{
+bool bindKey(sqlite3_stmt* statement, std::string_view key) {
     return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) ==
            SQLITE_OK;
 }
 
-std::string columnText(sqlite3_stmt* statement, int column)
-{
+std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
-std::optional<StoredValue> readValue(sqlite3_stmt* statement, int typeColumn, int valueColumn)
-{
+std::optional<StoredValue> readValue(sqlite3_stmt* statement, int typeColumn, int valueColumn) {
     switch (static_cast<ValueType>(sqlite3_column_int(statement, typeColumn))) {
-    case ValueType::Int:
-        return StoredValue{static_cast<int32_t>(sqlite3_column_int64(statement, valueColumn))};
-    case ValueType::Float:
-        return StoredValue{static_cast<float>(sqlite3_column_double(statement, valueColumn))};
-    case ValueType::Text:
-        return StoredValue{columnText(statement, valueColumn)};
+        case ValueType::Int:
+            return StoredValue{static_cast<int32_t>(sqlite3_column_int64(statement, valueColumn))};
+        case ValueType::Float:
+            return StoredValue{static_cast<float>(sqlite3_column_double(statement, valueColumn))};
+        case ValueType::Text:
+            return StoredValue{columnText(statement, valueColumn)};
     }
     return std::nullopt;  // a row this version does not understand
 }
 
-std::string timestamp()
-{
+std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -74,16 +69,14 @@ std::string timestamp()
     return buffer;
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix)
-{
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
     std::filesystem::path out = file;
     out += suffix;
     return out;
 }
 
 // Runs one statement that returns no rows; empty string on success, else the error.
-std::string execute(sqlite3* db, const char* sql)
-{
+std::string execute(sqlite3* db, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) {
         return {};
@@ -94,11 +87,10 @@ std::string execute(sqlite3* db, const char* sql)
 }
 
 // Checks that an existing kv table has the columns this code reads and writes.
-bool schemaMatches(sqlite3* db)
-{
+bool schemaMatches(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &raw, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &raw,
+                           nullptr) != SQLITE_OK) {
         return false;
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
@@ -118,18 +110,15 @@ bool schemaMatches(sqlite3* db)
 
 }  // namespace
 
-void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const
-{
+void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
-void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const
-{
+void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : path_(std::move(file))
-{
+KeyValueStore::KeyValueStore(std::filesystem::path file) : path_(std::move(file)) {
     std::error_code ignored;
     if (path_.has_parent_path()) {
         std::filesystem::create_directories(path_.parent_path(), ignored);
@@ -155,13 +144,13 @@ KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
-std::string KeyValueStore::tryOpen()
-{
+std::string KeyValueStore::tryOpen() {
     statements_ = {};
     db_.reset();
 
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);  // sqlite hands out a handle even on failure; it must still be closed
     if (opened != SQLITE_OK) {
         return raw ? sqlite3_errmsg(raw) : "cannot open";
@@ -210,15 +199,17 @@ std::string KeyValueStore::tryOpen()
 
     const auto prepare = [raw](const char* sql, Statement& into) {
         sqlite3_stmt* statement = nullptr;
-        const bool ok = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+        const bool ok =
+            sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
         into.reset(statement);
         return ok;
     };
     const bool prepared = prepare("SELECT 1 FROM kv WHERE key = ?1", statements_.has) &&
                           prepare("SELECT type, value FROM kv WHERE key = ?1", statements_.get) &&
-                          prepare("INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
-                                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                                  statements_.set) &&
+                          prepare(
+                              "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+                              "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                              statements_.set) &&
                           prepare("DELETE FROM kv", statements_.eraseAll) &&
                           prepare("SELECT key, type, value FROM kv ORDER BY key", statements_.all);
     if (!prepared) {
@@ -227,8 +218,7 @@ std::string KeyValueStore::tryOpen()
     return {};
 }
 
-void KeyValueStore::moveAside(const std::string& reason, const std::filesystem::path& walCopy)
-{
+void KeyValueStore::moveAside(const std::string& reason, const std::filesystem::path& walCopy) {
     statements_ = {};
     db_.reset();
 
@@ -242,12 +232,12 @@ void KeyValueStore::moveAside(const std::string& reason, const std::filesystem::
     std::error_code error;
     std::filesystem::rename(path_, aside, error);
     if (error) {
-        log().write("Store: " + path_.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
-                    error.message() + "); starting a fresh store");
+        log().write("Store: " + path_.string() + " is unreadable (" + reason +
+                    ") and could not be moved aside (" + error.message() + "); starting a fresh store");
         std::filesystem::remove_all(path_, error);
     } else {
-        log().write("Store: " + path_.string() + " is unreadable (" + reason + "); moved it to " + aside.string() +
-                    " and started a fresh store");
+        log().write("Store: " + path_.string() + " is unreadable (" + reason + "); moved it to " +
+                    aside.string() + " and started a fresh store");
     }
     // The journal files belong to the bad file; they would confuse a fresh database.
     if (std::filesystem::exists(walCopy, error)) {
@@ -269,8 +259,7 @@ void KeyValueStore::moveAside(const std::string& reason, const std::filesystem::
     }
 }
 
-void KeyValueStore::openFresh()
-{
+void KeyValueStore::openFresh() {
     const std::string problem = tryOpen();
     if (problem.empty()) {
         return;
@@ -288,14 +277,12 @@ void KeyValueStore::openFresh()
     }
 }
 
-void KeyValueStore::reportError(std::string_view action, std::string_view key) const
-{
+void KeyValueStore::reportError(std::string_view action, std::string_view key) const {
     const char* message = db_ ? sqlite3_errmsg(db_.get()) : "store is closed";
     log().write("Store: " + std::string(action) + " '" + std::string(key) + "' failed: " + message);
 }
 
-bool KeyValueStore::has(std::string_view key) const
-{
+bool KeyValueStore::has(std::string_view key) const {
     StatementUse use(statements_.has.get());
     if (!use || !bindKey(use.get(), key)) {
         return false;
@@ -303,8 +290,7 @@ bool KeyValueStore::has(std::string_view key) const
     return sqlite3_step(use.get()) == SQLITE_ROW;
 }
 
-std::optional<StoredValue> KeyValueStore::get(std::string_view key) const
-{
+std::optional<StoredValue> KeyValueStore::get(std::string_view key) const {
     StatementUse use(statements_.get.get());
     if (!use || !bindKey(use.get(), key)) {
         return std::nullopt;
@@ -319,44 +305,37 @@ std::optional<StoredValue> KeyValueStore::get(std::string_view key) const
     return std::nullopt;
 }
 
-int32_t KeyValueStore::getInt(std::string_view key, int32_t fallback) const
-{
+int32_t KeyValueStore::getInt(std::string_view key, int32_t fallback) const {
     const auto value = get(key);
     const auto* number = value ? std::get_if<int32_t>(&*value) : nullptr;
     return number ? *number : fallback;
 }
 
-float KeyValueStore::getFloat(std::string_view key, float fallback) const
-{
+float KeyValueStore::getFloat(std::string_view key, float fallback) const {
     const auto value = get(key);
     const auto* number = value ? std::get_if<float>(&*value) : nullptr;
     return number ? *number : fallback;
 }
 
-std::string KeyValueStore::getText(std::string_view key, std::string fallback) const
-{
+std::string KeyValueStore::getText(std::string_view key, std::string fallback) const {
     auto value = get(key);
     auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
     return text ? std::move(*text) : std::move(fallback);
 }
 
-void KeyValueStore::setInt(std::string_view key, int32_t value)
-{
+void KeyValueStore::setInt(std::string_view key, int32_t value) {
     set(key, StoredValue{value});
 }
 
-void KeyValueStore::setFloat(std::string_view key, float value)
-{
+void KeyValueStore::setFloat(std::string_view key, float value) {
     set(key, StoredValue{value});
 }
 
-void KeyValueStore::setText(std::string_view key, std::string_view value)
-{
+void KeyValueStore::setText(std::string_view key, std::string_view value) {
     set(key, StoredValue{std::string(value)});
 }
 
-void KeyValueStore::set(std::string_view key, const StoredValue& value)
-{
+void KeyValueStore::set(std::string_view key, const StoredValue& value) {
     StatementUse use(statements_.set.get());
     if (!use) {
         return;
@@ -372,8 +351,8 @@ void KeyValueStore::set(std::string_view key, const StoredValue& value)
     } else {
         const auto& text = std::get<std::string>(value);
         bound = bound && sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Text)) == SQLITE_OK &&
-                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
-                    SQLITE_OK;
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
     // Autocommit: the step returns only once the write is in the log file.
     if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
@@ -381,16 +360,14 @@ void KeyValueStore::set(std::string_view key, const StoredValue& value)
     }
 }
 
-void KeyValueStore::eraseAll()
-{
+void KeyValueStore::eraseAll() {
     StatementUse use(statements_.eraseAll.get());
     if (use && sqlite3_step(use.get()) != SQLITE_DONE) {
         reportError("erasing", "*");
     }
 }
 
-std::vector<std::pair<std::string, StoredValue>> KeyValueStore::all() const
-{
+std::vector<std::pair<std::string, StoredValue>> KeyValueStore::all() const {
     std::vector<std::pair<std::string, StoredValue>> entries;
     StatementUse use(statements_.all.get());
     if (!use) {

@@ -22,7 +22,7 @@ using StoredValue = std::variant<int32_t, float, std::string>;
 // nothing already written. A file that cannot be read is moved aside with a timestamp, the
 // reason goes to the log, and the store starts empty.
 class KeyValueStore {
-public:
+  public:
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
 
@@ -49,7 +49,7 @@ public:
 
     std::filesystem::path path() const { return path_; }
 
-private:
+  private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };

@@ -14,7 +14,7 @@ class TypeBuilder;
 // scales with the object (inside a UI canvas: canvas pixels).
 class LineRenderer : public Component, public WorldDrawable {
     ENG_COMPONENT(LineRenderer)
-public:
+  public:
     std::vector<Vec2> points;
     float width = 0.1f;
     Color color;
@@ -28,7 +28,9 @@ public:
     void setPosition(int i, Vec2 p) {
         if (i >= 0 && i < positionCount()) points[static_cast<size_t>(i)] = p;
     }
-    Vec2 getPosition(int i) const { return i >= 0 && i < positionCount() ? points[static_cast<size_t>(i)] : Vec2{}; }
+    Vec2 getPosition(int i) const {
+        return i >= 0 && i < positionCount() ? points[static_cast<size_t>(i)] : Vec2{};
+    }
 
     std::vector<Vec2> worldPoints() const;
     float worldWidth() const;

@@ -12,14 +12,12 @@ namespace {
 
 using namespace std::chrono;
 
-int64_t toSeconds(const year_month_day& date, int hour, int minute, int second)
-{
+int64_t toSeconds(const year_month_day& date, int hour, int minute, int second) {
     const auto dayCount = sys_days{date}.time_since_epoch().count();
     return static_cast<int64_t>(dayCount) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-std::optional<int> digits(std::string_view text, size_t from, size_t count)
-{
+std::optional<int> digits(std::string_view text, size_t from, size_t count) {
     int value = 0;
     for (size_t i = from; i < from + count; ++i) {
         const char c = text[i];
@@ -33,8 +31,7 @@ std::optional<int> digits(std::string_view text, size_t from, size_t count)
 
 }  // namespace
 
-LocalClock::LocalClock()
-{
+LocalClock::LocalClock() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -45,8 +42,7 @@ LocalClock::LocalClock()
     wholeSeconds_ = toSeconds(date, local.tm_hour, local.tm_min, second);
 }
 
-bool LocalClock::set(std::string_view text)
-{
+bool LocalClock::set(std::string_view text) {
     // Layout: YYYY-MM-DDTHH:MM:SS
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':') {
@@ -70,8 +66,7 @@ bool LocalClock::set(std::string_view text)
     return true;
 }
 
-void LocalClock::advance(double seconds)
-{
+void LocalClock::advance(double seconds) {
     if (!std::isfinite(seconds)) {
         return;
     }
@@ -81,10 +76,9 @@ void LocalClock::advance(double seconds)
     fraction_ = total - whole;
 }
 
-LocalClock::DateTime LocalClock::now() const
-{
-    const auto dayCount = static_cast<int>(wholeSeconds_ >= 0 ? wholeSeconds_ / 86400
-                                                              : -((-wholeSeconds_ + 86399) / 86400));
+LocalClock::DateTime LocalClock::now() const {
+    const auto dayCount =
+        static_cast<int>(wholeSeconds_ >= 0 ? wholeSeconds_ / 86400 : -((-wholeSeconds_ + 86399) / 86400));
     const int64_t secondOfDay = wholeSeconds_ - static_cast<int64_t>(dayCount) * 86400;
     const sys_days days{std::chrono::days{dayCount}};
     const year_month_day date{days};
@@ -102,8 +96,7 @@ LocalClock::DateTime LocalClock::now() const
     return out;
 }
 
-std::string LocalClock::isoText() const
-{
+std::string LocalClock::isoText() const {
     const DateTime t = now();
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,

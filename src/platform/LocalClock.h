@@ -11,11 +11,11 @@ namespace eng {
 // plain calendar (the local time read as if it were UTC); only differences and calendar fields
 // matter to the game.
 class LocalClock {
-public:
+  public:
     struct DateTime {
         int year = 1970;
-        int month = 1;   // 1..12
-        int day = 1;     // 1..31
+        int month = 1;  // 1..12
+        int day = 1;    // 1..31
         int hour = 0;
         int minute = 0;
         int second = 0;
@@ -35,7 +35,7 @@ public:
     std::string isoText() const;
     int64_t epochSeconds() const { return wholeSeconds_; }
 
-private:
+  private:
     int64_t wholeSeconds_ = 0;
     double fraction_ = 0.0;  // 0 <= fraction_ < 1, kept apart so frame steps do not drift
 };

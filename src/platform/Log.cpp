@@ -5,16 +5,14 @@
 
 namespace eng {
 
-void Log::write(std::string line)
-{
+void Log::write(std::string line) {
     if (echo_) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     lines_.push_back(std::move(line));
 }
 
-Log& log()
-{
+Log& log() {
     static Log instance;
     return instance;
 }

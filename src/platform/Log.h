@@ -7,7 +7,7 @@ namespace eng {
 
 // Collects the game's debug lines so tests and the state dump can read them back.
 class Log {
-public:
+  public:
     void write(std::string line);
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
@@ -16,7 +16,7 @@ public:
     void setEcho(bool on) { echo_ = on; }
     bool echo() const { return echo_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
     bool echo_ = false;
 };

@@ -6,6 +6,8 @@ namespace eng {
 
 ENG_REGISTER(Mask)
 
-void Mask::describe(TypeBuilder<Mask>& b) { b.field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::describe(TypeBuilder<Mask>& b) {
+    b.field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 }  // namespace eng

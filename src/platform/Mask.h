@@ -10,7 +10,7 @@ class TypeBuilder;
 // hits alike. The object's own graphic is drawn unless showMaskGraphic is false.
 class Mask : public Component {
     ENG_COMPONENT(Mask)
-public:
+  public:
     bool showMaskGraphic = true;
     static void describe(TypeBuilder<Mask>& b);
 };

@@ -7,8 +7,7 @@
 
 namespace eng {
 
-int roundHalfEven(double value)
-{
+int roundHalfEven(double value) {
     if (std::isnan(value)) {
         return 0;
     }
@@ -31,8 +30,7 @@ int roundHalfEven(double value)
     return static_cast<int>(rounded);
 }
 
-std::string shortestText(float value)
-{
+std::string shortestText(float value) {
     if (value == 0.0f) {
         return "0";  // no "-0" on screen
     }

@@ -11,8 +11,13 @@ struct Object::Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
     float z = 0;
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, z + o.z};
+        return {a * o.a + c * o.b,
+                b * o.a + d * o.b,
+                a * o.c + c * o.d,
+                b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx,
+                b * o.tx + d * o.ty + ty,
+                z + o.z};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyInverse(Vec2 p) const {
@@ -100,8 +105,10 @@ static Object* findStep(const Object& o, std::string_view step) {
         if (open != std::string_view::npos) {
             auto num = step.substr(open + 1, step.size() - open - 2);
             auto r = std::from_chars(num.data(), num.data() + num.size(), index);
-            if (r.ec == std::errc() && r.ptr == num.data() + num.size()) step = step.substr(0, open);
-            else index = 0;
+            if (r.ec == std::errc() && r.ptr == num.data() + num.size())
+                step = step.substr(0, open);
+            else
+                index = 0;
         }
     }
     for (auto& ch : o.children())
@@ -183,7 +190,8 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
 Object::Affine Object::worldMatrix() const {
     float r = rotation_ * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
-    Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y, position_.x, position_.y, position_.z};
+    Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y,
+                 position_.x,   position_.y,   position_.z};
     return parent_ ? parent_->worldMatrix() * local : local;
 }
 
@@ -204,8 +212,12 @@ void Object::setPosition(Vec3 world) {
     position_ = {p.x, p.y, world.z - m.z};
 }
 
-float Object::rotation() const { return parent_ ? parent_->rotation() + rotation_ : rotation_; }
-void Object::setRotation(float worldDeg) { rotation_ = parent_ ? worldDeg - parent_->rotation() : worldDeg; }
+float Object::rotation() const {
+    return parent_ ? parent_->rotation() + rotation_ : rotation_;
+}
+void Object::setRotation(float worldDeg) {
+    rotation_ = parent_ ? worldDeg - parent_->rotation() : worldDeg;
+}
 
 Vec3 Object::lossyScale() const {
     if (!parent_) return scale_;
@@ -223,8 +235,12 @@ Vec2 Object::up() const {
     return {-std::sin(r), std::cos(r)};
 }
 
-Vec2 Object::transformPoint(Vec2 local) const { return worldMatrix().apply(local); }
-Vec2 Object::inverseTransformPoint(Vec2 world) const { return worldMatrix().applyInverse(world); }
+Vec2 Object::transformPoint(Vec2 local) const {
+    return worldMatrix().apply(local);
+}
+Vec2 Object::inverseTransformPoint(Vec2 world) const {
+    return worldMatrix().applyInverse(world);
+}
 
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;

@@ -13,7 +13,7 @@ class Scene;
 // A node of the scene tree: name, tag, layer, own active flag, ordered children, a transform and
 // components. It is active in the scene when it and every parent are active.
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     explicit Object(std::string name = "Object");
     ~Object();
     Object(const Object&) = delete;
@@ -39,8 +39,8 @@ public:
     const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Object* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
-    Object* findChild(std::string_view name) const;   // a direct child by name
-    Object* find(std::string_view path);              // a descendant by "a/b[1]/c" path
+    Object* findChild(std::string_view name) const;  // a direct child by name
+    Object* find(std::string_view path);             // a descendant by "a/b[1]/c" path
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsFirstSibling() { setSiblingIndex(0); }
@@ -89,7 +89,7 @@ public:
 
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     void attachComponent(std::shared_ptr<Component> c);

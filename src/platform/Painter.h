@@ -20,20 +20,20 @@ TextAlign parseTextAlign(const std::string& name);
 
 // One text to draw, fitted into a box given by its corners on the screen.
 struct TextDraw {
-    std::string text;        // UTF-8, '\n' breaks lines
-    float fontSize = 24;     // in box units
+    std::string text;     // UTF-8, '\n' breaks lines
+    float fontSize = 24;  // in box units
     Color color;
     bool bold = false;
-    bool wrap = true;        // break lines at the box width
+    bool wrap = true;  // break lines at the box width
     TextAlign align;
-    Vec2 boxSize;            // the box in its own units (canvas pixels)
+    Vec2 boxSize;                        // the box in its own units (canvas pixels)
     Vec2 topLeft, topRight, bottomLeft;  // the box's corners in window pixels
 };
 
 // The drawing surface of one frame, in window pixels with the origin at the top left. The window
 // backend paints through SDL; tests record the calls. Everything is drawn in call order.
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
     virtual void clear(Color background) = 0;
     // Triangles; uv are fractions of the picture (an empty picture fills with the vertex colours).

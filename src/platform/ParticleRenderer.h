@@ -14,7 +14,7 @@ class TypeBuilder;
 // `color`. Higher `sortingOrder` draws on top. Disable it to hide the particles (the UI graphic does).
 class ParticleRenderer : public Component, public WorldDrawable {
     ENG_COMPONENT(ParticleRenderer)
-public:
+  public:
     Picture picture;  // empty: plain squares
     Color color;
     int sortingOrder = 0;

@@ -14,9 +14,12 @@ template <>
 struct FieldCodec<MinMaxFloat> : PlainCodec<MinMaxFloat> {
     static constexpr const char* kName = "number or [min, max]";
     static void load(MinMaxFloat& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_number()) v = MinMaxFloat(j.get<float>());
-        else if (j.is_array() && j.size() == 2) v = {jsonNumber(j[0], ctx, "[min, max]"), jsonNumber(j[1], ctx, "[min, max]")};
-        else throw ctx.error("expected a number or [min, max]");
+        if (j.is_number())
+            v = MinMaxFloat(j.get<float>());
+        else if (j.is_array() && j.size() == 2)
+            v = {jsonNumber(j[0], ctx, "[min, max]"), jsonNumber(j[1], ctx, "[min, max]")};
+        else
+            throw ctx.error("expected a number or [min, max]");
     }
     static nlohmann::json dump(const MinMaxFloat& v, const DumpContext&) {
         return v.min == v.max ? nlohmann::json(v.min) : nlohmann::json{v.min, v.max};
@@ -27,7 +30,8 @@ template <>
 struct FieldCodec<ParticleBurst> : PlainCodec<ParticleBurst> {
     static constexpr const char* kName = "burst";
     static void load(ParticleBurst& v, const nlohmann::json& j, LoadContext& ctx) {
-        const char* expected = "expected a burst {\"time\", \"count\"[, \"cycles\", \"interval\"]} or [time, count]";
+        const char* expected =
+            "expected a burst {\"time\", \"count\"[, \"cycles\", \"interval\"]} or [time, count]";
         if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number_integer()) {
             v = {j[0].get<float>(), j[1].get<int>()};
             return;
@@ -79,14 +83,16 @@ struct NamedEnumCodec : PlainCodec<E> {
     static nlohmann::json dump(const E& v, const Names& names) { return names[static_cast<size_t>(v)]; }
 };
 
-#define ENG_NAMED_ENUM(E, ...)                                                                   \
-    template <>                                                                                  \
-    struct FieldCodec<E> : NamedEnumCodec<E, std::size({__VA_ARGS__})> {                         \
+#define ENG_NAMED_ENUM(E, ...)                                                                  \
+    template <>                                                                                 \
+    struct FieldCodec<E> : NamedEnumCodec<E, std::size({__VA_ARGS__})> {                        \
         static constexpr std::array<const char*, std::size({__VA_ARGS__})> kNames{__VA_ARGS__}; \
-        static void load(E& v, const nlohmann::json& j, LoadContext& ctx) {                      \
-            NamedEnumCodec::load(v, j, ctx, kNames);                                             \
-        }                                                                                        \
-        static nlohmann::json dump(const E& v, const DumpContext&) { return NamedEnumCodec::dump(v, kNames); } \
+        static void load(E& v, const nlohmann::json& j, LoadContext& ctx) {                     \
+            NamedEnumCodec::load(v, j, ctx, kNames);                                            \
+        }                                                                                       \
+        static nlohmann::json dump(const E& v, const DumpContext&) {                            \
+            return NamedEnumCodec::dump(v, kNames);                                             \
+        }                                                                                       \
     };
 
 ENG_NAMED_ENUM(ParticleShape, "point", "circle", "cone")
@@ -132,7 +138,9 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& b) {
 
 namespace {
 
-float draw(Random& rng, const MinMaxFloat& v) { return v.min == v.max ? v.min : rng.range(v.min, v.max); }
+float draw(Random& rng, const MinMaxFloat& v) {
+    return v.min == v.max ? v.min : rng.range(v.min, v.max);
+}
 
 Vec2 rotate(Vec2 v, float deg) {
     float a = deg * kDegToRad, c = std::cos(a), s = std::sin(a);
@@ -145,7 +153,8 @@ Color gradientAt(const std::vector<GradientKey>& keys, float t) {
     for (size_t i = 1; i < keys.size(); ++i)
         if (t <= keys[i].time) {
             float span = keys[i].time - keys[i - 1].time;
-            return Color::lerp(keys[i - 1].color, keys[i].color, span > 0 ? (t - keys[i - 1].time) / span : 1.f);
+            return Color::lerp(keys[i - 1].color, keys[i].color,
+                               span > 0 ? (t - keys[i - 1].time) / span : 1.f);
         }
     return keys.back().color;
 }
@@ -161,7 +170,9 @@ float curveAt(const std::vector<Vec2>& keys, float t) {
     return keys.back().y;
 }
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -236,8 +247,10 @@ void ParticleSystem::advance(float dt) {
             remaining -= piece;
             time_ += piece;
             if (time_ >= len) {
-                if (loop) time_ = 0;  // bursts come again in the next cycle
-                else emitting_ = false;
+                if (loop)
+                    time_ = 0;  // bursts come again in the next cycle
+                else
+                    emitting_ = false;
             }
         }
     }
@@ -342,7 +355,8 @@ void ParticleSystem::spawn(float age) {
 
 void ParticleSystem::refresh(Particle& p) const {
     float life = p.normalizedAge();
-    p.color = colorOverLifetime.empty() ? p.startColor : multiply(p.startColor, gradientAt(colorOverLifetime, life));
+    p.color = colorOverLifetime.empty() ? p.startColor
+                                        : multiply(p.startColor, gradientAt(colorOverLifetime, life));
     p.size = sizeOverLifetime.empty() ? p.startSize : p.startSize * curveAt(sizeOverLifetime, life);
     p.sheetFrame = 0;
     int frames = sheetFrames();

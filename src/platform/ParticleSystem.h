@@ -21,9 +21,9 @@ struct MinMaxFloat {
 };
 
 struct ParticleBurst {
-    float time = 0;      // seconds into the system's duration
+    float time = 0;  // seconds into the system's duration
     int count = 10;
-    int cycles = 1;      // repeats
+    int cycles = 1;  // repeats
     float interval = 0.01f;
     bool operator==(const ParticleBurst&) const = default;
 };
@@ -44,8 +44,8 @@ enum class SheetAnimation { WholeSheet, SingleRow };
 struct Particle {
     Vec2 position;
     Vec2 velocity;
-    float rotation = 0;          // degrees
-    float angularVelocity = 0;   // degrees per second
+    float rotation = 0;         // degrees
+    float angularVelocity = 0;  // degrees per second
     float startSize = 1;
     float size = 1;
     Color startColor;
@@ -53,7 +53,9 @@ struct Particle {
     float remainingLifetime = 1;
     float startLifetime = 1;
     int sheetFrame = 0;
-    float normalizedAge() const { return startLifetime > 0 ? clamp01(1 - remainingLifetime / startLifetime) : 1.f; }
+    float normalizedAge() const {
+        return startLifetime > 0 ? clamp01(1 - remainingLifetime / startLifetime) : 1.f;
+    }
 };
 
 // Emits and moves particles: a duration that may loop, a rate over time and bursts, a start state drawn
@@ -62,7 +64,7 @@ struct Particle {
 // graphic drives it that way). ParticleRenderer draws it. Draws come from its own seeded generator.
 class ParticleSystem : public Component {
     ENG_COMPONENT(ParticleSystem)
-public:
+  public:
     static void describe(TypeBuilder<ParticleSystem>& b);
 
     // Main.
@@ -73,25 +75,25 @@ public:
     MinMaxFloat startSpeed{5};
     MinMaxFloat startSize{1};
     Color startColor;
-    MinMaxFloat startRotation{0};   // degrees
-    MinMaxFloat rotationSpeed{0};   // degrees per second
-    float gravityModifier = 0;      // times 9.81 units/s² downwards
+    MinMaxFloat startRotation{0};  // degrees
+    MinMaxFloat rotationSpeed{0};  // degrees per second
+    float gravityModifier = 0;     // times 9.81 units/s² downwards
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     ScalingMode scalingMode = ScalingMode::Hierarchy;
     bool useUnscaledTime = false;
-    int randomSeed = 0;             // 0: seeded from the engine's generator
+    int randomSeed = 0;  // 0: seeded from the engine's generator
     // Emission.
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
     // Shape, in the object's frame: directions are angles from local +x, 90 = up.
     ParticleShape shape = ParticleShape::Cone;
-    float shapeRadius = 0;          // circle radius; cone: width of the base
-    float shapeAngle = 25;          // cone half angle
-    float shapeDirection = 90;      // cone axis
+    float shapeRadius = 0;      // circle radius; cone: width of the base
+    float shapeAngle = 25;      // cone half angle
+    float shapeDirection = 90;  // cone axis
     // Over lifetime (empty: off).
-    std::vector<GradientKey> colorOverLifetime;   // multiplies the start colour
-    std::vector<Vec2> sizeOverLifetime;           // [life 0..1, factor]
+    std::vector<GradientKey> colorOverLifetime;  // multiplies the start colour
+    std::vector<Vec2> sizeOverLifetime;          // [life 0..1, factor]
     // Texture sheet.
     bool textureSheetAnimation = false;
     int tilesX = 1, tilesY = 1;
@@ -127,7 +129,7 @@ public:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     void advance(float dt);
     void ensureSeeded();
     void ageParticles(float dt);

@@ -1,8 +1,9 @@
 #include "platform/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <array>
-#include <box2d/box2d.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -23,8 +24,12 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPoseTolerance = 1e-5f;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 Collider* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -69,7 +74,9 @@ BodyFrame frameOf(const Object& o) {
 }
 
 // The local rotation that gives the object the frame angle `deg`.
-float localRotationFor(const BodyFrame& f, float deg) { return f.mirrored ? f.parentAngle - deg : deg - f.parentAngle; }
+float localRotationFor(const BodyFrame& f, float deg) {
+    return f.mirrored ? f.parentAngle - deg : deg - f.parentAngle;
+}
 
 Affine2 relativeAffine(const Object& shapeObj, const Object& bodyObj) {
     Vec2 p0 = shapeObj.transformPoint({0, 0});
@@ -162,7 +169,7 @@ struct PhysicsWorld::Impl {
     };
 
     class Filter : public b2ContactFilter {
-    public:
+      public:
         explicit Filter(Impl& w) : w_(w) {}
         bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
             Collider* a = colliderOf(fa);
@@ -170,13 +177,13 @@ struct PhysicsWorld::Impl {
             return !a || !b || w_.collides(a->layer(), b->layer());
         }
 
-    private:
+      private:
         Impl& w_;
     };
 
     // Remembers how solid contacts began, before the step resolved them.
     class Listener : public b2ContactListener {
-    public:
+      public:
         explicit Listener(Impl& w) : w_(w) {}
         void BeginContact(b2Contact* contact) override {
             b2Fixture* fa = contact->GetFixtureA();
@@ -196,7 +203,7 @@ struct PhysicsWorld::Impl {
             w_.begins.push_back({a, b, fromB2(p), fromB2(wm.normal), fromB2(vb - va)});
         }
 
-    private:
+      private:
         Impl& w_;
     };
 
@@ -258,7 +265,8 @@ struct PhysicsWorld::Impl {
             const auto& l = doc["layers"];
             if (!l.is_object()) throw ContentError(file, "", "layers", "expected {\"names\": {...}}");
             if (l.contains("names")) {
-                if (!l["names"].is_object()) throw ContentError(file, "", "layers", "expected names: {\"Name\": 8}");
+                if (!l["names"].is_object())
+                    throw ContentError(file, "", "layers", "expected names: {\"Name\": 8}");
                 for (auto& [name, v] : l["names"].items()) {
                     if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
                         throw ContentError(file, "", "layers", "layer \"" + name + "\" needs a number 0..31");
@@ -268,7 +276,8 @@ struct PhysicsWorld::Impl {
         }
         if (doc.contains("collision matrix")) {
             const auto& m = doc["collision matrix"];
-            if (!m.is_array()) throw ContentError(file, "", "collision matrix", "expected a list of layer pairs");
+            if (!m.is_array())
+                throw ContentError(file, "", "collision matrix", "expected a list of layer pairs");
             for (auto& p : m) {
                 if (!p.is_array() || p.size() != 2)
                     throw ContentError(file, "", "collision matrix", "expected pairs [a, b] of layers");
@@ -480,7 +489,8 @@ struct PhysicsWorld::Impl {
         b2Vec2 worldAnchor = toB2(j.object().transformPoint(j.anchor));
         b2Vec2 connectedWorld = worldAnchor;
         if (!j.autoConnectedAnchor)
-            connectedWorld = other ? toB2(other->object().transformPoint(j.connectedAnchor)) : toB2(j.connectedAnchor);
+            connectedWorld =
+                other ? toB2(other->object().transformPoint(j.connectedAnchor)) : toB2(j.connectedAnchor);
         b2RevoluteJointDef def;
         def.bodyA = bodyA;
         def.bodyB = bodyB;
@@ -571,8 +581,10 @@ struct PhysicsWorld::Impl {
             auto it = pairIndex.find(PairKey(p.ka, p.kb));
             bool fresh = it == pairIndex.end() || pairs[it->second].trigger != p.trigger;
             if (!fresh) continue;
-            if (p.trigger) events.emplace_back(EventKind::TriggerEnter, p);
-            else events.push_back(collisionEvent(p));
+            if (p.trigger)
+                events.emplace_back(EventKind::TriggerEnter, p);
+            else
+                events.push_back(collisionEvent(p));
         }
         for (auto& p : now)
             if (p.trigger) events.emplace_back(EventKind::TriggerStay, p);
@@ -641,11 +653,13 @@ struct PhysicsWorld::Impl {
         switch (e.kind) {
             case EventKind::TriggerEnter:
                 tell(*a, *b, [&](Component& c) { c.onTriggerEnter(*b); });
-                if (e.a && e.b && live(a) && live(b)) tell(*b, *a, [&](Component& c) { c.onTriggerEnter(*a); });
+                if (e.a && e.b && live(a) && live(b))
+                    tell(*b, *a, [&](Component& c) { c.onTriggerEnter(*a); });
                 break;
             case EventKind::TriggerStay:
                 tell(*a, *b, [&](Component& c) { c.onTriggerStay(*b); });
-                if (e.a && e.b && live(a) && live(b)) tell(*b, *a, [&](Component& c) { c.onTriggerStay(*a); });
+                if (e.a && e.b && live(a) && live(b))
+                    tell(*b, *a, [&](Component& c) { c.onTriggerStay(*a); });
                 break;
             case EventKind::TriggerExit:
                 tell(*a, *b, [&](Component& c) { c.onTriggerExit(*b); });
@@ -655,7 +669,8 @@ struct PhysicsWorld::Impl {
                 Collision forA{b, a, e.point, -e.normal, e.relativeVelocity};
                 Collision forB{a, b, e.point, e.normal, -e.relativeVelocity};
                 tell(*a, *b, [&](Component& c) { c.onCollisionEnter(forA); });
-                if (e.a && e.b && live(a) && live(b)) tell(*b, *a, [&](Component& c) { c.onCollisionEnter(forB); });
+                if (e.a && e.b && live(a) && live(b))
+                    tell(*b, *a, [&](Component& c) { c.onCollisionEnter(forB); });
                 break;
             }
         }
@@ -684,7 +699,8 @@ struct PhysicsWorld::Impl {
         return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
     }
 
-    void overlapCircle(Vec2 center, float radius, uint32_t mask, bool firstOnly, std::vector<Collider*>& out) {
+    void overlapCircle(Vec2 center, float radius, uint32_t mask, bool firstOnly,
+                       std::vector<Collider*>& out) {
         flush();
         b2CircleShape circle;
         circle.m_radius = std::max(radius, 0.f);
@@ -741,14 +757,26 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
-void PhysicsWorld::frameStart() { impl_->syncBodies(); }
-void PhysicsWorld::syncTransforms() { impl_->sync(); }
+void PhysicsWorld::fixedStep(float dt) {
+    impl_->step(dt);
+}
+void PhysicsWorld::frameStart() {
+    impl_->syncBodies();
+}
+void PhysicsWorld::syncTransforms() {
+    impl_->sync();
+}
 
-Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }
-void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(impl_->world.GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(impl_->world.GetBodyCount());
+}
 
 Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, uint32_t layerMask) {
     std::vector<Collider*> out;
@@ -785,7 +813,8 @@ Collider* PhysicsWorld::overlapPoint(Vec2 point, uint32_t layerMask) {
     return q.found;
 }
 
-RaycastHit PhysicsWorld::raycast(Vec2 from, Vec2 direction, float distance, uint32_t layerMask, bool hitTriggers) {
+RaycastHit PhysicsWorld::raycast(Vec2 from, Vec2 direction, float distance, uint32_t layerMask,
+                                 bool hitTriggers) {
     RaycastHit hit;
     Vec2 dir = direction.normalized();
     if (distance <= 0 || dir == Vec2{}) return hit;
@@ -824,7 +853,9 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         for (b2Fixture* f : r->fixtures) f->Refilter();
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const { return impl_->collides(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return impl_->collides(a, b);
+}
 
 int PhysicsWorld::layerIndex(std::string_view name) const {
     auto it = impl_->layerNames.find(name);
@@ -843,9 +874,15 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
     const Object& o = rb.object();
     b2BodyDef def;
     switch (rb.bodyType) {
-        case BodyType::Kinematic: def.type = b2_kinematicBody; break;
-        case BodyType::Static: def.type = b2_staticBody; break;
-        default: def.type = b2_dynamicBody; break;
+        case BodyType::Kinematic:
+            def.type = b2_kinematicBody;
+            break;
+        case BodyType::Static:
+            def.type = b2_staticBody;
+            break;
+        default:
+            def.type = b2_dynamicBody;
+            break;
     }
     rb.syncedPosition_ = o.position();
     rb.syncedRotation_ = frameOf(o).angle;

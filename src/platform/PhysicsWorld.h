@@ -30,7 +30,7 @@ struct RaycastHit {
 // overlapping, the first included) / leave and of solid contacts that began. The components of the
 // collider's own object are told, and those of the object holding its Rigidbody2D when that differs.
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -70,7 +70,7 @@ public:
     void addJoint(HingeJoint2D& j);
     void removeJoint(HingeJoint2D& j);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

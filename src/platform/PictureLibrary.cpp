@@ -41,7 +41,8 @@ SDL_Texture* PictureLibrary::texture(const Picture& picture, Vec2 drawnPixels) {
 SDL_Texture* PictureLibrary::load(const std::string& name, float step) {
     const ArtInfo* info = catalog_.find(name);
     auto report = [&](const std::string& why) {
-        if (reported_.insert(name).second) std::fprintf(stderr, "picture \"%s\": %s\n", name.c_str(), why.c_str());
+        if (reported_.insert(name).second)
+            std::fprintf(stderr, "picture \"%s\": %s\n", name.c_str(), why.c_str());
         return nullptr;
     };
     if (!info) return report("not in art.json and not a flag");

@@ -19,7 +19,7 @@ class ArtCatalog;
 // A picture that cannot be found or read gives null (the painter then draws a magenta box) and is
 // reported once.
 class PictureLibrary {
-public:
+  public:
     PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
@@ -31,7 +31,7 @@ public:
     // The size step for a drawing of `drawn` pixels of a picture whose nominal size is `nominal`.
     static float sizeStep(Vec2 nominal, Vec2 drawn);
 
-private:
+  private:
     SDL_Texture* load(const std::string& name, float step);
     SDL_Renderer* renderer_;
     const ArtCatalog& catalog_;

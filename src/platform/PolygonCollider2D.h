@@ -7,7 +7,7 @@ namespace eng {
 // outlines of up to 8 points are one piece; others are cut into triangles.
 class PolygonCollider2D : public Collider {
     ENG_COMPONENT(PolygonCollider2D)
-public:
+  public:
     std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
     static void describe(TypeBuilder<PolygonCollider2D>& b);

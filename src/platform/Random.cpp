@@ -8,13 +8,11 @@ constexpr uint64_t kIncrement = 1442695040888963407ULL;  // must be odd
 constexpr uint32_t kFloatSteps = (1u << 24) - 1;         // 24-bit draws, mapped so 1.0 is reachable
 }  // namespace
 
-Random::Random(uint64_t seed)
-{
+Random::Random(uint64_t seed) {
     this->seed(seed);
 }
 
-void Random::seed(uint64_t seed)
-{
+void Random::seed(uint64_t seed) {
     // Standard PCG32 seeding: step once, add the seed, step again.
     state_ = 0;
     next();
@@ -22,8 +20,7 @@ void Random::seed(uint64_t seed)
     next();
 }
 
-uint32_t Random::next()
-{
+uint32_t Random::next() {
     const uint64_t old = state_;
     state_ = old * kMultiplier + kIncrement;
     const auto xorShifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -31,8 +28,7 @@ uint32_t Random::next()
     return (xorShifted >> rot) | (xorShifted << ((32u - rot) & 31u));
 }
 
-int Random::range(int a, int b)
-{
+int Random::range(int a, int b) {
     if (b <= a) {
         return a;
     }
@@ -46,14 +42,12 @@ int Random::range(int a, int b)
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(draw % span));
 }
 
-float Random::value()
-{
+float Random::value() {
     const uint32_t steps = next() >> 8;  // top 24 bits: 0 .. 2^24-1
     return static_cast<float>(static_cast<double>(steps) / kFloatSteps);
 }
 
-float Random::range(float a, float b)
-{
+float Random::range(float a, float b) {
     const float t = value();
     if (t >= 1.0f) {
         return b;  // exact upper end, free of rounding in a + (b - a) * 1

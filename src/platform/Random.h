@@ -7,7 +7,7 @@ namespace eng {
 // The game's seeded generator. The generator (PCG32) and every mapping to a range are written
 // out here, so a seed gives the same numbers on every platform and standard library.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0);
 
     void seed(uint64_t seed);
@@ -22,7 +22,7 @@ public:
     // Raw 32-bit output.
     uint32_t next();
 
-private:
+  private:
     uint64_t state_ = 0;
 };
 

@@ -20,7 +20,9 @@ void RectTransform::describe(TypeBuilder<RectTransform>& b) {
 }
 
 namespace {
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 Canvas* rootCanvasOn(const Object& o) {
     auto* c = o.getComponent<Canvas>();
     return c && c->isRoot() ? c : nullptr;
@@ -58,7 +60,9 @@ Vec2 RectTransform::size() const {
     return sizeDelta + mul(anchorMax - anchorMin, uiSize(*o.parent()));
 }
 
-Rect RectTransform::rect() const { return uiLocalRect(object()); }
+Rect RectTransform::rect() const {
+    return uiLocalRect(object());
+}
 
 Vec2 RectTransform::anchorOffset() const {
     const Object* parent = object().parent();
@@ -103,7 +107,9 @@ void RectTransform::setSize(Vec2 s) {
     sizeDelta = sizeDelta + (s - current);
 }
 
-std::optional<Vec2> RectTransform::screenToLocal(Vec2 px) { return uiScreenToLocal(object(), px); }
+std::optional<Vec2> RectTransform::screenToLocal(Vec2 px) {
+    return uiScreenToLocal(object(), px);
+}
 
 Vec2 RectTransform::localToScreen(Vec2 local) {
     Canvas* c = uiCanvas(object());
@@ -121,7 +127,9 @@ void uiSyncChain(Object& o) {
     }
 }
 
-Vec2 uiLocalToScreen(Object& o, Canvas& canvas, Vec2 local) { return canvas.toPixels(o.transformPoint(local)); }
+Vec2 uiLocalToScreen(Object& o, Canvas& canvas, Vec2 local) {
+    return canvas.toPixels(o.transformPoint(local));
+}
 
 std::optional<std::array<Vec2, 4>> uiScreenCorners(Object& o) {
     Canvas* c = uiCanvas(o);

@@ -20,7 +20,7 @@ class Object;
 // screen pixels (y up) on an overlay canvas and world units on a camera or world canvas.
 class RectTransform : public Component {
     ENG_COMPONENT(RectTransform)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -29,11 +29,11 @@ public:
 
     static void describe(TypeBuilder<RectTransform>& b);
 
-    Vec2 size() const;                   // the rectangle's size
-    Rect rect() const;                   // in the object's own space: from -pivot * size
-    Vec2 getAnchoredPosition();          // from the object's current local position
+    Vec2 size() const;           // the rectangle's size
+    Rect rect() const;           // in the object's own space: from -pivot * size
+    Vec2 getAnchoredPosition();  // from the object's current local position
     void setAnchoredPosition(Vec2 p);
-    void setSize(Vec2 s);                // sets sizeDelta so that the size becomes s
+    void setSize(Vec2 s);  // sets sizeDelta so that the size becomes s
     // Offset from the parent's pivot to this rectangle's anchor reference point.
     Vec2 anchorOffset() const;
     // Reconciles anchoredPosition and the object's local position (whichever changed wins).
@@ -43,7 +43,7 @@ public:
     std::optional<Vec2> screenToLocal(Vec2 windowPixel);
     Vec2 localToScreen(Vec2 local);
 
-private:
+  private:
     bool synced_ = false;
     Vec2 lastAnchored_{}, lastLocal_{};
 };
@@ -53,8 +53,8 @@ private:
 Vec2 uiSize(const Object& o);
 Vec2 uiPivot(const Object& o);
 Rect uiLocalRect(const Object& o);
-Canvas* uiCanvas(const Object& o);         // the root canvas the object is drawn on, or null
-void uiSyncChain(Object& o);               // places the canvas and syncs every rectangle up to o
+Canvas* uiCanvas(const Object& o);  // the root canvas the object is drawn on, or null
+void uiSyncChain(Object& o);        // places the canvas and syncs every rectangle up to o
 // Corners in window pixels: bottom left, bottom right, top right, top left of the own rectangle.
 std::optional<std::array<Vec2, 4>> uiScreenCorners(Object& o);
 std::optional<Rect> uiScreenBounds(Object& o);

@@ -13,7 +13,7 @@ template <class T>
 class Ref {
     using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
 
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -42,7 +42,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::weak_ptr<Base> weak_;
     T* raw_ = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "platform/Rigidbody2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "platform/PhysicsWorld.h"
 
@@ -10,9 +11,12 @@ namespace eng {
 namespace {
 b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 }  // namespace
@@ -20,10 +24,14 @@ b2BodyType toB2(BodyType t) {
 void FieldCodec<BodyType>::load(BodyType& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_string()) {
         auto s = j.get<std::string>();
-        if (s == "dynamic") v = BodyType::Dynamic;
-        else if (s == "kinematic") v = BodyType::Kinematic;
-        else if (s == "static") v = BodyType::Static;
-        else throw ctx.error("expected \"dynamic\", \"kinematic\" or \"static\"");
+        if (s == "dynamic")
+            v = BodyType::Dynamic;
+        else if (s == "kinematic")
+            v = BodyType::Kinematic;
+        else if (s == "static")
+            v = BodyType::Static;
+        else
+            throw ctx.error("expected \"dynamic\", \"kinematic\" or \"static\"");
     } else if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
         v = static_cast<BodyType>(j.get<int>());
     } else {
@@ -33,9 +41,12 @@ void FieldCodec<BodyType>::load(BodyType& v, const nlohmann::json& j, LoadContex
 
 nlohmann::json FieldCodec<BodyType>::dump(const BodyType& v, const DumpContext&) {
     switch (v) {
-        case BodyType::Kinematic: return "kinematic";
-        case BodyType::Static: return "static";
-        default: return "dynamic";
+        case BodyType::Kinematic:
+            return "kinematic";
+        case BodyType::Static:
+            return "static";
+        default:
+            return "dynamic";
     }
 }
 
@@ -63,7 +74,9 @@ void Rigidbody2D::setVelocity(Vec2 v) {
     body_->SetLinearVelocity({v.x, v.y});
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.f; }
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0.f;
+}
 
 void Rigidbody2D::setAngularVelocity(float degPerSecond) {
     if (body_) body_->SetAngularVelocity(degPerSecond * kDegToRad);
@@ -116,7 +129,9 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : object().rotation(); }
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() * kRadToDeg : object().rotation();
+}
 
 void Rigidbody2D::applySettings() {
     if (!body_) return;
@@ -133,7 +148,8 @@ void Rigidbody2D::applySettings() {
     }
     if (mass != appliedMass_) massChanged = true;
     if (gravityScale != appliedGravity_) body_->SetGravityScale(appliedGravity_ = gravityScale);
-    if (linearDamping != appliedLinearDamping_) body_->SetLinearDamping(appliedLinearDamping_ = linearDamping);
+    if (linearDamping != appliedLinearDamping_)
+        body_->SetLinearDamping(appliedLinearDamping_ = linearDamping);
     if (angularDamping != appliedAngularDamping_)
         body_->SetAngularDamping(appliedAngularDamping_ = angularDamping);
     if (simulated != appliedSimulated_) body_->SetEnabled(appliedSimulated_ = simulated);
@@ -158,7 +174,9 @@ void Rigidbody2D::applyMass() {
     body_->SetMassData(&md);
 }
 
-void Rigidbody2D::onEnable() { scene().system<PhysicsWorld>().addBody(*this); }
+void Rigidbody2D::onEnable() {
+    scene().system<PhysicsWorld>().addBody(*this);
+}
 
 void Rigidbody2D::onDisable() {
     if (auto* world = scene().findSystem<PhysicsWorld>()) world->removeBody(*this);

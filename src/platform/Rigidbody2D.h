@@ -23,7 +23,7 @@ struct FieldCodec<BodyType> : PlainCodec<BodyType> {
 // on child objects without a body of their own make up its shape.
 class Rigidbody2D : public Component {
     ENG_COMPONENT(Rigidbody2D)
-public:
+  public:
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1;
     float gravityScale = 1;
@@ -54,7 +54,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void applySettings();  // pushes changed fields into the body
     void applyMass();

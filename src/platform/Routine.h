@@ -12,20 +12,22 @@ using RoutineId = uint64_t;
 struct RoutineWait {
     enum class Kind { None, GameTime, UnscaledTime, Frame, Child };
     Kind kind = Kind::None;
-    double until = 0;       // time at which a timed wait is over
-    uint64_t frame = 0;     // frame on which a frame wait was made
+    double until = 0;    // time at which a timed wait is over
+    uint64_t frame = 0;  // frame on which a frame wait was made
 };
 
 // A timed routine: a C++20 coroutine started by a component through startRoutine(). It may
 // co_await WaitSeconds (game time), WaitUnscaled, NextFrame, or another Routine (runs it to its end).
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<promise_type> child;  // nested routine being awaited
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +66,7 @@ public:
     ChildAwaiter operator co_await() && { return ChildAwaiter{handle_}; }
     Handle handle() const { return handle_; }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -12,7 +12,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 
 class CopyMap : public RemapContext {
-public:
+  public:
     std::unordered_map<const Object*, Object*> objects;
     std::unordered_map<const Component*, Component*> components;
     Object* map(Object* o) const override {
@@ -50,14 +50,18 @@ std::shared_ptr<Object> cloneTree(const Object& src, CopyMap& map,
 }  // namespace
 
 Scene::Scene(std::string name, int buildIndex)
-    : name_(std::move(name)), buildIndex_(buildIndex),
-      root_(std::make_shared<Object>("")), templates_(std::make_shared<Object>("")) {
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      root_(std::make_shared<Object>("")),
+      templates_(std::make_shared<Object>("")) {
     root_->markScene(this);
     templates_->markScene(this);
     templates_->active_ = false;
 }
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 Object& Scene::createObject(std::string name, Object* parent) {
     auto obj = std::make_shared<Object>(std::move(name));
@@ -87,14 +91,17 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-Object& Scene::instantiate(const Object& source, Object* parent) { return copyInto(source, parent, nullptr, 0); }
+Object& Scene::instantiate(const Object& source, Object* parent) {
+    return copyInto(source, parent, nullptr, 0);
+}
 
 Object& Scene::instantiate(const Object& source, Vec3 worldPosition, float worldRotation, Object* parent) {
     return copyInto(source, parent, &worldPosition, worldRotation);
 }
 
 // Copies the subtree, redirects references inside it, places it, then wakes it as one step.
-Object& Scene::copyInto(const Object& source, Object* parent, const Vec3* worldPosition, float worldRotation) {
+Object& Scene::copyInto(const Object& source, Object* parent, const Vec3* worldPosition,
+                        float worldRotation) {
     CopyMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto copy = cloneTree(source, map, pairs);
@@ -113,7 +120,9 @@ Object& Scene::copyInto(const Object& source, Object* parent, const Vec3* worldP
     return ref;
 }
 
-Object* Scene::findTemplate(std::string_view name) const { return templates_->findChild(name); }
+Object* Scene::findTemplate(std::string_view name) const {
+    return templates_->findChild(name);
+}
 
 Object& Scene::addTemplate(std::string name, std::shared_ptr<Object> tmpl) {
     tmpl->setName(std::move(name));
@@ -128,7 +137,9 @@ void Scene::destroy(Object& obj, float delay) {
     destroys_.push_back({obj.weak_from_this(), {}, gameTime().time + std::max(0.f, delay)});
 }
 
-void Scene::destroy(Component& c) { destroys_.push_back({{}, c.weak_from_this(), gameTime().time}); }
+void Scene::destroy(Component& c) {
+    destroys_.push_back({{}, c.weak_from_this(), gameTime().time});
+}
 
 void Scene::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
@@ -179,8 +190,10 @@ void Scene::runStarts() {
     for (auto& w : toStart_) {
         auto c = w.lock();
         if (!c || c->destroyed_ || c->started_) continue;
-        if (c->isActiveAndEnabled()) ready.push_back(c);
-        else later.push_back(w);
+        if (c->isActiveAndEnabled())
+            ready.push_back(c);
+        else
+            later.push_back(w);
     }
     toStart_ = std::move(later);
     std::stable_sort(ready.begin(), ready.end(), [](auto& a, auto& b) {

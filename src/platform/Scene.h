@@ -14,17 +14,17 @@ class Collider;
 
 // A per-scene engine service (physics world, UI, renderer state). The frame loop calls its hooks.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
-    virtual void fixedStep(float dt) {}   // after the components' physics steps
-    virtual void frameStart() {}          // after input, before physics
-    virtual void frameEnd() {}            // after routines and destroys
+    virtual void fixedStep(float dt) {}  // after the components' physics steps
+    virtual void frameStart() {}         // after input, before physics
+    virtual void frameEnd() {}           // after routines and destroys
 };
 
 // A loaded scene: the object tree, its templates, the life-cycle bookkeeping, routines and delayed
 // destroys. Components reach it through Component::scene().
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -47,7 +47,8 @@ public:
 
     // Copies of live objects or templates, with references inside the copy redirected to the copy.
     Object& instantiate(const Object& source, Object* parent = nullptr);
-    Object& instantiate(const Object& source, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);
+    Object& instantiate(const Object& source, Vec3 worldPosition, float worldRotation,
+                        Object* parent = nullptr);
 
     // Templates are objects outside the tree, loaded from assets/templates by name.
     Object* findTemplate(std::string_view name) const;
@@ -85,7 +86,7 @@ public:
     bool loading() const { return loading_; }
     void setLoading(bool on) { loading_ = on; }
 
-private:
+  private:
     struct RoutineEntry {
         RoutineId id;
         std::weak_ptr<Component> owner;
@@ -108,7 +109,7 @@ private:
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;
-    std::vector<std::weak_ptr<Component>> live_;       // components in creation order
+    std::vector<std::weak_ptr<Component>> live_;  // components in creation order
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutine_ = 1;

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 class FileLoad : public LoadContext {
-public:
+  public:
     FileLoad(SceneLoader& loader, Scene& scene, std::string file, Object* base)
         : loader_(loader), scene_(scene), file_(std::move(file)), base_(base) {}
     void setBase(Object* base) { base_ = base; }
@@ -29,7 +29,8 @@ public:
     ContentError error(const std::string& problem) const override {
         return ContentError(file_, objectPath, field, problem);
     }
-    ContentError errorAt(const std::string& path, const std::string& fieldName, const std::string& problem) const {
+    ContentError errorAt(const std::string& path, const std::string& fieldName,
+                         const std::string& problem) const {
         return ContentError(file_, path, fieldName, problem);
     }
 
@@ -55,7 +56,7 @@ public:
     Scene& scene() { return scene_; }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     struct Pending {
         std::string path;
         std::function<void(Object*)> assign;
@@ -68,8 +69,8 @@ private:
     std::vector<Pending> pending_;
 };
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
-                                           "rotation", "scale",   "components", "children", "template"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                           "rotation", "scale", "components", "children", "template"};
 
 Vec3 readVec3(const json& j, FileLoad& ctx, const char* key, Vec3 fallback) {
     if (!j.contains(key)) return fallback;
@@ -168,7 +169,8 @@ std::shared_ptr<Object> buildObject(const json& spec, FileLoad& ctx, const std::
     }
     if (spec.contains("layer")) {
         ctx.field = "layer";
-        if (!spec["layer"].is_number_integer() || spec["layer"].get<int>() < 0 || spec["layer"].get<int>() > 31)
+        if (!spec["layer"].is_number_integer() || spec["layer"].get<int>() < 0 ||
+            spec["layer"].get<int>() > 31)
             throw ctx.error("expected a layer 0..31");
         obj->setLayer(spec["layer"].get<int>());
     }

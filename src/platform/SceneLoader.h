@@ -10,7 +10,7 @@ namespace eng {
 // Reads scene and template files (JSON) through the declared fields of each component kind.
 // Throws ContentError naming the file, object path and field on bad content.
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(std::filesystem::path assetsDir);
 
     // Fills an empty scene from assets/scenes/<name>.json; the caller then wakes it.
@@ -22,7 +22,7 @@ public:
 
     static const nlohmann::json& readJson(const std::filesystem::path& file);
 
-private:
+  private:
     std::filesystem::path assetsDir_;
 };
 

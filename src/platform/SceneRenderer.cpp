@@ -30,8 +30,11 @@ void renderScene(Scene& scene, Painter& painter) {
     bool hasCanvas = false;
     for (size_t i = 0; i < scene.root().childCount(); ++i)
         if (Object* o = scene.root().child(i)) collect(*o, queue, hasCanvas);
-    if (cam) queue.flush(painter, [cam](Vec2 p) { return cam->worldToPixels(p); }, cam->pixelsPerUnit());
-    else queue.clear();
+    if (cam)
+        queue.flush(
+            painter, [cam](Vec2 p) { return cam->worldToPixels(p); }, cam->pixelsPerUnit());
+    else
+        queue.clear();
     if (hasCanvas || scene.findSystem<UiSystem>()) scene.system<UiSystem>().draw(painter);
 }
 

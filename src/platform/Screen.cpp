@@ -9,7 +9,9 @@ Vec2& screenSlot() {
 }
 }  // namespace
 
-Vec2 screenSize() { return screenSlot(); }
+Vec2 screenSize() {
+    return screenSlot();
+}
 
 void setScreenSize(Vec2 pixels) {
     if (pixels.x >= 1 && pixels.y >= 1) screenSlot() = pixels;

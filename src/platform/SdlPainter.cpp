@@ -11,8 +11,12 @@
 namespace eng {
 
 namespace {
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); }
-SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255));
+}
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts)
@@ -21,7 +25,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRen
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SdlPainter::~SdlPainter() { SDL_RenderSetClipRect(renderer_, nullptr); }
+SdlPainter::~SdlPainter() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
 void SdlPainter::clear(Color bg) {
     SDL_Color c = sdlColor(bg);
@@ -75,7 +81,8 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
     SDL_Texture* tex = picture.empty() ? nullptr : pictures_.texture(picture, drawnPixels);
     bool missing = !picture.empty() && !tex;
     if (vertices.size() == 4 && indices.size() == 6 &&
-        copyQuad(tex, vertices.data(), indices.data(), missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color))
+        copyQuad(tex, vertices.data(), indices.data(),
+                 missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color))
         return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -102,7 +109,9 @@ void SdlPainter::text(const TextDraw& t) {
     float y0 = t.align.vertical == 0 ? 0 : t.align.vertical == 2 ? boxH - r.h : (boxH - r.h) * 0.5f;
     Vec2 o = t.topLeft + ux * x0 + uy * y0;
     Vec2 w = ux * static_cast<float>(r.w), h = uy * static_cast<float>(r.h);
-    std::vector<DrawVertex> v{{o, t.color, {0, 0}}, {o + w, t.color, {1, 0}}, {o + w + h, t.color, {1, 1}},
+    std::vector<DrawVertex> v{{o, t.color, {0, 0}},
+                              {o + w, t.color, {1, 0}},
+                              {o + w + h, t.color, {1, 1}},
                               {o + h, t.color, {0, 1}}};
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const int quad[6] = {0, 1, 2, 0, 2, 3};

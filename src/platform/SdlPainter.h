@@ -15,18 +15,18 @@ class TextRenderer;
 // Paints through an SDL renderer: meshes with SDL_RenderGeometry, texts from the text renderer,
 // clipping with SDL_RenderSetClipRect.
 class SdlPainter : public Painter {
-public:
+  public:
     SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts);
     ~SdlPainter() override;
 
     void clear(Color background) override;
-    void mesh(const Picture& picture, const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
-              Vec2 drawnPixels) override;
+    void mesh(const Picture& picture, const std::vector<DrawVertex>& vertices,
+              const std::vector<int>& indices, Vec2 drawnPixels) override;
     void text(const TextDraw& t) override;
     void pushClip(Rect windowPixels) override;
     void popClip() override;
 
-private:
+  private:
     void applyClip();
     // Axis-aligned quads go through the renderer's copy path, much faster in software.
     bool copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* indices, Color color);

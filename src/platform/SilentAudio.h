@@ -8,7 +8,7 @@ namespace eng {
 
 // The device for headless runs and tests: plays nothing, counts every call and keeps the latest names.
 class SilentAudio : public Audio {
-public:
+  public:
     static constexpr std::size_t kRemembered = 64;
 
     void play(std::string_view effect, float volume = 1.f) override;
@@ -21,7 +21,7 @@ public:
     int countOf(std::string_view effect) const;  // among the remembered ones
     void clear();
 
-private:
+  private:
     int count_ = 0;
     float lastVolume_ = 0.f;
     std::deque<std::string> recent_;

@@ -38,7 +38,7 @@ float glide(float a, float b, float progress) {
 
 // Small deterministic noise source (xorshift32).
 class Noise {
-public:
+  public:
     explicit Noise(unsigned seed) : s_(seed ? seed : 0x9e3779b9u) {}
     float next() {
         s_ ^= s_ << 13;
@@ -47,13 +47,13 @@ public:
         return static_cast<float>(s_) / 2147483648.f - 1.f;
     }
 
-private:
+  private:
     unsigned s_;
 };
 
 // Two-pole state-variable filter (trapezoidal form): stable while its cutoff moves.
 class StateVariableFilter {
-public:
+  public:
     explicit StateVariableFilter(const SoundFilter& f) : f_(f) {}
     float process(float in, float cutoff, int sampleRate) {
         if (f_.type == SoundFilter::Type::None) return in;
@@ -67,14 +67,18 @@ public:
         ic1_ = 2.f * v1 - ic1_;
         ic2_ = 2.f * v2 - ic2_;
         switch (f_.type) {
-            case SoundFilter::Type::LowPass: return v2;
-            case SoundFilter::Type::BandPass: return v1 * k;  // unity gain at the centre
-            case SoundFilter::Type::HighPass: return in - k * v1 - v2;
-            default: return in;
+            case SoundFilter::Type::LowPass:
+                return v2;
+            case SoundFilter::Type::BandPass:
+                return v1 * k;  // unity gain at the centre
+            case SoundFilter::Type::HighPass:
+                return in - k * v1 - v2;
+            default:
+                return in;
         }
     }
 
-private:
+  private:
     SoundFilter f_;
     float ic1_ = 0.f, ic2_ = 0.f;
 };
@@ -94,9 +98,12 @@ float polyBlep(float phase, float dt) {
 
 float oscillator(SoundLayer::Wave wave, float phase, float dt) {
     switch (wave) {
-        case SoundLayer::Wave::Sine: return std::sin(kTwoPi * phase);
-        case SoundLayer::Wave::Triangle: return 1.f - 4.f * std::abs(phase - 0.5f);
-        case SoundLayer::Wave::Saw: return 2.f * phase - 1.f - polyBlep(phase, dt);
+        case SoundLayer::Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case SoundLayer::Wave::Triangle:
+            return 1.f - 4.f * std::abs(phase - 0.5f);
+        case SoundLayer::Wave::Saw:
+            return 2.f * phase - 1.f - polyBlep(phase, dt);
         case SoundLayer::Wave::Square: {
             float v = phase < 0.5f ? 1.f : -1.f;
             v += polyBlep(phase, dt);
@@ -171,7 +178,8 @@ float number(const nlohmann::json& j, const char* key, float fallback, const std
     if (!it->is_number()) throw ContentError(file, where, key, "expected a number");
     float v = it->get<float>();
     if (!(v >= lo && v <= hi))
-        throw ContentError(file, where, key, "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+        throw ContentError(file, where, key,
+                           "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
     return v;
 }
 
@@ -182,7 +190,8 @@ E choice(const nlohmann::json& j, const char* key, E fallback, const std::map<st
     if (it == j.end()) return fallback;
     if (!it->is_string()) throw ContentError(file, where, key, "expected a name");
     auto found = names.find(it->get<std::string>());
-    if (found == names.end()) throw ContentError(file, where, key, "unknown value \"" + it->get<std::string>() + "\"");
+    if (found == names.end())
+        throw ContentError(file, where, key, "unknown value \"" + it->get<std::string>() + "\"");
     return found->second;
 }
 
@@ -203,14 +212,15 @@ SoundFilter parseFilter(const nlohmann::json& j, const std::string& file, const 
 
 SoundLayer parseLayer(const nlohmann::json& j, const std::string& file, const std::string& where) {
     checkKeys(j,
-              {"type", "wave", "delay", "gain", "freq", "freqEnd", "vibratoHz", "vibratoDepth", "drive", "seed",
-               "attack", "hold", "release", "curve", "filter", "comment"},
+              {"type", "wave", "delay", "gain", "freq", "freqEnd", "vibratoHz", "vibratoDepth", "drive",
+               "seed", "attack", "hold", "release", "curve", "filter", "comment"},
               file, where);
     SoundLayer l;
-    l.type = choice<SoundLayer::Type>(
-        j, "type", SoundLayer::Type::Noise,
-        {{"noise", SoundLayer::Type::Noise}, {"tone", SoundLayer::Type::Tone}, {"click", SoundLayer::Type::Click}},
-        file, where);
+    l.type = choice<SoundLayer::Type>(j, "type", SoundLayer::Type::Noise,
+                                      {{"noise", SoundLayer::Type::Noise},
+                                       {"tone", SoundLayer::Type::Tone},
+                                       {"click", SoundLayer::Type::Click}},
+                                      file, where);
     if (!j.contains("type")) throw ContentError(file, where, "type", "missing (noise, tone or click)");
     l.wave = choice<SoundLayer::Wave>(j, "wave", SoundLayer::Wave::Sine,
                                       {{"sine", SoundLayer::Wave::Sine},
@@ -241,10 +251,13 @@ SoundLayer parseLayer(const nlohmann::json& j, const std::string& file, const st
 
 }  // namespace
 
-float SoundRecipe::length() const { return SoundRecipe_length(*this); }
+float SoundRecipe::length() const {
+    return SoundRecipe_length(*this);
+}
 
 std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate) {
-    const auto total = static_cast<std::size_t>(std::ceil(recipe.length() * static_cast<float>(sampleRate))) + 1;
+    const auto total =
+        static_cast<std::size_t>(std::ceil(recipe.length() * static_cast<float>(sampleRate))) + 1;
     std::vector<float> out(total, 0.f);
     for (auto& layer : recipe.layers) renderLayer(layer, sampleRate, out);
     removeRumble(out, sampleRate);
@@ -255,8 +268,8 @@ std::vector<float> renderSound(const SoundRecipe& recipe, int sampleRate) {
         const float scale = recipe.peak / peak;
         for (float& v : out) v *= scale;
     }
-    const auto fade = std::min(out.size(),
-                               static_cast<std::size_t>(std::ceil(recipe.fadeOut * static_cast<float>(sampleRate))));
+    const auto fade = std::min(
+        out.size(), static_cast<std::size_t>(std::ceil(recipe.fadeOut * static_cast<float>(sampleRate))));
     for (std::size_t i = 0; i < fade; ++i)
         out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return out;
@@ -280,7 +293,8 @@ SoundBank parseSoundBank(const nlohmann::json& j, const std::string& file) {
     SoundBank bank;
     bank.master = number(j, "master", 1.f, file, "", 0.f, 1.f);
     auto it = j.find("effects");
-    if (it == j.end() || !it->is_object()) throw ContentError(file, "", "effects", "expected an object of effects");
+    if (it == j.end() || !it->is_object())
+        throw ContentError(file, "", "effects", "expected an object of effects");
     for (auto& [name, recipe] : it->items()) bank.effects[name] = parseSoundRecipe(recipe, name, file);
     return bank;
 }

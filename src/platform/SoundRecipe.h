@@ -33,14 +33,14 @@ struct SoundLayer {
     enum class Wave { Sine, Triangle, Square, Saw };
     Type type = Type::Noise;
     Wave wave = Wave::Sine;
-    float delay = 0.f;      // seconds from the start of the effect
+    float delay = 0.f;  // seconds from the start of the effect
     float gain = 1.f;
-    float freq = 440.f;     // tone and click: start pitch (Hz)
-    float freqEnd = 0.f;    // 0: no sweep; the sweep is exponential
+    float freq = 440.f;   // tone and click: start pitch (Hz)
+    float freqEnd = 0.f;  // 0: no sweep; the sweep is exponential
     float vibratoHz = 0.f;
     float vibratoDepth = 0.f;  // semitones
-    float drive = 0.f;      // soft saturation, 0 = clean
-    unsigned seed = 1;      // noise: same recipe, same sound
+    float drive = 0.f;         // soft saturation, 0 = clean
+    unsigned seed = 1;         // noise: same recipe, same sound
     SoundEnvelope envelope;
     SoundFilter filter;
     float length() const { return delay + envelope.length(); }

@@ -14,7 +14,7 @@ class TypeBuilder;
 // the art catalogue. Higher `sortingOrder` draws on top.
 class SpriteRenderer : public Component, public WorldDrawable {
     ENG_COMPONENT(SpriteRenderer)
-public:
+  public:
     static constexpr float kPixelsPerUnit = 100;
 
     Picture picture;
@@ -26,8 +26,8 @@ public:
 
     static void describe(TypeBuilder<SpriteRenderer>& b);
 
-    Vec2 drawnSize() const;    // world units before the object's scale
-    Vec2 pivot() const;        // fraction from the bottom left
+    Vec2 drawnSize() const;  // world units before the object's scale
+    Vec2 pivot() const;      // fraction from the bottom left
     SpriteDraw spriteDraw() const;
     void drawWorld(DrawQueue& queue) override;
 };

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 class PathNames : public DumpContext {
-public:
+  public:
     std::string pathOf(const Object* o) const override { return o ? o->path() : std::string(); }
 };
 
@@ -54,9 +54,12 @@ json dumpStore(Engine& engine) {
     json out = json::object();
     if (!engine.hasStore()) return out;
     for (auto& [key, value] : engine.store().all()) {
-        if (auto* i = std::get_if<int32_t>(&value)) out[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value)) out[key] = {{"type", "float"}, {"value", dumpNumber(*f)}};
-        else out[key] = {{"type", "text"}, {"value", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int32_t>(&value))
+            out[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            out[key] = {{"type", "float"}, {"value", dumpNumber(*f)}};
+        else
+            out[key] = {{"type", "text"}, {"value", std::get<std::string>(value)}};
     }
     return out;
 }

@@ -16,9 +16,11 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 16;  // effects that may sound at once
 
 // Converts mono float samples to the device's format and channel count.
-std::vector<unsigned char> toDeviceFormat(const std::vector<float>& mono, int rate, Uint16 format, int channels) {
+std::vector<unsigned char> toDeviceFormat(const std::vector<float>& mono, int rate, Uint16 format,
+                                          int channels) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0) return {};
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, rate, format, static_cast<Uint8>(channels), rate) < 0)
+        return {};
     const int bytes = static_cast<int>(mono.size() * sizeof(float));
     std::vector<unsigned char> buf(static_cast<std::size_t>(bytes) * std::max(cvt.len_mult, 1));
     std::memcpy(buf.data(), mono.data(), static_cast<std::size_t>(bytes));
@@ -35,7 +37,9 @@ std::vector<unsigned char> toDeviceFormat(const std::vector<float>& mono, int ra
 
 }  // namespace
 
-void SynthAudio::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+void SynthAudio::ChunkFree::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
 
 std::unique_ptr<SynthAudio> SynthAudio::open(const SoundBank& bank) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
@@ -80,7 +84,8 @@ SynthAudio::~SynthAudio() {
 void SynthAudio::play(std::string_view effect, float volume) {
     auto it = effects_.find(effect);
     if (it == effects_.end()) {
-        if (warned_.emplace(effect).second) log().write("audio: unknown effect \"" + std::string(effect) + "\"");
+        if (warned_.emplace(effect).second)
+            log().write("audio: unknown effect \"" + std::string(effect) + "\"");
         return;
     }
     const int level = static_cast<int>(std::lround(std::clamp(volume * master_, 0.f, 1.f) * MIX_MAX_VOLUME));

@@ -16,7 +16,7 @@ namespace eng {
 // Sound through SDL2_mixer. Every effect of the bank is synthesized once at start into a mixer chunk;
 // play() then only starts a free channel at the asked volume. Unknown names play nothing (logged once).
 class SynthAudio : public Audio {
-public:
+  public:
     // Opens the device (44100 Hz stereo) and renders the bank; nullptr if there is no usable device.
     static std::unique_ptr<SynthAudio> open(const SoundBank& bank);
     ~SynthAudio() override;
@@ -30,7 +30,7 @@ public:
     int sampleRate() const { return rate_; }
     int effectCount() const { return static_cast<int>(effects_.size()); }
 
-private:
+  private:
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const;
     };

@@ -19,10 +19,14 @@ void Text::describe(TypeBuilder<Text>& b) {
 TextAlign parseTextAlign(const std::string& name) {
     TextAlign a;
     auto has = [&](const char* w) { return name.find(w) != std::string::npos; };
-    if (has("left")) a.horizontal = 0;
-    else if (has("right")) a.horizontal = 2;
-    if (has("upper") || has("top")) a.vertical = 0;
-    else if (has("lower") || has("bottom")) a.vertical = 2;
+    if (has("left"))
+        a.horizontal = 0;
+    else if (has("right"))
+        a.horizontal = 2;
+    if (has("upper") || has("top"))
+        a.vertical = 0;
+    else if (has("lower") || has("bottom"))
+        a.vertical = 2;
     return a;
 }
 

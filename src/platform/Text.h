@@ -13,7 +13,7 @@ class TypeBuilder;
 // rectangle's width unless `wrap` is false. The font has Latin and CJK glyphs.
 class Text : public UiGraphic {
     ENG_COMPONENT(Text)
-public:
+  public:
     std::string text;
     int fontSize = 24;
     std::string alignment = "middle-center";

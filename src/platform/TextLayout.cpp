@@ -3,7 +3,9 @@
 namespace eng {
 
 namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 size_t nextChar(std::string_view s, size_t i) {
     ++i;
@@ -16,14 +18,15 @@ unsigned codePoint(std::string_view s, size_t i) {
     if (c < 0x80) return c;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
     unsigned cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k <= extra && i + k < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     return cp;
 }
 
 // Characters after which a line may break without a space (CJK scripts and their punctuation).
 bool breaksFreely(unsigned cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
 void wrapParagraph(std::string_view para, float maxWidth, const std::function<float(std::string_view)>& width,
@@ -43,8 +46,10 @@ void wrapParagraph(std::string_view para, float maxWidth, const std::function<fl
             size_t next = nextChar(para, i);
             if (width(para.substr(lineStart, next - lineStart)) > maxWidth && fitEnd > lineStart) break;
             fitEnd = next;
-            if (para[i] == ' ') lastBreak = i;
-            else if (breaksFreely(codePoint(para, i))) lastBreak = next;
+            if (para[i] == ' ')
+                lastBreak = i;
+            else if (breaksFreely(codePoint(para, i)))
+                lastBreak = next;
             i = next;
         }
         if (fitEnd >= para.size()) {
@@ -53,7 +58,9 @@ void wrapParagraph(std::string_view para, float maxWidth, const std::function<fl
         }
         // A space or CJK character right after the fitted part is also a break.
         bool nextIsBreak = para[fitEnd] == ' ' || breaksFreely(codePoint(para, fitEnd));
-        size_t end = nextIsBreak ? fitEnd : (lastBreak != std::string_view::npos && lastBreak > lineStart ? lastBreak : fitEnd);
+        size_t end =
+            nextIsBreak ? fitEnd
+                        : (lastBreak != std::string_view::npos && lastBreak > lineStart ? lastBreak : fitEnd);
         std::string line(para.substr(lineStart, end - lineStart));
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out.push_back(std::move(line));
@@ -91,8 +98,8 @@ std::vector<std::string> wrapLines(std::string_view text, float maxWidth,
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        wrapParagraph(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start), maxWidth,
-                      width, out);
+        wrapParagraph(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start),
+                      maxWidth, width, out);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

@@ -36,7 +36,8 @@ TTF_Font* TextRenderer::font(int px, bool bold) {
     return f;
 }
 
-TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, bool bold, int wrapWidth, int hAlign) {
+TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, bool bold, int wrapWidth,
+                                            int hAlign) {
     if (!ready_ || text.empty() || px <= 0) return {};
     auto key = std::make_tuple(text, px, bold, wrapWidth, hAlign);
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -55,7 +56,7 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
             if (!laidOut.empty()) laidOut += '\n';
             laidOut += line.empty() ? " " : line;
         }
-        TTF_SetFontWrappedAlign(f, hAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(f, hAlign == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                    : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, laidOut.c_str(), SDL_Color{255, 255, 255, 255}, 0);

@@ -14,7 +14,7 @@ namespace eng {
 // Renders UTF-8 texts with SDL_ttf into white textures (the painter tints them) and keeps them while
 // they are in use; fonts are opened once per pixel size and weight.
 class TextRenderer {
-public:
+  public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     explicit TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFont);
@@ -33,7 +33,7 @@ public:
     bool ready() const { return ready_; }
     size_t cachedCount() const { return cache_.size(); }
 
-private:
+  private:
     TTF_Font* font(int pixelSize, bool bold);
     struct Entry {
         Rendered r;

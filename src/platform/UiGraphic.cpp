@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Vec2 UiPaintContext::toPixels(Vec2 local) const { return canvas.toPixels(object.transformPoint(local)); }
+Vec2 UiPaintContext::toPixels(Vec2 local) const {
+    return canvas.toPixels(object.transformPoint(local));
+}
 
 float UiPaintContext::pixelScale() const {
     Vec2 a = toPixels({0, 0}), bx = toPixels({1, 0}), by = toPixels({0, 1});
@@ -20,10 +22,13 @@ void UiPaintContext::paintMesh(const Picture& picture, Mesh mesh, Vec2 localPict
     if (mesh.indices.empty()) return;
     for (auto& v : mesh.vertices) v.position = toPixels(v.position);
     float s = pixelScale();
-    painter.mesh(picture, mesh.vertices, mesh.indices, {std::fabs(localPictureSize.x) * s, std::fabs(localPictureSize.y) * s});
+    painter.mesh(picture, mesh.vertices, mesh.indices,
+                 {std::fabs(localPictureSize.x) * s, std::fabs(localPictureSize.y) * s});
 }
 
-bool UiGraphic::raycast(Vec2 local) const { return uiLocalRect(object()).contains(local); }
+bool UiGraphic::raycast(Vec2 local) const {
+    return uiLocalRect(object()).contains(local);
+}
 
 Color UiGraphic::drawColor() const {
     Color c = color;

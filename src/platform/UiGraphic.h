@@ -15,7 +15,7 @@ struct UiPaintContext {
     Canvas& canvas;
     Object& object;
     Vec2 toPixels(Vec2 local) const;
-    float pixelScale() const;   // screen pixels per unit of the object's own space
+    float pixelScale() const;  // screen pixels per unit of the object's own space
     // Maps a mesh in the object's space to the screen and paints it.
     void paintMesh(const Picture& picture, Mesh mesh, Vec2 localPictureSize) const;
 };
@@ -23,13 +23,14 @@ struct UiPaintContext {
 // Base of the UI's visible parts (images, texts, built meshes): a colour and whether it takes part
 // in pointer hit tests. A kind derived from it lists the base fields with inherit<UiGraphic>().
 class UiGraphic : public Component {
-public:
+  public:
     Color color;
     bool raycastTarget = true;
 
     template <class T, class B>
     static void describeFields(B& b) {
-        b.template field<Color>("color", &UiGraphic::color).template field<bool>("raycastTarget", &UiGraphic::raycastTarget);
+        b.template field<Color>("color", &UiGraphic::color)
+            .template field<bool>("raycastTarget", &UiGraphic::raycastTarget);
     }
 
     virtual void paint(const UiPaintContext& ctx) = 0;

@@ -8,7 +8,7 @@ namespace eng {
 // space (canvas pixels, y up, origin at the pivot); uv are fractions of meshTexture() (origin top
 // left). The vertex colours are tinted by the graphic's colour. Masks clip it like any graphic.
 class UiMesh : public UiGraphic {
-public:
+  public:
     virtual void buildMesh(Mesh& out) = 0;
     virtual Picture meshTexture() const { return {}; }
     void paint(const UiPaintContext& ctx) override;

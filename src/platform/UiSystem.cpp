@@ -116,11 +116,20 @@ void UiSystem::dispatch(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         Vec2 px{e.x * screen.x, e.y * screen.y};
         switch (e.kind) {
-            case InputEvent::Kind::PointerDown: pointerDown(e.pointer, px); break;
-            case InputEvent::Kind::PointerMove: pointerMove(e.pointer, px); break;
-            case InputEvent::Kind::PointerUp: pointerUp(e.pointer, px); break;
-            case InputEvent::Kind::KeyDown: key(e.key); break;
-            case InputEvent::Kind::KeyUp: break;
+            case InputEvent::Kind::PointerDown:
+                pointerDown(e.pointer, px);
+                break;
+            case InputEvent::Kind::PointerMove:
+                pointerMove(e.pointer, px);
+                break;
+            case InputEvent::Kind::PointerUp:
+                pointerUp(e.pointer, px);
+                break;
+            case InputEvent::Kind::KeyDown:
+                key(e.key);
+                break;
+            case InputEvent::Kind::KeyUp:
+                break;
         }
     }
 }
@@ -164,9 +173,12 @@ void UiSystem::pointerUp(int id, Vec2 px) {
 void UiSystem::key(const std::string& name) {
     InputField* f = focus_.get();
     if (!f || !f->isActiveAndEnabled()) return;
-    if (name.rfind("text:", 0) == 0) f->insertText(std::string_view(name).substr(5));
-    else if (name == "backspace") f->deleteBack();
-    else if (name == "return" || name == "enter" || name == "keypad_enter") f->setFocused(false);
+    if (name.rfind("text:", 0) == 0)
+        f->insertText(std::string_view(name).substr(5));
+    else if (name == "backspace")
+        f->deleteBack();
+    else if (name == "return" || name == "enter" || name == "keypad_enter")
+        f->setFocused(false);
 }
 
 void UiSystem::focusChanged(InputField& field, bool focused) {
@@ -191,7 +203,8 @@ void UiSystem::draw(Painter& painter) {
                 } else if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) {
                     WorldQueue q;
                     d->drawWorld(q);
-                    q.flush(painter, [&](Vec2 p) { return canvas->toPixels(p); }, 1);
+                    q.flush(
+                        painter, [&](Vec2 p) { return canvas->toPixels(p); }, 1);
                 }
             }
         };

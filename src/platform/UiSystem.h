@@ -21,7 +21,7 @@ class Painter;
 // graphic that takes hits, within its masks) and delivers this frame's pointer and key events at the
 // start of each frame. Works the same headless, on the screen size of the run.
 class UiSystem : public SceneSystem {
-public:
+  public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
 
     void frameStart() override;
@@ -37,7 +37,7 @@ public:
     InputField* focus() const { return focus_.get(); }
     void focusChanged(InputField& field, bool focused);
 
-private:
+  private:
     struct Press {
         Ref<Object> receiver;
         Vec2 pressPosition, lastPosition;

@@ -38,9 +38,12 @@ void VerticalLayoutGroup::arrange() {
             float w = rt->size().x;
             float a = h == 0 ? 0.f : h == 2 ? 1.f : 0.5f;
             rt->anchorMin.x = rt->anchorMax.x = a;
-            if (h == 0) x = pl + rt->pivot.x * w;
-            else if (h == 2) x = -pr - (1 - rt->pivot.x) * w;
-            else x = (pl - pr) / 2 + (rt->pivot.x - 0.5f) * w;
+            if (h == 0)
+                x = pl + rt->pivot.x * w;
+            else if (h == 2)
+                x = -pr - (1 - rt->pivot.x) * w;
+            else
+                x = (pl - pr) / 2 + (rt->pivot.x - 0.5f) * w;
         }
         rt->setAnchoredPosition({x, -(cursor + (1 - rt->pivot.y) * height)});
         cursor += height;

@@ -15,7 +15,7 @@ class TypeBuilder;
 // and positions each layout pass; their heights are their own.
 class VerticalLayoutGroup : public Component {
     ENG_COMPONENT(VerticalLayoutGroup)
-public:
+  public:
     float spacing = 0;
     std::array<float, 4> padding{0, 0, 0, 0};
     std::string childAlignment = "upper-center";

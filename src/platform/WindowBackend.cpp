@@ -23,7 +23,8 @@ namespace eng {
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
     width = w;
     height = h;
@@ -56,8 +57,8 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -110,7 +111,8 @@ int WindowBackend::fingerPointer(long long fingerId, bool create) {
 
 void WindowBackend::handleKey(bool down, int keycode, bool repeat) {
     Input& in = engine().input();
-    std::string name = keycode == SDLK_AC_BACK ? std::string("escape") : keyName(keycode);  // the platform back key
+    std::string name =
+        keycode == SDLK_AC_BACK ? std::string("escape") : keyName(keycode);  // the platform back key
     if (down && repeat) {
         // Held backspace keeps deleting in a text field; other repeats are not new presses.
         if (name == "backspace") {
@@ -132,15 +134,20 @@ void WindowBackend::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                     updateScreenSize();
                     SDL_GetWindowSize(window_, &ww, &wh);
                 }
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: handleKey(ev.type == SDL_KEYDOWN, ev.key.keysym.sym, ev.key.repeat != 0); break;
+            case SDL_KEYUP:
+                handleKey(ev.type == SDL_KEYDOWN, ev.key.keysym.sym, ev.key.repeat != 0);
+                break;
             case SDL_TEXTINPUT: {
                 std::string key = std::string("text:") + ev.text.text;
                 in.push(keyEvent(InputEvent::Kind::KeyDown, key));
@@ -151,8 +158,8 @@ void WindowBackend::pumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
-                in.push(pointerEvent(mouseDown_ ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, 0,
-                                     fx(ev.button.x), fy(ev.button.y)));
+                in.push(pointerEvent(mouseDown_ ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                                     0, fx(ev.button.x), fy(ev.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -175,8 +182,11 @@ void WindowBackend::pumpEvents() {
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: gamepad_->handleEvent(ev); break;
-            default: break;
+            case SDL_CONTROLLERBUTTONUP:
+                gamepad_->handleEvent(ev);
+                break;
+            default:
+                break;
         }
     }
     gamepad_->update();
@@ -197,7 +207,8 @@ void WindowBackend::draw(Scene& scene) {
             lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         }
         if (lastFrame_)
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels, lastFrame_->pitch);
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
+                                 lastFrame_->pitch);
     }
     SDL_RenderPresent(renderer_);
 }

@@ -32,7 +32,7 @@ bool parseWindowSize(const std::string& text, int& width, int& height);
 // turned into engine input, and the drawing of each frame. Throws std::runtime_error if SDL cannot
 // open a window.
 class WindowBackend : public FrameBackend {
-public:
+  public:
     explicit WindowBackend(const WindowOptions& options = {});
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
@@ -48,7 +48,7 @@ public:
     void setKeepFrames(bool on) { keepFrames_ = on; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     void updateScreenSize();
     void handleKey(bool down, int keycode, bool repeat);
     int fingerPointer(long long fingerId, bool create);

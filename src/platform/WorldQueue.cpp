@@ -6,14 +6,17 @@
 namespace eng {
 
 void WorldQueue::sprite(DrawSpace space, int order, const SpriteDraw& s) {
-    Item it{space, order, s.picture, {}, {std::fabs(s.size.x) / std::max(s.uv.w, 1e-4f),
-                                          std::fabs(s.size.y) / std::max(s.uv.h, 1e-4f)}};
+    Item it{space,
+            order,
+            s.picture,
+            {},
+            {std::fabs(s.size.x) / std::max(s.uv.w, 1e-4f), std::fabs(s.size.y) / std::max(s.uv.h, 1e-4f)}};
     it.mesh.addQuad(spriteCorners(space, s));
     items_.push_back(std::move(it));
 }
 
-void WorldQueue::geometry(DrawSpace space, int order, const Picture& texture, std::vector<DrawVertex> vertices,
-                          std::vector<int> indices) {
+void WorldQueue::geometry(DrawSpace space, int order, const Picture& texture,
+                          std::vector<DrawVertex> vertices, std::vector<int> indices) {
     Item it{space, order, texture, {std::move(vertices), std::move(indices)}, {}};
     items_.push_back(std::move(it));
 }

@@ -12,7 +12,7 @@ namespace eng {
 // equal orders keep the order they were added in) and painted. World items go through `toPixels`;
 // Screen items are already in window pixels.
 class WorldQueue : public DrawQueue {
-public:
+  public:
     void sprite(DrawSpace space, int order, const SpriteDraw& s) override;
     void geometry(DrawSpace space, int order, const Picture& texture, std::vector<DrawVertex> vertices,
                   std::vector<int> indices) override;
@@ -23,7 +23,7 @@ public:
     // Paints and empties the queue. `pixelsPerUnit` scales the size hints of world pictures.
     void flush(Painter& painter, const std::function<Vec2(Vec2)>& toPixels, float pixelsPerUnit);
 
-private:
+  private:
     struct Item {
         DrawSpace space;
         int order;

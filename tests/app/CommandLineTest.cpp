@@ -13,7 +13,8 @@ using apptest::writeFile;
 
 TEST(CommandLine, HeadlessSandboxDumpsTheSameBytesTwice) {
     auto dir = freshDir("dump");
-    std::string common = "--headless --scene Sandbox --frames 120 --seed 7 --data-dir " + (dir / "d").string();
+    std::string common =
+        "--headless --scene Sandbox --frames 120 --seed 7 --data-dir " + (dir / "d").string();
     auto a = runRedazev(common + " --dump " + (dir / "a.json").string());
     auto b = runRedazev(common + " --dump " + (dir / "b.json").string());
     ASSERT_EQ(a.code, 0) << a.output;
@@ -27,8 +28,8 @@ TEST(CommandLine, HeadlessSandboxDumpsTheSameBytesTwice) {
     for (auto key : {"scene_index", "unscaled_time", "time_scale", "objects", "profile", "store", "log"})
         EXPECT_TRUE(d.contains(key)) << key;
     ASSERT_FALSE(d["objects"].empty());
-    for (auto key : {"path", "name", "tag", "layer", "active", "active_in_scene", "position", "scale", "rotation",
-                     "components"})
+    for (auto key : {"path", "name", "tag", "layer", "active", "active_in_scene", "position", "scale",
+                     "rotation", "components"})
         EXPECT_TRUE(d["objects"][0].contains(key)) << key;
 }
 

@@ -36,12 +36,15 @@ inline std::string readFile(const std::filesystem::path& f) {
 
 // A fresh directory under the system temp dir for one test.
 inline std::filesystem::path freshDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("redazev-test-" + name + "-" + std::to_string(getpid()));
+    auto d =
+        std::filesystem::temp_directory_path() / ("redazev-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
 }
 
-inline void writeFile(const std::filesystem::path& f, const std::string& text) { std::ofstream(f) << text; }
+inline void writeFile(const std::filesystem::path& f, const std::string& text) {
+    std::ofstream(f) << text;
+}
 
 }  // namespace apptest

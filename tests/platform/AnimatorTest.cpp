@@ -13,7 +13,7 @@ namespace eng {
 // A stand-in for a UI image or sprite: a colour and a fill the clips reach through the declared fields.
 class AnimTestTint : public Component {
     ENG_COMPONENT(AnimTestTint)
-public:
+  public:
     Color color{0.2f, 0.4f, 0.6f, 1};
     float fill = 1;
     int frame = 0;
@@ -30,7 +30,7 @@ ENG_REGISTER(AnimTestTint)
 // Counts the named operations clip events send to the animator's object.
 class AnimTestListener : public Component {
     ENG_COMPONENT(AnimTestListener)
-public:
+  public:
     int shots = 0;
     std::vector<std::string> args;
     void Shot(std::string arg) {
@@ -45,10 +45,12 @@ namespace {
 
 using nlohmann::json;
 
-std::shared_ptr<const AnimController> controllerOf(const json& doc) { return AnimController::fromJson(doc, "test"); }
+std::shared_ptr<const AnimController> controllerOf(const json& doc) {
+    return AnimController::fromJson(doc, "test");
+}
 
 class AnimatorTest : public test::EngineFixture {
-protected:
+  protected:
     // An object with an animator and an event listener, plus a small rig Body/ArmL.
     Animator& makeAnimator(const json& doc) {
         emptyScene();
@@ -80,7 +82,7 @@ TEST_F(AnimatorTest, EventFiresOncePerPassThroughItsTime) {
         std::vector<float> steps;
         int shots;
     };
-    std::vector<float> sixty(60, 1.f / 60);      // one second
+    std::vector<float> sixty(60, 1.f / 60);       // one second
     std::vector<float> sixtyMore(160, 1.f / 60);  // over two and a half seconds
     const Case cases[] = {
         {"frame by frame through one pass", true, sixty, 1},
@@ -131,8 +133,12 @@ json locomotion() {
         {"transitions",
          {{{"from", "any"}, {"to", "jump"}, {"conditions", {{{"param", "Jump"}, {"op", "trigger"}}}}},
           {{"from", "jump"}, {"to", "idle"}, {"hasExitTime", true}, {"exitTime", 1}},
-          {{"from", "idle"}, {"to", "run"}, {"conditions", {{{"param", "Speed"}, {"op", "greater"}, {"value", 0.1}}}}},
-          {{"from", "run"}, {"to", "idle"}, {"conditions", {{{"param", "Speed"}, {"op", "less"}, {"value", 0.1}}}}},
+          {{"from", "idle"},
+           {"to", "run"},
+           {"conditions", {{{"param", "Speed"}, {"op", "greater"}, {"value", 0.1}}}}},
+          {{"from", "run"},
+           {"to", "idle"},
+           {"conditions", {{{"param", "Speed"}, {"op", "less"}, {"value", 0.1}}}}},
           {{"from", "idle"}, {"to", "crouch"}, {"conditions", {{{"param", "isCrouch"}, {"op", "true"}}}}},
           {{"from", "crouch"}, {"to", "idle"}, {"conditions", {{{"param", "isCrouch"}, {"op", "false"}}}}},
           {{"from", {"idle", "run"}},
@@ -196,11 +202,12 @@ TEST_F(AnimatorTest, PlayStartsAStateFromItsStartEvenWhenPlaying) {
 }
 
 json armClip() {
-    return {{"length", 1.0},
-            {"curves",
-             {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 0}, {1, 90}}}},
-              {{"path", "Body/ArmL"}, {"property", "active"}, {"keys", {{0, true}, {0.5, false}}}},
-              {{"path", "Body"}, {"property", "position.y"}, {"relative", true}, {"keys", {{0, 0}, {1, -1}}}}}}};
+    return {
+        {"length", 1.0},
+        {"curves",
+         {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 0}, {1, 90}}}},
+          {{"path", "Body/ArmL"}, {"property", "active"}, {"keys", {{0, true}, {0.5, false}}}},
+          {{"path", "Body"}, {"property", "position.y"}, {"relative", true}, {"keys", {{0, 0}, {1, -1}}}}}}};
 }
 
 TEST_F(AnimatorTest, ClipDrivesChildrenByPath) {
@@ -222,25 +229,42 @@ TEST_F(AnimatorTest, ClipDrivesChildrenByPath) {
 }
 
 TEST_F(AnimatorTest, MissingChildIsSkipped) {
-    json clip = {{"curves", {{{"path", "Nobody"}, {"property", "rotation"}, {"keys", {{0, 5}, {1, 9}}}},
-                             {{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 5}}}}}}};
+    json clip = {{"curves",
+                  {{{"path", "Nobody"}, {"property", "rotation"}, {"keys", {{0, 5}, {1, 9}}}},
+                   {{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 5}}}}}}};
     Animator& a = makeAnimator({{"states", {{{"name", "s"}, {"clip", clip}}}}});
     a.step(0.1f);
     EXPECT_EQ(arm->localRotation(), 5);
 }
 
 TEST_F(AnimatorTest, ClipDrivesDeclaredFieldsOfComponents) {
-    json clip = {
-        {"length", 1.0},
-        {"curves",
-         {{{"path", "Body/ArmL"}, {"component", "AnimTestTint"}, {"field", "color"}, {"channel", "a"}, {"keys", {{0, 1}, {1, 0}}}},
-          {{"path", "Body/ArmL"}, {"component", "AnimTestTint"}, {"field", "fill"}, {"keys", {{0, 0}, {1, 1}}}},
-          {{"path", "Body/ArmL"}, {"component", "AnimTestTint"}, {"field", "frame"}, {"keys", {{0, 0}, {1, 4}}}},
-          {{"path", "Body/ArmL"}, {"component", "AnimTestTint"}, {"field", "picture"}, {"keys", {{0, "a"}, {0.5, "b"}}}}}}};
+    json clip = {{"length", 1.0},
+                 {"curves",
+                  {{{"path", "Body/ArmL"},
+                    {"component", "AnimTestTint"},
+                    {"field", "color"},
+                    {"channel", "a"},
+                    {"keys", {{0, 1}, {1, 0}}}},
+                   {{"path", "Body/ArmL"},
+                    {"component", "AnimTestTint"},
+                    {"field", "fill"},
+                    {"keys", {{0, 0}, {1, 1}}}},
+                   {{"path", "Body/ArmL"},
+                    {"component", "AnimTestTint"},
+                    {"field", "frame"},
+                    {"keys", {{0, 0}, {1, 4}}}},
+                   {{"path", "Body/ArmL"},
+                    {"component", "AnimTestTint"},
+                    {"field", "picture"},
+                    {"keys", {{0, "a"}, {0.5, "b"}}}}}}};
     json fade = {{"length", 1.0},
-                 {"curves", {{{"path", "Body/ArmL"}, {"component", "AnimTestTint"}, {"field", "color"},
-                              {"keys", {{0, "#000000ff"}, {1, {1, 1, 1, 0}}}}}}}};
-    Animator& a = makeAnimator({{"states", {{{"name", "s"}, {"clip", clip}}, {{"name", "fade"}, {"clip", fade}}}}});
+                 {"curves",
+                  {{{"path", "Body/ArmL"},
+                    {"component", "AnimTestTint"},
+                    {"field", "color"},
+                    {"keys", {{0, "#000000ff"}, {1, {1, 1, 1, 0}}}}}}}};
+    Animator& a =
+        makeAnimator({{"states", {{{"name", "s"}, {"clip", clip}}, {{"name", "fade"}, {"clip", fade}}}}});
     a.step(0.25f);
     EXPECT_NEAR(tint->color.a, 0.75f, 1e-5);
     EXPECT_EQ(tint->color.r, 0.2f) << "other channels stay as the component has them";
@@ -260,11 +284,19 @@ TEST_F(AnimatorTest, ClipDrivesDeclaredFieldsOfComponents) {
 }
 
 TEST_F(AnimatorTest, CrossfadeBlendsTransforms) {
-    json doc = {{"parameters", {{{"name", "go"}, {"type", "bool"}}}},
-                {"states",
-                 {{{"name", "a"}, {"clip", {{"curves", {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 0}}}}}}}}},
-                  {{"name", "b"}, {"clip", {{"curves", {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 100}}}}}}}}}}},
-                {"transitions", {{{"from", "a"}, {"to", "b"}, {"duration", 0.2}, {"conditions", {{{"param", "go"}, {"op", "true"}}}}}}}};
+    json doc = {
+        {"parameters", {{{"name", "go"}, {"type", "bool"}}}},
+        {"states",
+         {{{"name", "a"},
+           {"clip", {{"curves", {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 0}}}}}}}}},
+          {{"name", "b"},
+           {"clip",
+            {{"curves", {{{"path", "Body/ArmL"}, {"property", "rotation"}, {"keys", {{0, 100}}}}}}}}}}},
+        {"transitions",
+         {{{"from", "a"},
+           {"to", "b"},
+           {"duration", 0.2},
+           {"conditions", {{{"param", "go"}, {"op", "true"}}}}}}}};
     Animator& a = makeAnimator(doc);
     a.step(0.1f);
     a.setBool("go", true);
@@ -314,14 +346,17 @@ TEST_F(AnimatorTest, BadControllersAreContentErrors) {
     json clipBadProperty = {{"curves", {{{"path", "A"}, {"property", "colour"}, {"keys", {{0, 1}}}}}}};
     const json cases[] = {
         {{"states", json::array()}},
-        {{"states", {{{"name", "a"}}}}, {"transitions", {{{"from", "a"}, {"to", "b"}, {"hasExitTime", true}}}}},
+        {{"states", {{{"name", "a"}}}},
+         {"transitions", {{{"from", "a"}, {"to", "b"}, {"hasExitTime", true}}}}},
         {{"parameters", {{{"name", "f"}, {"type", "float"}}}},
          {"states", {{{"name", "a"}}}},
          {"transitions", {{{"from", "a"}, {"to", "a"}, {"conditions", {{{"param", "f"}, {"op", "true"}}}}}}}},
         {{"states", {{{"name", "a"}}}}, {"transitions", {{{"from", "a"}, {"to", "a"}}}}},
         {{"states", {{{"name", "a"}, {"clip", "missing"}}}}},
         {{"states", {{{"name", "a"}, {"clip", clipBadProperty}}}}},
-        {{"states", {{{"name", "a"}, {"clip", {{"curves", {{{"property", "rotation"}, {"keys", {{1, 0}, {0, 1}}}}}}}}}}}},
+        {{"states",
+          {{{"name", "a"},
+            {"clip", {{"curves", {{{"property", "rotation"}, {"keys", {{1, 0}, {0, 1}}}}}}}}}}}},
         {{"states", {{{"name", "a"}, {"spede", 2}}}}},
     };
     for (const json& doc : cases) EXPECT_THROW(controllerOf(doc), ContentError) << doc.dump();
@@ -332,11 +367,12 @@ TEST_F(AnimatorTest, ShippedControllersLoad) {
     emptyScene();
     auto& lib = scene().system<AnimLibrary>();
     auto stickman = lib.controller("stickman");
-    for (const char* s : {"idle", "run", "run back", "air", "crouch", "pistol", "avtomat", "pistol Shoot",
-                          "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon", "Damage",
-                          "Reload"})
+    for (const char* s :
+         {"idle", "run", "run back", "air", "crouch", "pistol", "avtomat", "pistol Shoot", "pistol Shoot run",
+          "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon", "Damage", "Reload"})
         EXPECT_GE(stickman->stateIndex(s), 0) << s;
-    for (const char* s : {"pistol Shoot", "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon"}) {
+    for (const char* s :
+         {"pistol Shoot", "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon"}) {
         const auto& clip = *stickman->states[stickman->stateIndex(s)].clip;
         ASSERT_EQ(clip.events.size(), 1u) << s;
         EXPECT_EQ(clip.events[0].operation, "Shot") << s;
@@ -362,12 +398,14 @@ json stickmanScene(const std::string& controller) {
                               bone("LegL", {bone("ShinL")}), bone("LegR", {bone("ShinR")})});
     return {{"objects",
              {{{"name", "Fighter"},
-               {"components", {{{"type", "Animator"}, {"controller", controller}}, {{"type", "AnimTestListener"}}}},
+               {"components",
+                {{{"type", "Animator"}, {"controller", controller}}, {{"type", "AnimTestListener"}}}},
                {"children", {body}}}}}};
 }
 
 TEST_F(AnimatorTest, StickmanAttacksShootOnceAndSettle) {
-    for (const char* attack : {"pistol Shoot", "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon"}) {
+    for (const char* attack :
+         {"pistol Shoot", "pistol Shoot run", "avtomat Shoot", "avtomat Shoot run", "Hit", "Hit weapon"}) {
         SCOPED_TRACE(attack);
         Scene& s = load(stickmanScene("stickman"));
         Object& fighter = *s.find("Fighter");
@@ -391,9 +429,9 @@ TEST_F(AnimatorTest, StickmanFollowsThePlayersParameters) {
         const char* state;
     };
     const Step steps[] = {
-        {4.5f, false, false, true, false, 0, "run"},     {2.f, true, false, true, true, 1, "run back"},
-        {0.f, false, false, true, true, 1, "pistol"},    {0.f, false, false, true, true, 2, "avtomat"},
-        {0.f, false, true, true, false, 0, "crouch"},    {0.f, false, false, false, false, 0, "air"},
+        {4.5f, false, false, true, false, 0, "run"},  {2.f, true, false, true, true, 1, "run back"},
+        {0.f, false, false, true, true, 1, "pistol"}, {0.f, false, false, true, true, 2, "avtomat"},
+        {0.f, false, true, true, false, 0, "crouch"}, {0.f, false, false, false, false, 0, "air"},
         {0.f, false, false, true, false, 2, "idle"},
     };
     for (const Step& st : steps) {

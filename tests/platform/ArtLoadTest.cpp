@@ -27,7 +27,7 @@ std::string readText(const fs::path& file) {
 }
 
 class ArtLoadTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // No subsystem is needed to decode; SDL is left running for the other suites.
         SDL_Init(0);
@@ -44,7 +44,10 @@ bool anyVisiblePixel(SDL_Surface* s) {
     for (int y = 0; y < rgba->h && !visible; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] > 8) { visible = true; break; }
+            if (row[x * 4 + 3] > 8) {
+                visible = true;
+                break;
+            }
     }
     SDL_FreeSurface(rgba);
     return visible;
@@ -77,7 +80,8 @@ TEST_F(ArtLoadTest, EveryEntryDecodesAtItsStatedSize) {
 
 TEST_F(ArtLoadTest, FilesKeepToWhatTheSvgReaderDraws) {
     // The reader ignores these elements and attributes; gradients have to come before their use.
-    const std::regex unsupported(R"(<(text|filter|mask|clipPath|style|image|use|pattern)\b|href=|class=|url\(http)");
+    const std::regex unsupported(
+        R"(<(text|filter|mask|clipPath|style|image|use|pattern)\b|href=|class=|url\(http)");
     const std::regex header(R"re(<svg [^>]*width="(\d+)" height="(\d+)" viewBox="0 0 (\d+) (\d+)")re");
     for (auto& [name, e] : index_.items()) {
         SCOPED_TRACE(name);
@@ -120,8 +124,8 @@ TEST_F(ArtLoadTest, EverySkinDressesEveryPartItCovers) {
             ASSERT_TRUE(index_.contains(name));
             EXPECT_EQ(index_[name]["pivot"], index_["skin0_" + std::string(part)]["pivot"]);
         }
-    for (const char* part : {"head", "torso", "upper_arm", "forearm", "hand", "thigh", "shin", "foot", "armor_vest",
-                             "armor_helmet"})
+    for (const char* part : {"head", "torso", "upper_arm", "forearm", "hand", "thigh", "shin", "foot",
+                             "armor_vest", "armor_helmet"})
         EXPECT_TRUE(index_.contains(part)) << part;
 }
 

@@ -49,10 +49,10 @@ TEST(ImageFill, GeometryCoversTheFilledShare) {
         {"horizontal", 0.25f, 1, true, 1250, {75, 0, 25, 50}},
         {"vertical", 0.5f, 0, true, 2500, {0, 0, 100, 25}},
         {"vertical", 0.5f, 1, true, 2500, {0, 25, 100, 25}},
-        {"radial", 0.25f, 0, true, 1250, {0, 0, 50, 25}},      // from the bottom, clockwise: towards the left
-        {"radial", 0.25f, 0, false, 1250, {50, 0, 50, 25}},    // anticlockwise: towards the right
-        {"radial", 0.5f, 2, true, 2500, {50, 0, 50, 50}},      // from the top, clockwise: the right half
-        {"radial", 0.125f, 0, true, 625, {0, 0, 50, 25}},      // an eighth reaches the bottom left corner
+        {"radial", 0.25f, 0, true, 1250, {0, 0, 50, 25}},    // from the bottom, clockwise: towards the left
+        {"radial", 0.25f, 0, false, 1250, {50, 0, 50, 25}},  // anticlockwise: towards the right
+        {"radial", 0.5f, 2, true, 2500, {50, 0, 50, 50}},    // from the top, clockwise: the right half
+        {"radial", 0.125f, 0, true, 625, {0, 0, 50, 25}},    // an eighth reaches the bottom left corner
         {"radial", 1.0f, 0, true, 5000, {0, 0, 100, 50}},
         {"radial", 0.0f, 0, true, 0, {}},
         {"horizontal", 1.7f, 0, true, 5000, {0, 0, 100, 50}},  // clamped
@@ -122,7 +122,12 @@ TEST(WorldQueue, SortsByOrderKeepingAddOrderAndMapsThroughTheCamera) {
     sprite("c", 5, {0, 0}, {1, 1});
     sprite("flipped", 9, {2, 0}, {-2, 1});
     RecordingPainter p;
-    q.flush(p, [](Vec2 w) { return Vec2{w.x * 10, -w.y * 10}; }, 10);
+    q.flush(
+        p,
+        [](Vec2 w) {
+            return Vec2{w.x * 10, -w.y * 10};
+        },
+        10);
     EXPECT_EQ(p.pictures, (std::vector<std::string>{"a", "b", "c", "flipped"}));
     // Centre pivot: the unit square around the origin, y turned downwards by the mapping.
     EXPECT_NEAR(p.meshes[0][0].position.x, -5, 1e-4);
@@ -158,12 +163,9 @@ TEST(TextWrap, BreaksAtSpacesBetweenCjkCharactersAndInsideLongWords) {
         float max;
         std::vector<std::string> lines;
     } cases[] = {
-        {"hello world foo", 60, {"hello", "world", "foo"}},
-        {"hello world", 200, {"hello world"}},
-        {"得到奖励得到", 40, {"得到奖励", "得到"}},
-        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
-        {"one\ntwo three", 50, {"one", "two", "three"}},
-        {"no limit at all", 0, {"no limit at all"}},
+        {"hello world foo", 60, {"hello", "world", "foo"}}, {"hello world", 200, {"hello world"}},
+        {"得到奖励得到", 40, {"得到奖励", "得到"}},         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"one\ntwo three", 50, {"one", "two", "three"}},    {"no limit at all", 0, {"no limit at all"}},
     };
     for (auto& c : cases) EXPECT_EQ(wrapLines(c.text, c.max, width), c.lines) << c.text;
 }

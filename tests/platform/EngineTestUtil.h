@@ -9,7 +9,7 @@ namespace eng::test {
 
 // Loads a scene document into the engine and steps frames of 1/60 s, as a headless run does.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine().reset(); }
     void TearDown() override { engine().reset(); }
 

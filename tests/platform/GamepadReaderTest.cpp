@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -10,16 +9,18 @@
 namespace eng {
 namespace {
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 TEST(GamepadReader, DeadZoneIsRadialAndStretchesTheRest) {
     struct Case {
         Vec2 in;
         float expectLength;
     } cases[] = {
-        {{0.f, 0.f}, 0.f},     {{0.19f, 0.f}, 0.f},  {{0.1f, 0.15f}, 0.f},   // inside, even diagonally
-        {{0.2f, 0.f}, 0.f},    {{0.6f, 0.f}, 0.5f},  {{1.f, 0.f}, 1.f},
-        {{0.f, -1.f}, 1.f},    {{1.f, 1.f}, 1.f},    // a square gate's corner is clamped to full
+        {{0.f, 0.f}, 0.f},  {{0.19f, 0.f}, 0.f}, {{0.1f, 0.15f}, 0.f},  // inside, even diagonally
+        {{0.2f, 0.f}, 0.f}, {{0.6f, 0.f}, 0.5f}, {{1.f, 0.f}, 1.f},
+        {{0.f, -1.f}, 1.f}, {{1.f, 1.f}, 1.f},  // a square gate's corner is clamped to full
     };
     for (auto& c : cases) {
         Vec2 out = applyDeadZone(c.in);
@@ -51,7 +52,7 @@ TEST(GamepadReader, AxesBecomeYUpSticksAndTriggersHaveHysteresis) {
 
 // A virtual controller stands in for hardware: plugging, sticks, buttons, triggers and unplugging.
 class VirtualPad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         drain();
@@ -92,7 +93,8 @@ protected:
     void drain() {
         SDL_Event e;
         SDL_PumpEvents();
-        while (SDL_PollEvent(&e)) {}
+        while (SDL_PollEvent(&e)) {
+        }
     }
     Input input;
     SDL_Joystick* stick_ = nullptr;

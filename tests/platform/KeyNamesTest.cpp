@@ -9,10 +9,12 @@ namespace {
 
 TEST(KeyNames, NamesRoundTrip) {
     std::vector<std::pair<SDL_Keycode, std::string>> cases = {
-        {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},     {SDLK_LEFT, "left"},   {SDLK_RIGHT, "right"},
-        {SDLK_UP, "up"},         {SDLK_DOWN, "down"},       {SDLK_LSHIFT, "lshift"}, {SDLK_RSHIFT, "rshift"},
-        {SDLK_LCTRL, "lctrl"},   {SDLK_RETURN, "return"},   {SDLK_TAB, "tab"},     {SDLK_BACKSPACE, "backspace"},
-        {SDLK_F1, "f1"},         {SDLK_F10, "f10"},         {SDLK_F12, "f12"},     {SDLK_MINUS, "-"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},   {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},         {SDLK_DOWN, "down"},
+        {SDLK_LSHIFT, "lshift"}, {SDLK_RSHIFT, "rshift"}, {SDLK_LCTRL, "lctrl"},
+        {SDLK_RETURN, "return"}, {SDLK_TAB, "tab"},       {SDLK_BACKSPACE, "backspace"},
+        {SDLK_F1, "f1"},         {SDLK_F10, "f10"},       {SDLK_F12, "f12"},
+        {SDLK_MINUS, "-"},
     };
     for (char c = 'a'; c <= 'z'; ++c) cases.emplace_back(SDL_Keycode(c), std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) cases.emplace_back(SDL_Keycode(c), std::string(1, c));
@@ -27,7 +29,11 @@ TEST(KeyNames, KeysWithoutOwnNameStillRoundTripAndNonsenseIsUnknown) {
         auto name = keyName(code);
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(name.find(' '), std::string::npos) << name;
-        EXPECT_EQ(name, [&] { auto s = name; for (auto& ch : s) ch = char(std::tolower(ch)); return s; }());
+        EXPECT_EQ(name, [&] {
+            auto s = name;
+            for (auto& ch : s) ch = char(std::tolower(ch));
+            return s;
+        }());
         EXPECT_EQ(keyCode(name), code) << name;
     }
     EXPECT_EQ(keyName(SDLK_UNKNOWN), "");

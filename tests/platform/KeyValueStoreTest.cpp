@@ -1,25 +1,24 @@
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class KeyValueStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         dir_ = fs::temp_directory_path() / ("redazev-store-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -28,8 +27,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    std::vector<fs::path> asideFiles() const
-    {
+    std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
             if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
@@ -40,14 +38,12 @@ protected:
         return found;
     }
 
-    static std::string readAll(const fs::path& file)
-    {
+    static std::string readAll(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    static void writeAll(const fs::path& file, const std::string& bytes)
-    {
+    static void writeAll(const fs::path& file, const std::string& bytes) {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -56,8 +52,7 @@ protected:
     fs::path file_;
 };
 
-TEST_F(KeyValueStoreTest, RoundTripsEveryTypeAndKeepsThemAcrossReopen)
-{
+TEST_F(KeyValueStoreTest, RoundTripsEveryTypeAndKeepsThemAcrossReopen) {
     {
         eng::KeyValueStore store(file_);
         EXPECT_EQ(store.path(), file_);
@@ -87,8 +82,7 @@ TEST_F(KeyValueStoreTest, RoundTripsEveryTypeAndKeepsThemAcrossReopen)
     EXPECT_EQ(entries[0].second, eng::StoredValue{int32_t{250}});
 }
 
-TEST_F(KeyValueStoreTest, TypeMismatchOrMissingKeyGivesFallback)
-{
+TEST_F(KeyValueStoreTest, TypeMismatchOrMissingKeyGivesFallback) {
     eng::KeyValueStore store(file_);
     store.setInt("i", 5);
     store.setFloat("f", 2.5f);
@@ -104,8 +98,7 @@ TEST_F(KeyValueStoreTest, TypeMismatchOrMissingKeyGivesFallback)
     EXPECT_EQ(store.getText("i"), "five");
 }
 
-TEST_F(KeyValueStoreTest, EraseAllEmptiesTheStore)
-{
+TEST_F(KeyValueStoreTest, EraseAllEmptiesTheStore) {
     eng::KeyValueStore store(file_);
     store.setInt("a", 1);
     store.setText("b", "x");
@@ -116,25 +109,25 @@ TEST_F(KeyValueStoreTest, EraseAllEmptiesTheStore)
     EXPECT_EQ(store.getInt("a"), 2);
 }
 
-TEST_F(KeyValueStoreTest, KeysAreDataNotSql)
-{
+TEST_F(KeyValueStoreTest, KeysAreDataNotSql) {
     const std::string hostile[] = {"it's", "a\"b", "x'; DROP TABLE kv; --", "; DELETE FROM kv;", "?1", "%_"};
     {
         eng::KeyValueStore store(file_);
         store.setInt("keep", 1);
-        for (size_t i = 0; i < std::size(hostile); ++i) store.setInt(hostile[i], static_cast<int32_t>(i) + 10);
+        for (size_t i = 0; i < std::size(hostile); ++i)
+            store.setInt(hostile[i], static_cast<int32_t>(i) + 10);
         store.setText("text", "'); DROP TABLE kv; --");
     }
     eng::KeyValueStore store(file_);
     EXPECT_EQ(store.getInt("keep"), 1);
-    for (size_t i = 0; i < std::size(hostile); ++i) EXPECT_EQ(store.getInt(hostile[i]), static_cast<int>(i) + 10);
+    for (size_t i = 0; i < std::size(hostile); ++i)
+        EXPECT_EQ(store.getInt(hostile[i]), static_cast<int>(i) + 10);
     EXPECT_EQ(store.getText("text"), "'); DROP TABLE kv; --");
     EXPECT_FALSE(store.has("%"));  // no pattern matching
     EXPECT_EQ(store.all().size(), std::size(hostile) + 2);
 }
 
-TEST_F(KeyValueStoreTest, MovedStoreKeepsWorking)
-{
+TEST_F(KeyValueStoreTest, MovedStoreKeepsWorking) {
     eng::KeyValueStore first(file_);
     first.setInt("a", 1);
     eng::KeyValueStore second(std::move(first));
@@ -145,8 +138,7 @@ TEST_F(KeyValueStoreTest, MovedStoreKeepsWorking)
     EXPECT_EQ(third.path(), file_);
 }
 
-TEST_F(KeyValueStoreTest, ValueSurvivesKillRightAfterSet)
-{
+TEST_F(KeyValueStoreTest, ValueSurvivesKillRightAfterSet) {
     {
         eng::KeyValueStore store(file_);
         store.setInt("Coin", 1);
@@ -174,8 +166,7 @@ TEST_F(KeyValueStoreTest, ValueSurvivesKillRightAfterSet)
 }
 
 // Each case spoils the file its own way; all of them must be moved aside and replaced.
-TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndReplaced)
-{
+TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndReplaced) {
     const auto garbage = [](const fs::path& file) {
         std::string bytes;
         for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) % 251));
@@ -187,14 +178,16 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndReplaced)
                 eng::KeyValueStore store(file);
                 for (int i = 0; i < 2000; ++i) store.setText("key" + std::to_string(i), std::string(40, 'v'));
             }
-            fs::resize_file(file, static_cast<uintmax_t>(static_cast<double>(fs::file_size(file)) * fraction));
+            fs::resize_file(file,
+                            static_cast<uintmax_t>(static_cast<double>(fs::file_size(file)) * fraction));
         };
     };
     const auto wrongSchema = [](const fs::path& file) {
         fs::create_directories(file.parent_path());
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (name TEXT, amount REAL)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (name TEXT, amount REAL)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     };
     const auto textFile = [](const fs::path& file) { writeAll(file, "Coin=100\nNickname=Player\n"); };
@@ -237,8 +230,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndReplaced)
     }
 }
 
-TEST_F(KeyValueStoreTest, AsideNamesDoNotCollide)
-{
+TEST_F(KeyValueStoreTest, AsideNamesDoNotCollide) {
     for (int i = 0; i < 3; ++i) {
         writeAll(file_, std::string(4096, static_cast<char>('a' + i)));
         eng::KeyValueStore store(file_);

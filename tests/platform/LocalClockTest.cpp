@@ -1,23 +1,25 @@
-#include "platform/LocalClock.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+#include "platform/LocalClock.h"
+
 namespace {
 
-TEST(LocalClockTest, ParsesGoodTextAndRejectsBad)
-{
-    struct Case { const char* text; bool ok; };
+TEST(LocalClockTest, ParsesGoodTextAndRejectsBad) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
     const Case cases[] = {
-        {"2024-02-29T23:59:59", true}, {"2000-01-01T00:00:00", true}, {"1970-01-01T00:00:00", true},
+        {"2024-02-29T23:59:59", true},  {"2000-01-01T00:00:00", true},   {"1970-01-01T00:00:00", true},
         {"2023-02-29T10:00:00", false},  // not a leap year
         {"1900-02-29T10:00:00", false},  // century rule
-        {"2024-13-01T00:00:00", false}, {"2024-00-10T00:00:00", false}, {"2024-04-31T00:00:00", false},
-        {"2024-01-00T00:00:00", false}, {"2024-01-01T24:00:00", false}, {"2024-01-01T00:60:00", false},
-        {"2024-01-01T00:00:60", false}, {"2024-01-01 00:00:00", false}, {"2024-1-01T00:00:00", false},
+        {"2024-13-01T00:00:00", false}, {"2024-00-10T00:00:00", false},  {"2024-04-31T00:00:00", false},
+        {"2024-01-00T00:00:00", false}, {"2024-01-01T24:00:00", false},  {"2024-01-01T00:60:00", false},
+        {"2024-01-01T00:00:60", false}, {"2024-01-01 00:00:00", false},  {"2024-1-01T00:00:00", false},
         {"2024-01-01T00:00", false},    {"2024-01-01T00:00:00Z", false}, {"", false},
-        {"abcd-01-01T00:00:00", false}, {"2024-01-01T0a:00:00", false}, {"0000-01-01T00:00:00", false},
+        {"abcd-01-01T00:00:00", false}, {"2024-01-01T0a:00:00", false},  {"0000-01-01T00:00:00", false},
     };
     for (const Case& c : cases) {
         eng::LocalClock clock;
@@ -27,9 +29,12 @@ TEST(LocalClockTest, ParsesGoodTextAndRejectsBad)
     }
 }
 
-TEST(LocalClockTest, AdvanceCrossesDayMonthYearAndLeapDay)
-{
-    struct Case { const char* from; double seconds; const char* to; };
+TEST(LocalClockTest, AdvanceCrossesDayMonthYearAndLeapDay) {
+    struct Case {
+        const char* from;
+        double seconds;
+        const char* to;
+    };
     const Case cases[] = {
         {"2024-01-31T23:59:59", 1, "2024-02-01T00:00:00"},
         {"2024-02-28T12:00:00", 86400, "2024-02-29T12:00:00"},
@@ -49,8 +54,7 @@ TEST(LocalClockTest, AdvanceCrossesDayMonthYearAndLeapDay)
     }
 }
 
-TEST(LocalClockTest, FrameStepsAddUpWithoutDrift)
-{
+TEST(LocalClockTest, FrameStepsAddUpWithoutDrift) {
     eng::LocalClock clock;
     ASSERT_TRUE(clock.set("2024-06-01T00:00:00"));
     for (int frame = 0; frame < 60 * 3600; ++frame) clock.advance(1.0 / 60.0);
@@ -61,9 +65,12 @@ TEST(LocalClockTest, FrameStepsAddUpWithoutDrift)
     EXPECT_LE(seconds, 3600);
 }
 
-TEST(LocalClockTest, CalendarFields)
-{
-    struct Case { const char* text; int dayOfWeek; int dayOfYear; };
+TEST(LocalClockTest, CalendarFields) {
+    struct Case {
+        const char* text;
+        int dayOfWeek;
+        int dayOfYear;
+    };
     const Case cases[] = {
         {"1970-01-01T00:00:00", 4, 1},   {"2024-01-07T10:00:00", 0, 7},  // a Sunday
         {"2024-02-29T00:00:00", 4, 60},  {"2024-12-31T23:59:59", 2, 366},
@@ -84,8 +91,7 @@ TEST(LocalClockTest, CalendarFields)
     EXPECT_EQ(clock.epochSeconds(), 1714979289);
 }
 
-TEST(LocalClockTest, StartsAtSystemLocalTime)
-{
+TEST(LocalClockTest, StartsAtSystemLocalTime) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -16,7 +16,7 @@ std::vector<std::string> journal;
 // Records every life-cycle call with its object name.
 class Recorder : public eng::Component {
     ENG_COMPONENT(Recorder)
-public:
+  public:
     std::string label;
     int updates = 0;
     static void describe(eng::TypeBuilder<Recorder>& b) { b.field("label", &Recorder::label); }
@@ -34,7 +34,7 @@ ENG_REGISTER(Recorder)
 // Holds references, for the copy and weak-reference tests.
 class Linker : public eng::Component {
     ENG_COMPONENT(Linker)
-public:
+  public:
     eng::Ref<eng::Object> inner;
     eng::Ref<eng::Object> outer;
     eng::Ref<Recorder> recorder;
@@ -55,7 +55,7 @@ ENG_REGISTER(Linker)
 // Runs one routine that marks the game time of each step.
 class Timer : public eng::Component {
     ENG_COMPONENT(Timer)
-public:
+  public:
     std::vector<double> marks;
     static void describe(eng::TypeBuilder<Timer>&) {}
     eng::Routine Ticks() {
@@ -80,7 +80,7 @@ json recorderObject(const std::string& name, bool active = true, json children =
 }
 
 class ObjectModelTest : public eng::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         journal.clear();
@@ -106,7 +106,8 @@ TEST_F(ObjectModelTest, InactiveObjectsWakeOnActivation) {
     frames(2);
     EXPECT_TRUE(journal.empty());
     s.find("Hidden")->setActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"awake Hidden", "enable Hidden", "awake Kid", "enable Kid"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"awake Hidden", "enable Hidden", "awake Kid", "enable Kid"}));
     frames(1);
     EXPECT_LT(indexOf("start Kid"), indexOf("update Kid"));
     s.find("Hidden")->setActive(false);
@@ -263,7 +264,9 @@ struct BadContentCase {
 class BadContent : public eng::test::EngineFixture, public ::testing::WithParamInterface<BadContentCase> {};
 
 TEST_P(BadContent, NamesFileObjectAndField) {
-    json doc = {{"objects", {{{"name", "Root"}, {"children", {{{"name", "Kid"}, {"components", {GetParam().component}}}}}}}}};
+    json doc = {
+        {"objects",
+         {{{"name", "Root"}, {"children", {{{"name", "Kid"}, {"components", {GetParam().component}}}}}}}}};
     try {
         load(doc, "Broken");
         FAIL() << "loaded";
@@ -275,10 +278,11 @@ TEST_P(BadContent, NamesFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContent,
-    ::testing::Values(BadContentCase{"UnknownField", {{"type", "Linker"}, {"cuont", 1}}, "field \"cuont\""},
-                      BadContentCase{"WrongType", {{"type", "Linker"}, {"count", "x"}}, "expected a whole number"},
-                      BadContentCase{"UnknownKind", {{"type", "Nope"}}, "unknown component type"},
-                      BadContentCase{"MissingPath", {{"type", "Linker"}, {"inner", "Root/None"}}, "no object at path"}),
+    ::testing::Values(
+        BadContentCase{"UnknownField", {{"type", "Linker"}, {"cuont", 1}}, "field \"cuont\""},
+        BadContentCase{"WrongType", {{"type", "Linker"}, {"count", "x"}}, "expected a whole number"},
+        BadContentCase{"UnknownKind", {{"type", "Nope"}}, "unknown component type"},
+        BadContentCase{"MissingPath", {{"type", "Linker"}, {"inner", "Root/None"}}, "no object at path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

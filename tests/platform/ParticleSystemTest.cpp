@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 class ParticleSystemTest : public test::EngineFixture {
-protected:
+  protected:
     // A still system that emits only what a test asks for.
     ParticleSystem& makeSystem() {
         emptyScene();
@@ -221,7 +221,7 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
 }
 
 class CollectQueue : public DrawQueue {
-public:
+  public:
     struct Item {
         int order;
         SpriteDraw sprite;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -6,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "EngineTestUtil.h"
@@ -24,7 +24,7 @@ namespace eng {
 // Writes what reaches one object into a log that outlives it; an optional reaction runs on enter.
 class PhysicsProbe : public Component {
     ENG_COMPONENT(PhysicsProbe)
-public:
+  public:
     static void describe(TypeBuilder<PhysicsProbe>&) {}
 
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
@@ -47,7 +47,7 @@ public:
         return n;
     }
 
-private:
+  private:
     void write(const char* what, Collider& other) {
         log->push_back(std::string(what) + ":" + other.object().name() + "@" + object().name() + "#" +
                        std::to_string(engine().time().frame));
@@ -76,7 +76,7 @@ json body(json fields = json::object()) {
 const json kProbe = {{"type", "PhysicsProbe"}};
 
 class PhysicsTest : public test::EngineFixture {
-protected:
+  protected:
     PhysicsWorld& world() { return scene().system<PhysicsWorld>(); }
     Object& obj(const std::string& path) { return *scene().find(path); }
     Rigidbody2D& rb(const std::string& path) { return *obj(path).getComponent<Rigidbody2D>(); }
@@ -98,8 +98,10 @@ TEST_F(PhysicsTest, TriggerEnterStayLeaveWhileCrossing) {
                        {"position", {-3, 0}},
                        {"components", {body({{"gravityScale", 0}, {"bodyType", "dynamic"}}), kProbe}}};
         json hull = {{"type", "BoxCollider2D"}, {"size", {0.5, 0.5}}};
-        if (c.colliderOnChild) runner["children"] = {{{"name", "Hull"}, {"components", {hull, kProbe}}}};
-        else runner["components"].push_back(hull);
+        if (c.colliderOnChild)
+            runner["children"] = {{{"name", "Hull"}, {"components", {hull, kProbe}}}};
+        else
+            runner["components"].push_back(hull);
         load({{"objects", {box("Gate", {0, 0}, {1, 1}, {kProbe}, true), runner}}});
         rb("Runner").setVelocity({5, 0});
         steps(60);  // 6 m: the overlap lasts 1.5 m, 15 steps
@@ -152,7 +154,8 @@ TEST_F(PhysicsTest, OverlapCircleHonoursTheLayerMaskAndSeesTriggers) {
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first, all.front());
         for (Collider* hit : all)
-            EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), hit->object().name()), c.expected.end());
+            EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), hit->object().name()),
+                      c.expected.end());
     }
 }
 
@@ -180,7 +183,10 @@ TEST_F(PhysicsTest, ForceActsOverOneStep) {
         Vec2 size;
         Vec2 force;
         float gravityScale;
-    } cases[] = {{1, {1, 1}, {10, 0}, 0}, {2, {1, 1}, {10, 0}, 0}, {0.5f, {3, 2}, {0, 800}, 0}, {4, {1, 1}, {0, 40}, 1}};
+    } cases[] = {{1, {1, 1}, {10, 0}, 0},
+                 {2, {1, 1}, {10, 0}, 0},
+                 {0.5f, {3, 2}, {0, 800}, 0},
+                 {4, {1, 1}, {0, 40}, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE("mass " + std::to_string(c.mass));
         load({{"objects",
@@ -192,7 +198,8 @@ TEST_F(PhysicsTest, ForceActsOverOneStep) {
         EXPECT_NEAR(rb("Body").velocity().y, expected.y, 1e-4f);
         steps(1);  // the force is spent: only gravity acts now
         EXPECT_NEAR(rb("Body").velocity().x, expected.x, 1e-4f);
-        EXPECT_NEAR(rb("Body").velocity().y, expected.y + world().gravity().y * c.gravityScale * kStep, 1e-4f);
+        EXPECT_NEAR(rb("Body").velocity().y, expected.y + world().gravity().y * c.gravityScale * kStep,
+                    1e-4f);
     }
 }
 
@@ -233,10 +240,11 @@ TEST_F(PhysicsTest, ObjectMovedByCodeTakesItsBodyAlong) {
 }
 
 TEST_F(PhysicsTest, SolidContactTellsBothSides) {
-    load({{"objects", {box("Floor", {0, 0}, {20, 1}, {kProbe}),
-                       {{"name", "Ball"},
-                        {"position", {0, 2}},
-                        {"components", {body(), {{"type", "CircleCollider2D"}, {"radius", 0.25}}, kProbe}}}}}});
+    load({{"objects",
+           {box("Floor", {0, 0}, {20, 1}, {kProbe}),
+            {{"name", "Ball"},
+             {"position", {0, 2}},
+             {"components", {body(), {{"type", "CircleCollider2D"}, {"radius", 0.25}}, kProbe}}}}}});
     steps(60);
     auto& ball = probe("Ball");
     auto& floor = probe("Floor");
@@ -263,8 +271,10 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhetherBodiesMeet) {
         world().setLayersCollide(10, 9, collide);
         EXPECT_EQ(world().layersCollide(9, 10), collide);
         steps(60);
-        if (collide) EXPECT_NEAR(y("Box"), 0.75f, 0.02f);
-        else EXPECT_LT(y("Box"), -2.f);
+        if (collide)
+            EXPECT_NEAR(y("Box"), 0.75f, 0.02f);
+        else
+            EXPECT_LT(y("Box"), -2.f);
     }
 }
 
@@ -281,8 +291,10 @@ TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyWhatTheyTouch) {
         probe("Runner2").log = sink;
         auto& gate = probe("Gate");
         gate.reactOnEnter = [&, destroy](Collider& other) {
-            if (destroy) scene().destroy(other.object());
-            else for (auto* r : {"Runner1", "Runner2"}) obj(r).setActive(false);
+            if (destroy)
+                scene().destroy(other.object());
+            else
+                for (auto* r : {"Runner1", "Runner2"}) obj(r).setActive(false);
         };
         rb("Runner1").setVelocity({5, 0});
         rb("Runner2").setVelocity({5, 0});
@@ -298,7 +310,8 @@ TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyWhatTheyTouch) {
         }
         EXPECT_EQ(gate.count("stay"), destroy ? 2 : 0);
         // The runners heard at most the step they met the gate in.
-        for (auto& e : *sink) EXPECT_EQ(e.substr(e.find('#')), gate.log->front().substr(gate.log->front().find('#')));
+        for (auto& e : *sink)
+            EXPECT_EQ(e.substr(e.find('#')), gate.log->front().substr(gate.log->front().find('#')));
     }
 }
 
@@ -324,7 +337,8 @@ TEST_F(PhysicsTest, BodyUnderAMirroredParentTurnsWithItsPicture) {
     for (float flip : {1.f, -1.f}) {
         SCOPED_TRACE(flip > 0 ? "plain parent" : "mirrored parent");
         json limb = box("Limb", {1, 0}, {2, 0.2f}, {body({{"gravityScale", 0}, {"angularDamping", 0}})});
-        json fighter = {{"name", "Fighter"}, {"position", {3, 1}}, {"scale", {flip, 1}}, {"children", {limb}}};
+        json fighter = {
+            {"name", "Fighter"}, {"position", {3, 1}}, {"scale", {flip, 1}}, {"children", {limb}}};
         load({{"objects", {fighter}}});
         auto& o = obj("Fighter/Limb");
         rb("Fighter/Limb").setAngularVelocity(90);
@@ -346,16 +360,17 @@ TEST_F(PhysicsTest, BodyUnderAMirroredParentTurnsWithItsPicture) {
 TEST_F(PhysicsTest, CapsuleOutlineFollowsSizeAndOffset) {
     load({{"objects",
            {{{"name", "Fighter"},
-             {"components", {{{"type", "CapsuleCollider2D"}, {"size", {0.5, 2.76}}, {"offset", {0, -0.12}}}}}}}}});
+             {"components",
+              {{{"type", "CapsuleCollider2D"}, {"size", {0.5, 2.76}}, {"offset", {0, -0.12}}}}}}}}});
     struct Case {
         Vec2 point;
         bool standing, crouching;
     } cases[] = {
-        {{0, 1.2f}, true, false},     // head height
+        {{0, 1.2f}, true, false},       // head height
         {{0.24f, 1.2f}, false, false},  // outside the rounded top, inside its bounding box
-        {{0.24f, 0}, true, true},     // the straight side
-        {{0, -1.45f}, true, true},    // the bottom
-        {{0.3f, 0}, false, false},    // beside it
+        {{0.24f, 0}, true, true},       // the straight side
+        {{0, -1.45f}, true, true},      // the bottom
+        {{0.3f, 0}, false, false},      // beside it
     };
     auto& capsule = *obj("Fighter").getComponent<CapsuleCollider2D>();
     for (bool crouch : {false, true}) {
@@ -364,7 +379,8 @@ TEST_F(PhysicsTest, CapsuleOutlineFollowsSizeAndOffset) {
             capsule.setOffset({0, -0.59f});
         }
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y) + (crouch ? " crouching" : ""));
+            SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y) +
+                         (crouch ? " crouching" : ""));
             EXPECT_EQ(world().overlapPoint(c.point) != nullptr, crouch ? c.crouching : c.standing);
         }
     }
@@ -392,13 +408,14 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestPassingCollider) {
 TEST_F(PhysicsTest, HingeKeepsALimbOnItsPivotWithinLimits) {
     json torso = box("Torso", {0, 0}, {0.5, 1}, {body({{"bodyType", "static"}})});
     json leg = box("Leg", {0, -1}, {0.2, 1},
-                   {body(), {{"type", "HingeJoint2D"},
-                             {"connectedBody", "Torso"},
-                             {"anchor", {0, 0.5}},
-                             {"autoConnectedAnchor", true},
-                             {"useLimits", true},
-                             {"lowerAngle", -20},
-                             {"upperAngle", 20}}});
+                   {body(),
+                    {{"type", "HingeJoint2D"},
+                     {"connectedBody", "Torso"},
+                     {"anchor", {0, 0.5}},
+                     {"autoConnectedAnchor", true},
+                     {"useLimits", true},
+                     {"lowerAngle", -20},
+                     {"upperAngle", 20}}});
     load({{"objects", {torso, leg}}});
     rb("Leg").setAngularVelocity(720);
     for (int i = 0; i < 50; ++i) {
@@ -424,7 +441,8 @@ TEST_F(PhysicsTest, SettingsComeFromTheDataFile) {
         bool valid;
     } cases[] = {
         {R"({"gravity": [0, -20], "layers": {"names": {"Weapon": 8, "Fighter": 9}},
-             "collision matrix": [["Weapon", "Weapon"], ["Fighter", 9]]})", true},
+             "collision matrix": [["Weapon", "Weapon"], ["Fighter", 9]]})",
+         true},
         {R"({"gravity": [0]})", false},
         {R"({"collision matrix": [["Nowhere", 1]]})", false},
     };

@@ -1,13 +1,12 @@
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/Random.h"
+
 namespace {
 
-TEST(RandomTest, SameSeedGivesSameSequence)
-{
+TEST(RandomTest, SameSeedGivesSameSequence) {
     eng::Random a(42);
     eng::Random b(42);
     eng::Random other(43);
@@ -27,8 +26,7 @@ TEST(RandomTest, SameSeedGivesSameSequence)
     for (int i = 0; i < 20; ++i) EXPECT_EQ(first[i], a.range(0, 1000));
 }
 
-TEST(RandomTest, KnownOutputIsFixedAcrossPlatforms)
-{
+TEST(RandomTest, KnownOutputIsFixedAcrossPlatforms) {
     // Pinned against an independent PCG32 computation: a change here changes every seeded match.
     eng::Random raw(42);
     for (uint32_t expected : {0xc2f57bd6u, 0x6b07c4a9u, 0x72b7b29bu}) EXPECT_EQ(raw.next(), expected);
@@ -42,10 +40,11 @@ TEST(RandomTest, KnownOutputIsFixedAcrossPlatforms)
     }
 }
 
-TEST(RandomTest, WholeRangeStaysInHalfOpenBoundsAndHitsEveryValue)
-{
+TEST(RandomTest, WholeRangeStaysInHalfOpenBoundsAndHitsEveryValue) {
     eng::Random random(1);
-    struct Case { int a, b; };
+    struct Case {
+        int a, b;
+    };
     for (const Case c : {Case{0, 2}, Case{-5, 5}, Case{10, 11}, Case{-3, 4}}) {
         std::vector<int> seen(static_cast<size_t>(c.b - c.a), 0);
         for (int i = 0; i < 5000; ++i) {
@@ -62,8 +61,7 @@ TEST(RandomTest, WholeRangeStaysInHalfOpenBoundsAndHitsEveryValue)
     EXPECT_LT(wide, INT32_MAX);
 }
 
-TEST(RandomTest, RealRangeIsClosed)
-{
+TEST(RandomTest, RealRangeIsClosed) {
     eng::Random random(3);
     float low = 1.0f;
     float high = 0.0f;

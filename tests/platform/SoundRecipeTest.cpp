@@ -15,7 +15,8 @@ namespace {
 constexpr int kRate = 44100;
 
 const SoundBank& shippedBank() {
-    static const SoundBank bank = loadSoundBank(std::filesystem::path(REDAZEV_ASSETS_DIR) / "data" / "sounds.json");
+    static const SoundBank bank =
+        loadSoundBank(std::filesystem::path(REDAZEV_ASSETS_DIR) / "data" / "sounds.json");
     return bank;
 }
 
@@ -72,15 +73,25 @@ void writeWav(const std::filesystem::path& file, const std::vector<float>& s) {
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     const uint32_t bytes = uint32_t(s.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8);
-    u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
     for (float v : s) u16(uint16_t(int16_t(std::lround(std::clamp(v, -1.f, 1.f) * 32767))));
 }
 
-const char* const kGameEffects[] = {"shot_pistol", "shot_shotgun", "shot_ak47", "shot_sniper", "punch", "bat",
-                                    "hit", "pickup", "button", "reload", "empty", "jump", "land", "zone_alarm",
-                                    "victory", "defeat", "coin"};
+const char* const kGameEffects[] = {"shot_pistol", "shot_shotgun", "shot_ak47", "shot_sniper", "punch",
+                                    "bat",         "hit",          "pickup",    "button",      "reload",
+                                    "empty",       "jump",         "land",      "zone_alarm",  "victory",
+                                    "defeat",      "coin"};
 
 class ShippedEffect : public ::testing::TestWithParam<const char*> {};
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,11 +11,13 @@
 namespace eng {
 namespace {
 
-std::filesystem::path soundsFile() { return std::filesystem::path(REDAZEV_ASSETS_DIR) / "data" / "sounds.json"; }
+std::filesystem::path soundsFile() {
+    return std::filesystem::path(REDAZEV_ASSETS_DIR) / "data" / "sounds.json";
+}
 
 // Runs against SDL's dummy audio driver, so the mixer path is exercised on machines without sound.
 class SynthAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("SDL_AUDIODRIVER");
         saved_ = old ? old : "";
@@ -25,8 +26,10 @@ protected:
         log().clear();
     }
     void TearDown() override {
-        if (hadDriver_) setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (hadDriver_)
+            setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
     std::string saved_;
     bool hadDriver_ = false;
@@ -68,7 +71,8 @@ TEST_F(SynthAudioTest, FallsBackToSilenceWithoutADevice) {
     EXPECT_GE(linesContaining("audio:"), 1);
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_NE(dynamic_cast<SilentAudio*>(openAudio(soundsFile(), true).get()), nullptr) << "headless is silent";
+    EXPECT_NE(dynamic_cast<SilentAudio*>(openAudio(soundsFile(), true).get()), nullptr)
+        << "headless is silent";
     EXPECT_NE(dynamic_cast<SynthAudio*>(openAudio(soundsFile(), false).get()), nullptr);
 }
 

@@ -8,14 +8,14 @@
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
+#include "platform/Mask.h"
 #include "platform/PointerReceiver.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
+#include "platform/Text.h"
 #include "platform/UiSystem.h"
 #include "platform/VerticalLayoutGroup.h"
 #include "tests/platform/EngineTestUtil.h"
-#include "platform/Mask.h"
-#include "platform/Text.h"
 
 using nlohmann::json;
 
@@ -24,7 +24,7 @@ namespace eng {
 // Counts the operations a button sends to it.
 class UiTestTarget : public Component {
     ENG_COMPONENT(UiTestTarget)
-public:
+  public:
     int hits = 0;
     int lastArg = 0;
     static void describe(TypeBuilder<UiTestTarget>& b) { b.operation("Hit", &UiTestTarget::Hit); }
@@ -38,7 +38,7 @@ ENG_REGISTER(UiTestTarget)
 // Records pointer events with the point in its own rectangle.
 class UiTestDrag : public Component, public PointerReceiver {
     ENG_COMPONENT(UiTestDrag)
-public:
+  public:
     struct Seen {
         char kind;
         int pointer;
@@ -65,7 +65,7 @@ json rect(json fields) {
 }
 
 class UiFixture : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         setScreenSize({1280, 720});
@@ -82,7 +82,8 @@ protected:
     Scene& buttonScene(json extraChildren, json buttonFields = json::object()) {
         json button = {{"name", "Button"},
                        {"components",
-                        {rect({{"sizeDelta", {200, 100}}}), {{"type", "Image"}},
+                        {rect({{"sizeDelta", {200, 100}}}),
+                         {{"type", "Image"}},
                          {{"type", "Button"}, {"target", "Target"}, {"operation", "Hit"}, {"argument", 3}}}}};
         button.update(buttonFields);
         json children = json::array({button});
@@ -96,8 +97,9 @@ protected:
 
 TEST_F(UiFixture, TapReachesAButtonOnlyWhenNothingCoversIt) {
     json cover = {{"name", "Cover"},
-                  {"components", {rect({{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}),
-                                  {{"type", "Image"}, {"color", "#00000080"}}}}};
+                  {"components",
+                   {rect({{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}),
+                    {{"type", "Image"}, {"color", "#00000080"}}}}};
     json passThrough = cover;
     passThrough["components"][1]["raycastTarget"] = false;
     json hiddenCover = cover;
@@ -140,8 +142,12 @@ TEST_F(UiFixture, MaskedPartOfAButtonTakesNoTaps) {
                 {"children",
                  {{{"name", "Button"},
                    {"components",
-                    {rect({{"sizeDelta", {100, 100}}, {"anchoredPosition", {150, 0}}}), {{"type", "Image"}},
-                     {{"type", "Button"}, {"target", "Target"}, {"operation", "Hit"}, {"argument", 1}}}}}}}}}}},
+                    {rect({{"sizeDelta", {100, 100}}, {"anchoredPosition", {150, 0}}}),
+                     {{"type", "Image"}},
+                     {{"type", "Button"},
+                      {"target", "Target"},
+                      {"operation", "Hit"},
+                      {"argument", 1}}}}}}}}}}},
             {{"name", "Target"}, {"components", {{{"type", "UiTestTarget"}}}}}}}});
     Object* button = scene().find("Canvas/Window/Button");
     EXPECT_FALSE(tapObject(*button));
@@ -170,14 +176,17 @@ TEST_F(UiFixture, ReleasingAwayFromAButtonDoesNotPressIt) {
 
 TEST_F(UiFixture, DragGoesToTheReceiverThatGotTheDownWithLocalPoints) {
     // Two sticks, left and right, with the pivot at the bottom left; two fingers at once.
-    json stick = {{"components", {rect({{"sizeDelta", {200, 200}}, {"pivot", {0, 0}}}), {{"type", "Image"}},
-                                  {{"type", "UiTestDrag"}}}}};
+    json stick = {{"components",
+                   {rect({{"sizeDelta", {200, 200}}, {"pivot", {0, 0}}}),
+                    {{"type", "Image"}},
+                    {{"type", "UiTestDrag"}}}}};
     json left = stick, right = stick;
     left["name"] = "Left";
     left["components"][0]["anchoredPosition"] = {-400, -100};
     right["name"] = "Right";
     right["components"][0]["anchoredPosition"] = {200, -100};
-    load({{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {left, right}}}}}});
+    load({{"objects",
+           {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {left, right}}}}}});
     // Left stick spans x 240..440, y (top-down) 260..460; the right one x 840..1040.
     pointer(InputEvent::Kind::PointerDown, 1, {250, 450});
     pointer(InputEvent::Kind::PointerDown, 2, {1000, 300});
@@ -208,17 +217,27 @@ TEST_F(UiFixture, DragGoesToTheReceiverThatGotTheDownWithLocalPoints) {
 // Corners of a nested rectangle: a panel pinned to the top right corner and a bar stretched along the
 // panel's bottom, at the reference size and at a wider screen (scale blends width and height).
 TEST_F(UiFixture, NestedAnchorsFollowTheScreenSize) {
-    json doc = {{"objects",
-                 {{{"name", "Canvas"},
-                   {"components", {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5}}}},
-                   {"children",
-                    {{{"name", "Panel"},
-                      {"components", {rect({{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
-                                            {"sizeDelta", {400, 300}}, {"anchoredPosition", {-20, -10}}})}},
-                      {"children",
-                       {{{"name", "Bar"},
-                         {"components", {rect({{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}},
-                                               {"sizeDelta", {-40, 50}}, {"anchoredPosition", {0, 10}}})}}}}}}}}}}}};
+    json doc = {
+        {"objects",
+         {{{"name", "Canvas"},
+           {"components",
+            {{{"type", "Canvas"}, {"referenceResolution", {1280, 720}}, {"matchWidthOrHeight", 0.5}}}},
+           {"children",
+            {{{"name", "Panel"},
+              {"components",
+               {rect({{"anchorMin", {1, 1}},
+                      {"anchorMax", {1, 1}},
+                      {"pivot", {1, 1}},
+                      {"sizeDelta", {400, 300}},
+                      {"anchoredPosition", {-20, -10}}})}},
+              {"children",
+               {{{"name", "Bar"},
+                 {"components",
+                  {rect({{"anchorMin", {0, 0}},
+                         {"anchorMax", {1, 0}},
+                         {"pivot", {0.5, 0}},
+                         {"sizeDelta", {-40, 50}},
+                         {"anchoredPosition", {0, 10}}})}}}}}}}}}}}};
     for (Vec2 screen : {Vec2{1280, 720}, Vec2{1600, 720}, Vec2{1920, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         setScreenSize(screen);
@@ -239,7 +258,8 @@ TEST_F(UiFixture, NestedAnchorsFollowTheScreenSize) {
 }
 
 TEST_F(UiFixture, AnchoredPositionAndObjectPositionStayInStep) {
-    buttonScene(json::array(), {{"components", {rect({{"sizeDelta", {200, 100}}, {"anchoredPosition", {10, 20}}})}}});
+    buttonScene(json::array(),
+                {{"components", {rect({{"sizeDelta", {200, 100}}, {"anchoredPosition", {10, 20}}})}}});
     frames(1);
     Object* o = scene().find("Canvas/Button");
     auto* rt = o->getComponent<RectTransform>();
@@ -265,9 +285,12 @@ TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
              {"components", {{{"type", "Canvas"}}}},
              {"children",
               {{{"name", "List"},
-                {"components", {rect({{"sizeDelta", {300, 600}}}),
-                                {{"type", "VerticalLayoutGroup"}, {"spacing", 10}, {"padding", {5, 5, 20, 0}},
-                                 {"childControlWidth", true}}}},
+                {"components",
+                 {rect({{"sizeDelta", {300, 600}}}),
+                  {{"type", "VerticalLayoutGroup"},
+                   {"spacing", 10},
+                   {"padding", {5, 5, 20, 0}},
+                   {"childControlWidth", true}}}},
                 {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}}}}}}});
     frames(1);
     auto top = [&](const char* path) { return (*uiScreenBounds(*scene().find(path))).y; };
@@ -275,7 +298,8 @@ TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
     EXPECT_NEAR(top("Canvas/List/A"), 80, 1e-3);
     EXPECT_NEAR(top("Canvas/List/C"), 80 + 50 + 10, 1e-3);
     EXPECT_NEAR((*uiScreenBounds(*scene().find("Canvas/List/C"))).w, 290, 1e-3);
-    EXPECT_NEAR(scene().find("Canvas/List")->getComponent<VerticalLayoutGroup>()->contentHeight(), 20 + 50 + 10 + 40, 1e-3);
+    EXPECT_NEAR(scene().find("Canvas/List")->getComponent<VerticalLayoutGroup>()->contentHeight(),
+                20 + 50 + 10 + 40, 1e-3);
 }
 
 TEST_F(UiFixture, InputFieldTypesWhileFocusedWithinItsLimit) {
@@ -284,13 +308,20 @@ TEST_F(UiFixture, InputFieldTypesWhileFocusedWithinItsLimit) {
              {"components", {{{"type", "Canvas"}}}},
              {"children",
               {{{"name", "Name"},
-                {"components", {rect({{"sizeDelta", {300, 60}}}), {{"type", "Image"}},
-                                {{"type", "InputField"}, {"characterLimit", 4}, {"textComponent", "Canvas/Name/Label"},
-                                 {"placeholder", "Canvas/Name/Hint"}}}},
-                {"children", {{{"name", "Label"}, {"components", {rect({}), {{"type", "Text"}}}}},
-                              {{"name", "Hint"}, {"components", {rect({}), {{"type", "Text"}, {"text", "Name"}}}}}}}},
+                {"components",
+                 {rect({{"sizeDelta", {300, 60}}}),
+                  {{"type", "Image"}},
+                  {{"type", "InputField"},
+                   {"characterLimit", 4},
+                   {"textComponent", "Canvas/Name/Label"},
+                   {"placeholder", "Canvas/Name/Hint"}}}},
+                {"children",
+                 {{{"name", "Label"}, {"components", {rect({}), {{"type", "Text"}}}}},
+                  {{"name", "Hint"}, {"components", {rect({}), {{"type", "Text"}, {"text", "Name"}}}}}}}},
                {{"name", "Elsewhere"},
-                {"components", {rect({{"sizeDelta", {50, 50}}, {"anchoredPosition", {400, 0}}}), {{"type", "Image"}}}}}}}}}}});
+                {"components",
+                 {rect({{"sizeDelta", {50, 50}}, {"anchoredPosition", {400, 0}}}),
+                  {{"type", "Image"}}}}}}}}}}});
     auto* field = scene().find("Canvas/Name")->getComponent<InputField>();
     auto type = [&](const std::string& key) {
         engine().input().push({InputEvent::Kind::KeyDown, 0, 0, 0, key});

@@ -11,7 +11,7 @@ namespace app {
 // Sandbox demo: a button bumps a counter shown in a text and fires a particle burst.
 class ShowcaseCounter : public eng::Component {
     ENG_COMPONENT(ShowcaseCounter)
-public:
+  public:
     int count = 0;
     std::string format = "Taps: {}";
     eng::Ref<eng::Text> label;
@@ -20,7 +20,7 @@ public:
     void start() override { show(); }
     void Add(int amount);
 
-private:
+  private:
     void show();
 };
 

@@ -24,7 +24,8 @@ void ShowcaseTint::onTriggerExit(eng::Collider&) {
 }
 
 void ShowcaseTint::paint() {
-    if (auto* sprite = getComponent<eng::SpriteRenderer>()) sprite->color = inside > 0 ? occupiedColor : idleColor;
+    if (auto* sprite = getComponent<eng::SpriteRenderer>())
+        sprite->color = inside > 0 ? occupiedColor : idleColor;
 }
 
 ENG_REGISTER(ShowcaseTint)
