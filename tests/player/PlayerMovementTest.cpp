@@ -82,7 +82,7 @@ TEST_F(PlayerMovementTest, JumpsOnlyFromTheGroundAndPassesUpThroughFloors) {
 }
 
 TEST_F(PlayerMovementTest, JumpCancelsAReload) {
-    auto& pc = load({item("ItemPistol", "Pistol", 0.3f)});
+    auto& pc = load({item("Pistol", "Pistol", 0.3f)});
     frames(30);
     ASSERT_TRUE(pc.CurrentWeapon);
     pc.wManager->AmmoCaseCount = 2;

@@ -3,6 +3,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/SceneLoader.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 #include "profile/Qel_GlobalData.h"
@@ -40,6 +41,13 @@ protected:
         auto& s = EngineFixture::load({{"objects", objects}});
         return *s.find("Player")->getComponent<Qel_PlayerController>();
     }
+    // A template object of the running scene, loaded on first use.
+    eng::Object& tmpl(const std::string& name) {
+        eng::Object* t = eng::SceneLoader(eng::engine().assetsDir()).loadTemplate(scene(), name);
+        EXPECT_NE(t, nullptr) << name;
+        return *t;
+    }
+    eng::Object& spawn(const std::string& name, eng::Vec3 at) { return scene().instantiate(tmpl(name), at, 0); }
     Qel_WeaponManager& held(Qel_PlayerController& pc, int kind) { return *pc.WeaponsCase[kind]->getComponent<Qel_WeaponManager>(); }
 };
 

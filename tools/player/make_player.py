@@ -38,10 +38,9 @@ KINDS = ["Bat", "Pistol", "Shotgun", "Ak47", "Sniper"]
 FIST_DAMAGE = [8, 13]
 BAT_DAMAGE = [22, 34]
 
-# name of the object, template file, picture
-PICKUPS = [("pistol ammo", "PistolAmmo", "ammo_pistol"), ("shotgun ammo", "ShotgunAmmo", "ammo_shotgun"),
-           ("AK47 ammo", "Ak47Ammo", "ammo_ak47"), ("sniper ammo", "SniperAmmo", "ammo_sniper"),
-           ("Armor", "ArmorPickup", "armor_pickup"), ("Kit", "KitPickup", "kit")]
+# Pick-ups: object name (a template takes its file's name, and items are known by name), picture.
+PICKUPS = [("pistol ammo", "ammo_pistol"), ("shotgun ammo", "ammo_shotgun"), ("AK47 ammo", "ammo_ak47"),
+           ("sniper ammo", "ammo_sniper"), ("Armor", "armor_pickup"), ("Kit", "kit")]
 
 
 def obj(name, pos=(0, 0), components=(), children=(), **extra):
@@ -216,7 +215,7 @@ def player():
         "CanvasTransform": "Canvas",
         "Weapons": [f"{WEAPON_PATH}/Bat", f"{WEAPON_PATH}/Pistol", f"{WEAPON_PATH}/Ak47"],
         "WeaponsCase": [f"{WEAPON_PATH}/{k}" for k in KINDS],
-        "PrefabWeapons": [f"template:Item{k}" for k in KINDS],
+        "PrefabWeapons": [f"template:{k}" for k in KINDS],
         "Bags": ["Body/Torso/Back", "Body/Hip"],
         "TriggerWeapon": "TriggerWeapon", "WatsIsWeapon": mask(L_WEAPON), "WatsIsAmmo": mask(L_PICKUP),
         "BagSprites": BAG_SPRITES,
@@ -517,9 +516,9 @@ def main():
     write("templates/PlayerHud.json", hud())
     write("templates/AmmoPopup.json", ammo_popup())
     for k in KINDS:
-        write(f"templates/Item{k}.json", weapon_item(k))
-    for name, file, pic in PICKUPS:
-        write(f"templates/{file}.json", pickup(name, pic))
+        write(f"templates/{k}.json", weapon_item(k))
+    for name, pic in PICKUPS:
+        write(f"templates/{name}.json", pickup(name, pic))
     write("templates/Bullet.json", projectile("Bullet", 0.08, 0.48))
     write("templates/Pellet.json", projectile("Pellet", 0.1, 0.36))
     write("templates/ShotgunBlast.json", blast())
