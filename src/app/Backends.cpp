@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Screen.h"
+#include "profile/Qel_GlobalData.h"
 #include "platform/SilentAudio.h"
 #include "platform/SynthAudio.h"
 #include "platform/UiSystem.h"
@@ -48,6 +49,9 @@ bool autoplayAvailable() {
     return false;
 }
 
-void prepareGame(const Options& options) {}
+void prepareGame(const Options& options) {
+    // A match started from the command line sees the stored progress, as one started from the menu does.
+    if (options.scene != "Main") Qel_GlobalData::LoadProfile();
+}
 
 }  // namespace app
