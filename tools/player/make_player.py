@@ -317,20 +317,20 @@ def hud():
         stick("AttackStick", (1, 0), (-240, 160), True),
     ])
     buttons = ui("Buttons", rect((0, 0), (1, 1)), [], [
-        round_button("JumpButton", (1, 0), (-470, 90), 110, "icon_jump", "Jump"),
-        round_button("CrouchButton", (1, 0), (-470, 220), 96, "icon_crouch", "SitButton"),
-        round_button("ReloadButton", (1, 0), (-110, 370), 96, "icon_reload", "ReloadWeapon", active=False),
-        round_button("PickUpButton", (1, 0), (-250, 390), 110, "icon_hand", "EquipObjButton", active=False),
+        round_button("JumpButton", (1, 0), (-430, 320), 110, "icon_jump", "Jump"),
+        round_button("CrouchButton", (1, 0), (-500, 180), 96, "icon_crouch", "SitButton"),
+        round_button("ReloadButton", (1, 0), (-110, 400), 96, "icon_reload", "ReloadWeapon", active=False),
+        round_button("PickUpButton", (1, 0), (-260, 420), 110, "icon_hand", "EquipObjButton", active=False),
         round_button("HealButton", (0, 0), (400, 100), 104, "icon_kit", "HealthButton", active=False, children=[
             ui("Hint", rect((0.5, 1), pos=(0, 50), size=(64, 64)), [image("icon_arrow", "#ffd54aff", raycast=False)],
                active=False),
             ui("KitCount", rect((1, 0), pos=(-12, 14), size=(40, 32)), [text("0", 26)]),
         ]),
         ui("SlotButtons", rect((0.5, 0), pos=(0, 0), size=(0, 0)), [], [
-            ui("Slot1", rect((0.5, 0), pos=(-200, 80), size=(64, 64)),
+            ui("Slot1", rect((0.5, 0), pos=(-180, 80), size=(64, 64)),
                [image("button_blue"), {"type": "Button", "target": "PlayerHud", "operation": "ChangeWeapon", "argument": 0}],
                [ui("Label", rect((0, 0), (1, 1)), [text("1", 32)])]),
-            ui("Slot2", rect((0.5, 0), pos=(200, 80), size=(64, 64)),
+            ui("Slot2", rect((0.5, 0), pos=(180, 80), size=(64, 64)),
                [image("button_blue"), {"type": "Button", "target": "PlayerHud", "operation": "ChangeWeapon", "argument": 1}],
                [ui("Label", rect((0, 0), (1, 1)), [text("2", 32)])], active=False),
         ]),
@@ -503,6 +503,29 @@ def physics():
     }
 
 
+def range_scene():
+    """A short firing range for the fighter alone: screenshots, scripted runs and benchmarks."""
+    ground = [obj(f"Ground{i}", (-12 + i * 2.56, -1.5), [sprite("ground_grass", 5)]) for i in range(10)
+              ] if "ground_grass" in ART else []
+    floor = obj("Floor", (0, -1.5), [{"type": "BoxCollider2D", "size": [60, 1], "offset": [0, -0.5]}], ground,
+                tag="Floor", layer=L_GROUND)
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay"},
+                                               rect((0, 0), (1, 1))]}
+    backdrop = [obj("Sky", (0, 1.5), [sprite("sky", -100, size=(20, 11.25))])] if "sky" in ART else []
+    if "hills_far" in ART:
+        backdrop.append(obj("Hills", (-10, -1.2), [sprite("hills_far", -40)]))
+    return {"objects": [
+        obj("Camera", (0, 1.5), [{"type": "Camera", "orthographicSize": 4, "backgroundColor": "#9fd4f5ff"}],
+            tag="MainCamera"),
+        *backdrop, floor,
+        {"name": "Player", "template": "Player", "position": [0, 0.05]},
+        {"name": "Ak47", "template": "Ak47", "position": [-2.5, -1.2]},
+        {"name": "Pistol", "template": "Pistol", "position": [3.5, -1.2]},
+        {"name": "Kit", "template": "Kit", "position": [5, -1.45]},
+        canvas,
+    ]}
+
+
 def write(rel, doc):
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -524,6 +547,7 @@ def main():
     write("templates/ShotgunBlast.json", blast())
     write("templates/BloodHit.json", blood("BloodHit", 14, [1.5, 4], [0.06, 0.14]))
     write("templates/BloodKill.json", blood("BloodKill", 36, [2.5, 6.5], [0.08, 0.2]))
+    write("scenes/PlayerRange.json", range_scene())
     for name, doc in controllers().items():
         write(f"anim/{name}.json", doc)
     if not os.path.exists(os.path.join(ASSETS, "data", "physics.json")):
