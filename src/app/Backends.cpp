@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/Screen.h"
+#include "player/PlayerDesktopControls.h"
+#include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
 #include "platform/SilentAudio.h"
 #include "platform/SynthAudio.h"
@@ -42,16 +44,18 @@ ScriptHooks makeScriptHooks() {
             return "\"" + path + "\" cannot be tapped (off screen, covered or masked)";
         return {};
     };
+    hooks.stick = player::scriptStick;
     return hooks;
 }
 
-bool autoplayAvailable() {
-    return false;
-}
+bool autoplayAvailable() { return true; }
 
 void prepareGame(const Options& options) {
     // A match started from the command line sees the stored progress, as one started from the menu does.
     if (options.scene != "Main") Qel_GlobalData::LoadProfile();
+    // The pilot takes the fighter of every battle scene, including those reached through the menu.
+    if (options.autoplay)
+        eng::engine().onSceneLoaded.push_back([](eng::Scene& scene) { player::attachAutopilot(scene); });
 }
 
 }  // namespace app

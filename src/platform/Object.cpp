@@ -212,11 +212,26 @@ void Object::setPosition(Vec3 world) {
     position_ = {p.x, p.y, world.z - m.z};
 }
 
-float Object::rotation() const {
-    return parent_ ? parent_->rotation() + rotation_ : rotation_;
+// Under a mirrored parent (an odd number of negative scales) turning the object one way turns it the
+// other way on screen, so its local angle counts backwards there: a fighter facing left swings its
+// arms the way it is drawn.
+static bool mirrored(const Object& o) {
+    Vec3 s = o.lossyScale();
+    return s.x * s.y < 0;
 }
+
+float Object::rotation() const {
+    if (!parent_) return rotation_;
+    return parent_->rotation() + (mirrored(*parent_) ? -rotation_ : rotation_);
+}
+
 void Object::setRotation(float worldDeg) {
-    rotation_ = parent_ ? worldDeg - parent_->rotation() : worldDeg;
+    if (!parent_) {
+        rotation_ = worldDeg;
+        return;
+    }
+    float turn = worldDeg - parent_->rotation();
+    rotation_ = mirrored(*parent_) ? -turn : turn;
 }
 
 Vec3 Object::lossyScale() const {

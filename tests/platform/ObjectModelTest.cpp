@@ -250,6 +250,12 @@ TEST_F(ObjectModelTest, TransformsComposeThroughParents) {
     c.setPosition({0, 0, 0});
     EXPECT_NEAR(c.localPosition().y, 1, 1e-5);
     EXPECT_NEAR(c.inverseTransformPoint({2, 2}).x, 1, 1e-5);
+    c.setLocalRotation(30);
+    p.setLocalScale({-2, 2, 1});  // mirrored: the child's turn shows the other way round
+    EXPECT_NEAR(c.rotation(), 60, 1e-5);
+    c.setRotation(45);
+    EXPECT_NEAR(c.localRotation(), 45, 1e-5);
+    EXPECT_NEAR(c.rotation(), 45, 1e-5);
     c.setParent(nullptr);
     EXPECT_NEAR(c.position().x, 0, 1e-5);
     EXPECT_EQ(c.path(), "C");
