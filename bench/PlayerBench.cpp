@@ -1,4 +1,12 @@
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "platform/ArtCatalog.h"
+#include "platform/PictureLibrary.h"
+#include "platform/SceneRenderer.h"
+#include "platform/Screen.h"
+#include "platform/SdlPainter.h"
+#include "platform/TextRenderer.h"
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -9,8 +17,8 @@
 
 namespace {
 
-// One frame of the battle scene while the fighter holds an automatic rifle's trigger.
-void BM_BattleFrameFighterShooting(benchmark::State& state) {
+// The battle scene with the fighter holding an automatic rifle, a few frames in.
+Qel_PlayerController& startShooting() {
     auto& e = eng::engine();
     e.reset();
     e.setAssetsDir(REDAZEV_ASSETS_DIR);
@@ -23,18 +31,51 @@ void BM_BattleFrameFighterShooting(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) e.runFrame(1.f / 60);
     pc->NewEquipWeapon(&scene.instantiate(*rifle, pc->object().position(), 0));
     for (int i = 0; i < 5; ++i) e.runFrame(1.f / 60);
-    for (auto _ : state) {
-        auto* wm = pc->wManager.get();
-        if (wm && wm->AmmoCaseCount == 0) {  // keep it firing, never reloading
-            wm->AmmoCaseCount = wm->MaxAmmoCase;
-            wm->isReload = false;
-        }
-        pc->isAttackMobile = true;
-        pc->InputMobileVectorAttack = {1, 0};
-        e.runFrame(1.f / 60);
+    return *pc;
+}
+
+// Holds the trigger for one more frame, never letting the magazine run dry.
+void shootOneFrame(Qel_PlayerController& pc) {
+    auto* wm = pc.wManager.get();
+    if (wm && wm->AmmoCaseCount == 0) {
+        wm->AmmoCaseCount = wm->MaxAmmoCase;
+        wm->isReload = false;
     }
-    e.reset();
+    pc.isAttackMobile = true;
+    pc.InputMobileVectorAttack = {1, 0};
+    eng::engine().runFrame(1.f / 60);
+}
+
+// One frame of the battle scene while the fighter holds an automatic rifle's trigger.
+void BM_BattleFrameFighterShooting(benchmark::State& state) {
+    eng::setScreenSize({1280, 720});
+    auto& pc = startShooting();
+    for (auto _ : state) shootOneFrame(pc);
+    eng::engine().reset();
 }
 BENCHMARK(BM_BattleFrameFighterShooting)->Unit(benchmark::kMicrosecond);
+
+// The same frame also drawn, as the window draws it, into a 1280x720 software renderer.
+void BM_BattleFrameFighterShootingDrawn(benchmark::State& state) {
+    eng::setScreenSize({1280, 720});
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        eng::PictureLibrary pictures(renderer, eng::ArtCatalog::shared());
+        eng::TextRenderer texts(renderer);
+        auto& pc = startShooting();
+        for (auto _ : state) {
+            shootOneFrame(pc);
+            eng::SdlPainter painter(renderer, pictures, texts);
+            eng::renderScene(*eng::engine().scene(), painter);
+            texts.endFrame();
+            SDL_RenderPresent(renderer);
+        }
+        eng::engine().reset();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_BattleFrameFighterShootingDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
