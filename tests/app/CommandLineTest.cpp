@@ -116,7 +116,9 @@ TEST(CommandLine, ScriptedTapsReachButtonsButNotMaskedRows) {
     ASSERT_EQ(r.code, 0) << r.output;
     auto d = nlohmann::json::parse(readFile(dir / "o.json"));
     for (auto& o : d["objects"])
-        if (o["path"] == "Canvas/Counter") EXPECT_EQ(o["components"]["ShowcaseCounter"]["count"], 2);
+        if (o["path"] == "Canvas/Counter") {
+            EXPECT_EQ(o["components"]["ShowcaseCounter"]["count"], 2);
+        }
 
     writeFile(dir / "masked.txt", "frames 2\ntap Canvas/List/Content/Row8\n");
     r = runRedazev("--headless --scene Sandbox --data-dir " + (dir / "d").string() + " --script " +
@@ -141,7 +143,9 @@ TEST(CommandLine, SandboxPhysicsSettlesOnTheFloor) {
             EXPECT_GT(o["position"][1].get<double>(), -2.8) << path;
             EXPECT_LT(o["position"][1].get<double>(), 0.5) << path;
         }
-        if (path == "TriggerZone") EXPECT_GE(o["components"]["ShowcaseTint"]["entered"].get<int>(), 1);
+        if (path == "TriggerZone") {
+            EXPECT_GE(o["components"]["ShowcaseTint"]["entered"].get<int>(), 1);
+        }
     }
     EXPECT_EQ(crates, 6);
 }

@@ -98,7 +98,9 @@ TEST_F(AnimatorTest, EventFiresOncePerPassThroughItsTime) {
         Animator& a = makeAnimator({{"states", {{{"name", "shoot"}, {"clip", shotClip(c.loop)}}}}});
         for (float dt : c.steps) a.step(dt);
         EXPECT_EQ(listener->shots, c.shots);
-        if (c.shots > 0) EXPECT_EQ(listener->args.front(), "bang");
+        if (c.shots > 0) {
+            EXPECT_EQ(listener->args.front(), "bang");
+        }
     }
 }
 

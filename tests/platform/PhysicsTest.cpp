@@ -116,7 +116,9 @@ TEST_F(PhysicsTest, TriggerEnterStayLeaveWhileCrossing) {
         }
         EXPECT_EQ(probe("Gate").log->front().substr(0, 6 + hullName.size() + 1), "enter:" + hullName + "@");
         EXPECT_EQ(probe("Runner").log->front().substr(0, 11), "enter:Gate@");
-        if (c.colliderOnChild) EXPECT_EQ(probe("Runner/Hull").log->size(), probe("Runner").log->size());
+        if (c.colliderOnChild) {
+            EXPECT_EQ(probe("Runner/Hull").log->size(), probe("Runner").log->size());
+        }
         EXPECT_EQ(probe("Gate").count("stay"), probe("Runner").count("stay"));
     }
 }

@@ -127,7 +127,9 @@ TEST_F(UiFixture, TapReachesAButtonOnlyWhenNothingCoversIt) {
         pointer(InputEvent::Kind::PointerUp, 1, {640, 360});
         frames(1);
         EXPECT_EQ(hits(), c.reaches ? 2 : 0);
-        if (c.reaches) EXPECT_EQ(scene().find("Target")->getComponent<UiTestTarget>()->lastArg, 3);
+        if (c.reaches) {
+            EXPECT_EQ(scene().find("Target")->getComponent<UiTestTarget>()->lastArg, 3);
+        }
     }
 }
 

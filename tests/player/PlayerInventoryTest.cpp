@@ -109,7 +109,6 @@ TEST_F(PlayerInventoryTest, PickUpsByWalkingOver) {
 TEST_F(PlayerInventoryTest, KitsStopAtSix) {
     auto& pc = load();
     frames(5);
-    auto& s = scene();
     for (int i = 0; i < 7; ++i) {
         spawn("Kit", {0, -1.45f, 0});
         frames(3);
@@ -124,7 +123,6 @@ TEST_F(PlayerInventoryTest, FullBagRefusesAmmunitionButNotArmour) {
     held(pc, kPistol).AmmoCount = 170;  // (170 + 30) of 200: exactly 100
     frames(1);
     ASSERT_EQ(pc.InvectoryLengh, 100);
-    auto& s = scene();
     spawn("pistol ammo", {0, -1.45f, 0});
     frames(10);
     EXPECT_EQ(held(pc, kPistol).AmmoCount, 170);
