@@ -30,7 +30,7 @@ void Qel_PlayerController::Damage(int _damage, float dir, eng::Vec2 pos) {
     if (anim) anim->play("Damage");
     eng::Object* effect = nullptr;
     if (Health <= 0) {
-        if (HealthText) HealthText->text = "0";
+        if (HealthText) HealthText->text.assign(1, '0');  // a literal here trips a false g++ 12 warning
         Death(dir);
         effect = ParticleExtraBlood.get();
     } else if (Armor <= 0) {
