@@ -82,9 +82,9 @@ Vec3 readVec3(const json& j, FileLoad& ctx, const char* key, Vec3 fallback) {
     return v;
 }
 
-void loadComponentFields(Component& c, const json& spec, FileLoad& ctx) {
+void loadComponentFields(Component& c, const json& desc, FileLoad& ctx) {
     const ComponentType& type = c.type();
-    for (auto& [key, value] : spec.items()) {
+    for (auto& [key, value] : desc.items()) {
         if (key == "type") continue;
         ctx.field = key;
         if (key == "enabled") {
@@ -104,20 +104,20 @@ void loadComponents(Object& obj, const json& list, FileLoad& ctx) {
         ctx.field = "components";
         throw ctx.error("expected a list of components");
     }
-    for (auto& spec : list) {
+    for (auto& desc : list) {
         ctx.field = "components";
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
             throw ctx.error("each component needs a \"type\"");
-        auto typeName = spec["type"].get<std::string>();
+        auto typeName = desc["type"].get<std::string>();
         const ComponentType* type = TypeRegistry::instance().find(typeName);
         if (!type) throw ctx.error("unknown component type \"" + typeName + "\"");
         Component* c = obj.getComponent(*type);
         if (!c) c = &obj.addComponent(*type);
-        loadComponentFields(*c, spec, ctx);
+        loadComponentFields(*c, desc, ctx);
     }
 }
 
-std::shared_ptr<Object> buildObject(const json& spec, FileLoad& ctx, const std::string& parentPath);
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath);
 
 void loadChildren(Object& obj, const json& list, FileLoad& ctx, const std::string& ownPath) {
     if (!list.is_array()) {
@@ -130,20 +130,20 @@ void loadChildren(Object& obj, const json& list, FileLoad& ctx, const std::strin
     }
 }
 
-std::shared_ptr<Object> buildObject(const json& spec, FileLoad& ctx, const std::string& parentPath) {
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath) {
     ctx.objectPath = parentPath;
     ctx.field.clear();
-    if (!spec.is_object()) throw ctx.error("expected an object description");
-    std::string name = spec.value("name", std::string());
-    if (spec.contains("name") && !spec["name"].is_string()) {
+    if (!desc.is_object()) throw ctx.error("expected an object description");
+    std::string name = desc.value("name", std::string());
+    if (desc.contains("name") && !desc["name"].is_string()) {
         ctx.field = "name";
         throw ctx.error("expected a text");
     }
     std::shared_ptr<Object> obj;
-    if (spec.contains("template")) {
+    if (desc.contains("template")) {
         ctx.field = "template";
-        if (!spec["template"].is_string()) throw ctx.error("expected a template name");
-        auto tname = spec["template"].get<std::string>();
+        if (!desc["template"].is_string()) throw ctx.error("expected a template name");
+        auto tname = desc["template"].get<std::string>();
         Object* tmpl = ctx.templateObject(tname);
         if (!tmpl) throw ctx.error("no template named \"" + tname + "\"");
         Object& copy = ctx.scene().instantiate(*tmpl);  // scene is loading: nothing wakes yet
@@ -157,38 +157,38 @@ std::shared_ptr<Object> buildObject(const json& spec, FileLoad& ctx, const std::
     obj->setName(name);
     std::string ownPath = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.objectPath = ownPath;
-    for (auto& [key, _] : spec.items())
+    for (auto& [key, _] : desc.items())
         if (!kObjectKeys.count(key)) {
             ctx.field = key;
             throw ctx.error("unknown object key");
         }
-    if (spec.contains("tag")) {
+    if (desc.contains("tag")) {
         ctx.field = "tag";
-        if (!spec["tag"].is_string()) throw ctx.error("expected a text");
-        obj->setTag(spec["tag"].get<std::string>());
+        if (!desc["tag"].is_string()) throw ctx.error("expected a text");
+        obj->setTag(desc["tag"].get<std::string>());
     }
-    if (spec.contains("layer")) {
+    if (desc.contains("layer")) {
         ctx.field = "layer";
-        if (!spec["layer"].is_number_integer() || spec["layer"].get<int>() < 0 ||
-            spec["layer"].get<int>() > 31)
+        if (!desc["layer"].is_number_integer() || desc["layer"].get<int>() < 0 ||
+            desc["layer"].get<int>() > 31)
             throw ctx.error("expected a layer 0..31");
-        obj->setLayer(spec["layer"].get<int>());
+        obj->setLayer(desc["layer"].get<int>());
     }
-    obj->setLocalPosition(readVec3(spec, ctx, "position", obj->localPosition()));
-    obj->setLocalScale(readVec3(spec, ctx, "scale", obj->localScale()));
-    if (spec.contains("rotation")) {
+    obj->setLocalPosition(readVec3(desc, ctx, "position", obj->localPosition()));
+    obj->setLocalScale(readVec3(desc, ctx, "scale", obj->localScale()));
+    if (desc.contains("rotation")) {
         ctx.field = "rotation";
-        if (!spec["rotation"].is_number()) throw ctx.error("expected a number");
-        obj->setLocalRotation(spec["rotation"].get<float>());
+        if (!desc["rotation"].is_number()) throw ctx.error("expected a number");
+        obj->setLocalRotation(desc["rotation"].get<float>());
     }
-    if (spec.contains("components")) loadComponents(*obj, spec["components"], ctx);
+    if (desc.contains("components")) loadComponents(*obj, desc["components"], ctx);
     ctx.objectPath = ownPath;
-    if (spec.contains("children")) loadChildren(*obj, spec["children"], ctx, ownPath);
+    if (desc.contains("children")) loadChildren(*obj, desc["children"], ctx, ownPath);
     ctx.objectPath = ownPath;
-    if (spec.contains("active")) {
+    if (desc.contains("active")) {
         ctx.field = "active";
-        if (!spec["active"].is_boolean()) throw ctx.error("expected a bool");
-        obj->setActive(spec["active"].get<bool>());
+        if (!desc["active"].is_boolean()) throw ctx.error("expected a bool");
+        obj->setActive(desc["active"].get<bool>());
     }
     ctx.field.clear();
     return obj;
@@ -224,8 +224,8 @@ void SceneLoader::loadSceneJson(Scene& scene, const json& doc, const std::string
     FileLoad ctx(*this, scene, file, &scene.root());
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw ContentError(file, "", "objects", "a scene file needs a list \"objects\"");
-    for (auto& spec : doc["objects"]) {
-        auto obj = buildObject(spec, ctx, "");
+    for (auto& desc : doc["objects"]) {
+        auto obj = buildObject(desc, ctx, "");
         obj->setParent(&scene.root(), false);
     }
     ctx.resolve();
