@@ -46,13 +46,20 @@ void StartScreen::update() {
     Refresh();
 }
 
+// The guided match ships as its own scene; until it does, Play asks the player to skip it.
+static bool tutorialBuilt() {
+    return std::filesystem::exists(eng::engine().assetsDir() / "scenes" / "Tutorial.json");
+}
+
 void StartScreen::Refresh() {
     if (NicknameText) NicknameText->text = Qel_GlobalData::Nickname;
     if (LevelText) LevelText->text = "Level " + std::to_string(Qel_GlobalData::LevelPlayer);
     if (CoinText) CoinText->text = std::to_string(Qel_GlobalData::Coin);
     if (FlagImage) FlagImage->picture.name = Qel_GlobalData::nameFlag;
-    if (HintText)
-        HintText->text = Qel_GlobalData::TutorialStage > 2 ? "Tap Play to land on the island" : "The guided first match awaits";
+    if (!HintText) return;
+    if (Qel_GlobalData::TutorialStage > 2) HintText->text = "Tap Play to land on the island";
+    else if (tutorialBuilt()) HintText->text = "The guided first match awaits";
+    else HintText->text = "The guided first match is on its way: tap Skip tutorial to play now";
 }
 
 void StartScreen::Play() {
@@ -74,7 +81,7 @@ eng::Routine StartScreen::MatchStartCorountine() {
     if (Qel_GlobalData::TutorialStage > 2) {
         e.loadScene("Game");
     } else if (Qel_GlobalData::TutorialStage == 0) {
-        if (std::filesystem::exists(e.assetsDir() / "scenes" / "Tutorial.json")) {
+        if (tutorialBuilt()) {
             e.loadScene("Tutorial");
         } else {
             eng::log().write("The guided match is not in this build; skip the tutorial to play");
