@@ -1,0 +1,225 @@
+// The bot's description, its registration, its set-up before the first frame (weapon, nickname, flag,
+// skin) and the fixed order of its frame loop.
+#include "bots/Qel_EnemyController.h"
+
+#include <fmt/format.h>
+
+#include "bots/BotRules.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "player/MatchLink.h"
+
+using Self = Qel_EnemyController;
+
+namespace {
+eng::Random& rng() { return eng::engine().random(); }
+void show(const eng::Ref<eng::Object>& o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+}  // namespace
+
+void Qel_EnemyController::describe(eng::TypeBuilder<Self>& b) {
+    b.field("Health", &Self::Health)
+        .field("Armor", &Self::Armor)
+        .field("MaxMoveSpeed", &Self::MaxMoveSpeed)
+        .field("typeWeapon", &Self::typeWeapon)
+        .field("typeWeaponEnemy", &Self::typeWeaponEnemy)
+        .field("Target", &Self::Target)
+        .field("Body", &Self::Body)
+        .field("PhisicsBody", &Self::PhisicsBody)
+        .field("ArmorsObj", &Self::ArmorsObj)
+        .field("ParticleBlood", &Self::ParticleBlood)
+        .field("ParticleExtraBlood", &Self::ParticleExtraBlood)
+        .field("CurrentWeapon", &Self::CurrentWeapon)
+        .field("HitCollider", &Self::HitCollider)
+        .field("HitWeaponCollider", &Self::HitWeaponCollider)
+        .field("Bullet", &Self::Bullet)
+        .field("BulletShotgun", &Self::BulletShotgun)
+        .field("CanvasTransform", &Self::CanvasTransform)
+        .field("PlayerName", &Self::PlayerName)
+        .field("FlagImage", &Self::FlagImage)
+        .field("AllWeapons", &Self::AllWeapons)
+        .field("PrefabWeapons", &Self::PrefabWeapons)
+        .field("Weapons", &Self::Weapons)
+        .field("BagHandle", &Self::BagHandle)
+        .field("BagPistol", &Self::BagPistol)
+        .field("BagMashinegun", &Self::BagMashinegun)
+        .field("TriggerWeapon", &Self::TriggerWeapon)
+        .field("WatsIsWeapon", &Self::WatsIsWeapon)
+        .field("HeadSkin", &Self::HeadSkin)
+        .field("BodySkin", &Self::BodySkin)
+        .field("RightHandSkin", &Self::RightHandSkin)
+        .field("RightHandmSkin", &Self::RightHandmSkin)
+        .field("LeftHandSkin", &Self::LeftHandSkin)
+        .field("LeftHandmSkin", &Self::LeftHandmSkin)
+        .field("RightLegSkin", &Self::RightLegSkin)
+        .field("RightLegmSkin", &Self::RightLegmSkin)
+        .field("LeftLegSkin", &Self::LeftLegSkin)
+        .field("LeftLegmSkin", &Self::LeftLegmSkin)
+        .field("EyesObj", &Self::EyesObj)
+        .field("PlayerObj", &Self::PlayerObj)
+        .field("anim", &Self::anim)
+        .field("rBody", &Self::rBody)
+        .field("gManager", &Self::gManager)
+        .field("TargetEnemy", &Self::TargetEnemy)
+        .field("TargetWeapon", &Self::TargetWeapon)
+        .field("MainCollider", &Self::MainCollider)
+        .field("timeHit", &Self::timeHit)
+        .field("waitAnimShoot", &Self::waitAnimShoot)
+        .field("velocityMagnitude", &Self::velocityMagnitude)
+        .field("randomShootDelay", &Self::randomShootDelay)
+        .field("isWalkBack", &Self::isWalkBack)
+        .field("isAttack", &Self::isAttack)
+        .field("isWeapon", &Self::isWeapon)
+        .field("isSit", &Self::isSit)
+        .field("isDeath", &Self::isDeath)
+        .field("OnlySit", &Self::OnlySit)
+        .field("typeMoved", &Self::typeMoved)
+        .field("randomWeapon", &Self::randomWeapon)
+        .field("numberSkin", &Self::numberSkin)
+        .field("allNames", &Self::allNames)
+        .field("BulletSpeed", &Self::BulletSpeed)
+        .operation("ChangeWeapon", &Self::ChangeWeapon)
+        .operation("ShootEffect", &Self::ShootEffect)
+        .operation("Shot", &Self::ShootEffect);  // the rig's attack clips name their event "Shot"
+}
+ENG_REGISTER(Qel_EnemyController)
+
+Qel_EnemyController::Qel_EnemyController()
+    : allNames{"Mendi", "Skeni", "Hanan", "Arnda", "Beoni", "Iarin", "Zamoi", "Manni", "Winny", "Yreva",
+               "Uilov", "Ainge", "Nelis", "Ekoti", "Ofela", "Usite", "Eyorr", "Gesem", "Zilen", "Gahar",
+               "Qakar", "Kache", "Dannd", "Obrin", "Qelen", "Onema", "Lbara", "Holav", "Benan", "Izahe",
+               "Holek", "Erril", "Benta", "Quroa", "Pelvo", "Xiema", "Reval", "Rarel", "Cithe", "Kalel",
+               "Jando", "Waris", "Geyko", "Iaven", "Yikaa", "Celol", "Dissi", "Frwea", "Laito", "Felyu"} {}
+
+// ---- Registration and set-up ----
+
+void Qel_EnemyController::awake() {
+    gManager = scene().findComponent<Qel_GameManager>();
+    if (gManager) gManager->AllBots.push_back(eng::Ref<eng::Object>(&object()));
+}
+
+void Qel_EnemyController::start() {
+    anim = getComponent<eng::Animator>();
+    rBody = getComponent<eng::Rigidbody2D>();
+    MainCollider = getComponent<eng::CapsuleCollider2D>();
+    PlayerObj = scene().findWithTag("Player");
+    randomWeapon = rng().range(0, 3);
+    SetUpWeapon();
+    NameAndFlag();
+    SkinManager();
+}
+
+void Qel_EnemyController::SetUpWeapon() {
+    const int stage = player::profile::tutorialStage();
+    if (stage >= 3) {
+        StartingWeapon();
+    } else if (stage == 0) {
+        const int step = player::tutorial::step(scene());
+        if (step == 4) TakeWeapon(1, 1, 1);
+        else if (step == 8) TakeWeapon(1, 2, 1);  // the tutorial's shotgun bot carries it in the pistol slot
+    }
+}
+
+void Qel_EnemyController::StartingWeapon() {
+    const float t = gManager ? gManager->SessionTime : 0.f;
+    switch (bots::rules::startingArms(t, randomWeapon)) {
+        case bots::rules::StartArms::Bat: TakeWeapon(0, 0, 0); break;
+        case bots::rules::StartArms::Pistol: TakeWeapon(1, 1, 1); break;
+        case bots::rules::StartArms::LongGun: {
+            TakeWeapon(2, rng().range(2, 5), 2);
+            Armor = rng().range(0, 10) <= 2 ? static_cast<float>(rng().range(10, 50)) : 0.f;
+            if (gManager && gManager->CountWave > 5) Armor = 100;
+            break;
+        }
+        case bots::rules::StartArms::Fists: break;
+    }
+}
+
+// Slot `slot` receives entry `index` of the bot's own weapons, which is shown and taken in hand.
+void Qel_EnemyController::TakeWeapon(int slot, int index, int cls) {
+    if (index >= static_cast<int>(AllWeapons.size()) || !AllWeapons[index]) return;
+    eng::Object* w = AllWeapons[index].get();
+    Weapons[slot] = w;
+    show(Weapons[slot], true);
+    CurrentWeapon = w->getComponent<Qel_WeaponManager>();
+    ChangeWeapon(cls);
+}
+
+void Qel_EnemyController::NameAndFlag() {
+    const std::string& stem = allNames[rng().range(0, static_cast<int>(allNames.size()))];
+    const int number = rng().range(0, 999);
+    if (PlayerName) PlayerName->text = fmt::format("{}{:03d}", stem, number);
+    if (gManager && !gManager->AllFlags.empty() && FlagImage)
+        FlagImage->picture = gManager->AllFlags[rng().range(0, static_cast<int>(gManager->AllFlags.size()))];
+}
+
+void Qel_EnemyController::SkinManager() {
+    numberSkin = bots::rules::skinForRoll(rng().range(0, 200));
+    if (numberSkin == -1) return;
+    for (auto* parts : {&HeadSkin, &BodySkin, &RightHandSkin, &LeftHandSkin, &RightLegSkin, &LeftLegSkin,
+                        &RightHandmSkin, &LeftHandmSkin, &RightLegmSkin, &LeftLegmSkin})
+        if (numberSkin < static_cast<int>(parts->size())) show((*parts)[numberSkin], true);
+    show(EyesObj, false);
+}
+
+// ---- Frame loop ----
+
+void Qel_EnemyController::update() {
+    Ai_Manager();
+    TargetEnemyManager();
+    TargetWeaponManager();
+    TargetManager();
+    MuzzleFlashManager();
+    AttackManager();
+    AnimatorManager();
+    MovementManager();
+    RemoveTarget();
+    LabelManager();
+    ColliderShape();
+}
+
+void Qel_EnemyController::fixedUpdate() { DetectWeaponManager(); }
+
+// The nickname reads the right way round whichever way the body faces; armour shows while it holds.
+void Qel_EnemyController::LabelManager() {
+    if (CanvasTransform) {
+        eng::Vec3 s = CanvasTransform->localScale();
+        eng::Vec3 want{facingX() > 0 ? 0.05f : -0.05f, 0.05f, s.z};
+        if (!(s.x == want.x && s.y == want.y)) CanvasTransform->setLocalScale(want);
+    }
+    for (auto& piece : ArmorsObj) show(piece, Armor > 0);
+}
+
+void Qel_EnemyController::ColliderShape() {
+    if (!MainCollider) return;
+    eng::Vec2 offset{0, isSit ? -0.59f : -0.12f};
+    eng::Vec2 size{0.5f, isSit ? 1.77f : 2.76f};
+    if (!(MainCollider->offset == offset)) MainCollider->setOffset(offset);
+    if (!(MainCollider->size == size)) MainCollider->setSize(size);
+}
+
+// ---- Small helpers ----
+
+float Qel_EnemyController::distanceTo(const eng::Object* o) const {
+    if (!o) return 0;
+    return eng::Vec2::distance(o->position().xy(), object().position().xy());
+}
+
+void Qel_EnemyController::setVelocityX(float vx) {
+    if (rBody) rBody->setVelocity({vx, rBody->velocity().y});
+}
+
+void Qel_EnemyController::face(float sx) {
+    eng::Vec3 s = object().localScale();
+    if (s.x != sx || s.y != 1) object().setLocalScale({sx, 1, s.z});
+}
+
+bool Qel_EnemyController::inBots(const eng::Object* o) const {
+    if (!gManager) return false;
+    for (auto& b : gManager->AllBots)
+        if (b.get() == o) return true;
+    return false;
+}

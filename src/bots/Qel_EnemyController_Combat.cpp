@@ -1,0 +1,189 @@
+// Carrying the decisions out: running to or from the target, facing, crouching, picking up and
+// switching weapons with holsters, the trigger, punches and swings, projectiles and the muzzle flash.
+#include <cmath>
+
+#include "bots/Qel_EnemyController.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "player/Qel_Bullet.h"
+#include "player/Qel_BulletManager.h"
+
+namespace {
+constexpr float kReachRadius = 0.5f;
+constexpr float kShotLife = 0.5f;
+constexpr float kHitSeconds = 0.4f;
+float frameTime() { return eng::gameTime().deltaTime; }
+}  // namespace
+
+void Qel_EnemyController::MovementManager() {
+    MaxMoveSpeed = isWalkBack ? 2.f : (isAttack ? 3.f : 4.f);
+    const float vx = rBody ? rBody->velocity().x : 0.f;
+    velocityMagnitude = std::fabs(vx);
+    if (velocityMagnitude > 0.5f) isSit = false;
+    if (CurrentWeapon) {
+        if (!Target) return;
+        const float tx = Target->position().x, x = object().position().x;
+        if (tx < x) {
+            face(1);
+            isWalkBack = vx > 0.1f;
+        } else if (tx > x) {
+            face(-1);
+            isWalkBack = vx < -0.1f;
+        }
+        return;
+    }
+    if (vx > 0.1f) face(-1);
+    else if (vx < -0.1f) face(1);
+    isWalkBack = false;
+}
+
+void Qel_EnemyController::AnimatorManager() {
+    if (!anim) return;
+    anim->setBool("isBack", isWalkBack);
+    anim->setFloat("speed move", velocityMagnitude);
+    anim->setInt("weapon type", typeWeapon);
+    anim->setBool("Wait", waitAnimShoot > 0);
+    anim->setBool("isSit", isSit);
+}
+
+void Qel_EnemyController::Approach() {
+    if (!Target) return;
+    const float towards = Target->position().x < object().position().x ? -MaxMoveSpeed : MaxMoveSpeed;
+    if (Target.get() == TargetWeapon.get()) {
+        if (isWeapon) EquipObj(TargetWeapon.get());
+        else setVelocityX(towards);
+    } else if (Target.get() == TargetEnemy.get()) {
+        if (!isAttack) setVelocityX(towards);
+    }
+}
+
+void Qel_EnemyController::RunBack() {
+    if (!Target || distanceTo(Target.get()) >= 10) return;
+    setVelocityX(Target->position().x < object().position().x ? MaxMoveSpeed : -MaxMoveSpeed);
+}
+
+void Qel_EnemyController::SitAndJump(int type) {
+    if (type != 1) return;
+    if (rBody) rBody->setVelocity({0, 0});
+    isSit = true;
+}
+
+void Qel_EnemyController::DetectWeaponManager() {
+    if (!TriggerWeapon) return;
+    auto& physics = scene().system<eng::PhysicsWorld>();
+    isWeapon = physics.overlapCircle(TriggerWeapon->position().xy(), kReachRadius,
+                                     static_cast<uint32_t>(WatsIsWeapon)) != nullptr;
+}
+
+void Qel_EnemyController::EquipObj(eng::Object* item) {
+    if (!item) return;
+    auto* itemWm = item->getComponent<Qel_WeaponManager>();
+    ChangeWeapon(itemWm ? itemWm->WeaponType : 0);
+    eng::Object* own = nullptr;
+    for (auto& w : AllWeapons)
+        if (w && w->name() == item->name()) {
+            own = w.get();
+            break;
+        }
+    if (own) {
+        Weapons[typeWeapon] = own;
+        own->setActive(true);
+        if (CurrentWeapon && &CurrentWeapon->object() != own) CurrentWeapon->object().setActive(false);
+        CurrentWeapon = own->getComponent<Qel_WeaponManager>();
+    }
+    if (gManager)
+        std::erase_if(gManager->AllWeapons, [&](const eng::Ref<eng::Object>& r) { return r.get() == item; });
+    item->setActive(false);
+    scene().destroy(*item);
+    TargetWeapon = nullptr;
+    Target = nullptr;
+}
+
+void Qel_EnemyController::ChangeWeapon(int number) {
+    if (typeWeapon != number && typeWeapon >= 0 && typeWeapon < 3 && Weapons[typeWeapon]) {
+        const eng::Ref<eng::Object>* bags[] = {&BagHandle, &BagPistol, &BagMashinegun};
+        if (eng::Object* bag = bags[typeWeapon]->get())
+            if (eng::Object* lookAlike = bag->findChild(Weapons[typeWeapon]->name())) lookAlike->setActive(true);
+    }
+    typeWeapon = number;
+}
+
+void Qel_EnemyController::Shoot(bool start) {
+    if (randomShootDelay <= 0) {
+        if (CurrentWeapon && (typeWeapon == 1 || typeWeapon == 2)) {
+            start ? CurrentWeapon->Shoot() : CurrentWeapon->StopShoot();
+        } else if (CurrentWeapon && typeWeapon == 0) {
+            if (start && timeHit <= 0) {
+                if (anim) anim->play("Hit weapon");
+                timeHit = 0.5f;
+            }
+        } else if (!CurrentWeapon) {
+            if (start && TargetEnemy && distanceTo(TargetEnemy.get()) < 4 && timeHit <= 0) {
+                if (anim) anim->play("Hit");
+                timeHit = 0.45f;
+                waitAnimShoot = 2;
+            }
+        }
+        randomShootDelay = eng::engine().random().range(0.f, 1.5f);
+    } else {
+        randomShootDelay -= frameTime();
+    }
+    if (timeHit > 0) timeHit -= frameTime();
+}
+
+void Qel_EnemyController::ShootEffect() {
+    if (typeWeapon == 0) {
+        startRoutine(HitCorountine());
+        return;
+    }
+    if (!CurrentWeapon) return;
+    Qel_WeaponManager& wm = *CurrentWeapon;
+    const bool shotgun = wm.object().name() == "Shotgun";
+    eng::Object* tmpl = (shotgun ? BulletShotgun : Bullet).get();
+    if (!tmpl) return;
+    auto& rnd = eng::engine().random();
+    const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : wm.object().position();
+    const float angle = static_cast<float>(rnd.range(-2, 2));
+    eng::Object& shot = scene().instantiate(*tmpl, at, angle);
+    const bool facingLeft = facingX() > 0;
+    const int damage = rnd.range(wm.Damage[0], wm.Damage[1]);
+    if (shotgun) {
+        eng::Vec3 s = shot.localScale();
+        shot.setLocalScale({facingLeft ? 1.f : -1.f, s.y, s.z});
+        if (auto* blast = shot.getComponent<Qel_Bullet>()) blast->Damage = damage;
+    } else {
+        eng::Vec2 v = shot.right() * BulletSpeed;
+        if (facingLeft) v = -v;
+        if (auto* body = shot.getComponent<eng::Rigidbody2D>()) body->setVelocity(v);
+        if (auto* bm = shot.getComponent<Qel_BulletManager>()) bm->Damage = damage;
+        // The tracer's bright head leads the way it flies.
+        if (auto* sr = shot.getComponentInChildren<eng::SpriteRenderer>()) sr->flipX = facingLeft;
+    }
+    scene().destroy(shot, kShotLife);
+    if (!wm.ShotSound.empty())
+        if (auto* audio = eng::engine().audio()) audio->play(wm.ShotSound);
+    if (eng::Object* flash = wm.object().child(0))
+        if (auto* sr = flash->getComponent<eng::SpriteRenderer>()) sr->color = eng::Color::white();
+    waitAnimShoot = 1.5f;
+}
+
+eng::Routine Qel_EnemyController::HitCorountine() {
+    eng::Ref<eng::Collider> volume = CurrentWeapon ? HitWeaponCollider : HitCollider;
+    if (!volume) co_return;
+    volume->setEnabled(true);
+    co_await eng::WaitSeconds{kHitSeconds};
+    if (volume) volume->setEnabled(false);
+}
+
+void Qel_EnemyController::MuzzleFlashManager() {
+    if (!CurrentWeapon || (typeWeapon != 1 && typeWeapon != 2)) return;
+    eng::Object* flash = CurrentWeapon->object().child(0);
+    auto* sr = flash ? flash->getComponent<eng::SpriteRenderer>() : nullptr;
+    if (!sr || sr->color.a <= 0) return;
+    const float t = frameTime() * 40;
+    sr->color = eng::Color::lerp(sr->color, {1, 1, 1, 0}, t > 1 ? 1 : t);
+}

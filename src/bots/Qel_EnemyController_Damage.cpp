@@ -1,0 +1,102 @@
+// Hits (armour first, then health), blood, the death into a thrown ragdoll, the weapons dropped as
+// loot and the daily missions a kill by the player advances.
+#include <cmath>
+
+#include "bots/BotRules.h"
+#include "bots/Qel_EnemyController.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "player/MatchLink.h"
+#include "player/Qel_DeadScript.h"
+#include "player/Qel_PlayerController.h"
+#include "profile/Qel_GlobalData.h"
+
+namespace {
+constexpr float kCorpseThrow = 1500;
+constexpr float kBloodSeconds = 1;
+constexpr float kRemoveSeconds = 5;
+constexpr int kTutorialLootAmmo = 35;
+}  // namespace
+
+void Qel_EnemyController::Damage(int damage, float dir, eng::Vec2 pos, bool isPlayer) {
+    if (Armor <= 0) Health -= static_cast<float>(damage);
+    else Armor -= static_cast<float>(damage);
+    if (anim) anim->play("Damage");
+    eng::Object* effect = nullptr;
+    if (Health <= 0) {
+        const bool wasAlive = !isDeath;
+        Death(dir);
+        if (wasAlive && isPlayer) {
+            if (gManager) gManager->CountKill += 1;
+            MissionChecker();
+        }
+        effect = ParticleExtraBlood.get();
+    } else if (Armor <= 0) {
+        effect = ParticleBlood.get();
+    }
+    if (effect) scene().destroy(scene().instantiate(*effect, eng::Vec3{pos}, 0), kBloodSeconds);
+}
+
+void Qel_EnemyController::Death(float dir) {
+    if (isDeath) return;
+    isDeath = true;
+    if (gManager) gManager->GeneralCountPlayers -= 1;
+    if (Body) Body->setActive(false);
+    if (PhisicsBody) {
+        // The ragdoll copies the figure's facing; its bodies are then thrown in world space.
+        eng::Vec3 s = PhisicsBody->localScale();
+        PhisicsBody->setLocalScale({std::fabs(s.x) * (facingX() > 0 ? 1.f : -1.f), s.y, s.z});
+        PhisicsBody->setActive(true);
+    }
+    if (CanvasTransform) CanvasTransform->setActive(false);
+    if (auto* col = object().getComponent<eng::Collider>()) col->setEnabled(false);
+    if (PhisicsBody)
+        if (auto* corpse = PhisicsBody->getComponent<Qel_DeadScript>()) corpse->Damage(dir * kCorpseThrow);
+    if (rBody) rBody->setBodyType(eng::BodyType::Static);
+    if (gManager) {
+        std::erase_if(gManager->AllBots, [&](const eng::Ref<eng::Object>& r) { return r.get() == &object(); });
+        gManager->SpawnDeadInfo(FlagImage ? FlagImage->picture : eng::Picture{}, PlayerName ? PlayerName->text : "");
+    }
+    LootGenerate();
+    setEnabled(false);
+    // The spawned copy of the bot template is this object's parent.
+    eng::Object* holder = object().parent();
+    if (!holder || holder == &scene().root()) holder = &object();
+    scene().destroy(*holder, kRemoveSeconds);
+}
+
+void Qel_EnemyController::LootGenerate() {
+    const int stage = player::profile::tutorialStage();
+    if (stage == 1 || stage == 2) return;
+    auto& rnd = eng::engine().random();
+    for (auto& held : Weapons) {
+        if (!held) continue;
+        eng::Object* prefab = nullptr;
+        for (auto& p : PrefabWeapons)
+            if (p && p->name() == held->name()) {
+                prefab = p.get();
+                break;
+            }
+        if (!prefab) continue;
+        eng::Object& item = scene().instantiate(*prefab, object().position(), 0);
+        if (stage == 0)
+            if (auto* wm = item.getComponent<Qel_WeaponManager>()) wm->AmmoCount = kTutorialLootAmmo;
+        item.setName(held->name());
+        const int a = rnd.range(-150, 150);
+        const int b = rnd.range(-150, 150);
+        if (auto* body = item.getComponent<eng::Rigidbody2D>())
+            body->addForce({-facingX() * static_cast<float>(a + 200), object().up().y * static_cast<float>(b + 200)});
+        if (gManager && gManager->LevelIsCurrent) item.setParent(gManager->LevelIsCurrent.get());
+    }
+}
+
+void Qel_EnemyController::MissionChecker() {
+    std::string weapon;
+    if (PlayerObj)
+        if (auto* pc = PlayerObj->getComponent<Qel_PlayerController>(); pc && pc->CurrentWeapon)
+            weapon = pc->CurrentWeapon->name();
+    for (int index : Qel_GlobalData::SelectedActiveMission)
+        if (bots::rules::killCounts(index, weapon))
+            player::profile::setMissionValue(index, player::profile::missionValue(index) + 1);
+}
