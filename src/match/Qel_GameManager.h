@@ -123,6 +123,8 @@ private:
     eng::Routine DeadInfoCorountine();
     eng::Routine SlowMotionCorountine(float time);
     eng::Routine ButtonsCorountine(std::string name);
+    eng::Routine TravelCorountine(eng::Ref<eng::Object> from, eng::Ref<eng::Object> to);
+    void ClearDotPath();
 
     bool gameOverRunning_ = false;  // a game-over routine has begun (guards a second start)
 };

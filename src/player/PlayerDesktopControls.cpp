@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
+#include "match/Qel_GameManager.h"
 #include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
@@ -130,7 +131,8 @@ void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
     b.field("SightRange", &PlayerAutopilot::SightRange)
         .field("KeepDistance", &PlayerAutopilot::KeepDistance)
         .field("HealBelow", &PlayerAutopilot::HealBelow)
-        .field("TurnAfter", &PlayerAutopilot::TurnAfter);
+        .field("TurnAfter", &PlayerAutopilot::TurnAfter)
+        .field("LeaveAfter", &PlayerAutopilot::LeaveAfter);
 }
 ENG_REGISTER(PlayerAutopilot)
 
@@ -189,6 +191,18 @@ void PlayerAutopilot::poll() {
     if (wantHeal && !healing && pc->ButtonHealth && pc->ButtonHealth->activeInScene())
         player::pressButton(pc->ButtonHealth.get(), *pc, nullptr);
 
+    // Now and then the pilot moves on: after LeaveAfter seconds in one place it stops turning round, so
+    // it walks off an end of the area, and takes the first passage it stands in.
+    auto* gm = scene().findComponent<Qel_GameManager>();
+    if (gm && gm->currentNameLevel != place_) {
+        place_ = gm->currentNameLevel;
+        placeTime_ = 0;
+    }
+    placeTime_ += dt;
+    const bool leaving = gm && placeTime_ > LeaveAfter;
+    if (leaving && !threat && gm->TravelButton && gm->TravelButton->activeInScene())
+        player::pressButton(gm->TravelButton.get(), *pc, nullptr);
+
     // Feet.
     bool walk = true;
     int dir = walkDir_;
@@ -197,7 +211,8 @@ void PlayerAutopilot::poll() {
     else if (goal && goalDist > 0.2f) dir = goal->position().x < me.x ? -1 : 1;
     else if (threat) dir = enemy->position().x < me.x ? -1 : 1;
     walkTime_ += dt;
-    if (walkTime_ > TurnAfter) {
+    // While leaving it walks three times as long, enough to cross any area, unless something blocks it.
+    if (walkTime_ > (leaving ? 3 * TurnAfter : TurnAfter)) {
         walkTime_ = 0;
         walkDir_ = -walkDir_;
     }

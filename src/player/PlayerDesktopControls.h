@@ -47,6 +47,7 @@ public:
     float KeepDistance = 3;    // stops walking when an enemy is this close
     float HealBelow = 60;
     float TurnAfter = 9;       // seconds of walking one way before turning round
+    float LeaveAfter = 30;     // seconds in one place before heading for the next area
 
     void awake() override;
     void poll();
@@ -55,6 +56,8 @@ private:
     player::StickDriver move_, attack_;
     int walkDir_ = -1;
     float walkTime_ = 0, stuckTime_ = 0;
+    std::string place_;  // the area the pilot is in, and for how long
+    float placeTime_ = 0;
 };
 
 namespace player {

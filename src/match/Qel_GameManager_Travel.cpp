@@ -1,0 +1,99 @@
+// The match manager's travel between areas and into houses, behind the black fade.
+#include <algorithm>
+
+#include "match/Qel_CameraManager.h"
+#include "match/Qel_GameManager.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/Qel_TutorialManager.h"
+
+namespace {
+
+constexpr float kTravelFadeSeconds = 0.5f;
+constexpr float kHouseStepBack = 5.0f;  // inside a house the player starts this far left of the door
+constexpr const char* kHouseName = "house";
+
+bool guidedStep(const Qel_GameManager& gm, int step) {
+    return Qel_GlobalData::TutorialStage == 0 && gm.tManager && gm.tManager->step == step;
+}
+
+void setActive(const eng::Ref<eng::Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void Qel_GameManager::Travel(std::string nameCase) {
+    if (isTravel) return;
+    auto to = std::find_if(AllLevels.begin(), AllLevels.end(),
+                           [&](const eng::Ref<eng::Object>& l) { return l && l->name() == nameCase; });
+    if (to == AllLevels.end()) return;  // no area of that name: the scene's mistake
+    startRoutine(TravelCorountine(currentLevels, *to));
+    if (guidedStep(*this, 7)) ClearDotPath();
+}
+
+void Qel_GameManager::TravelButtonDown() {
+    Travel(NameLevelTrigger);
+    if (guidedStep(*this, 3)) {
+        tManager->ShowMessage("Kill him before he kills you.", 1);
+        tManager->step = 4;
+    }
+}
+
+void Qel_GameManager::TravelHouseButtonDown() {
+    if (isTravel || !targetHouse) return;
+    if (player) savePos = player->position().xy();
+    startRoutine(TravelCorountine(currentLevels, targetHouse));
+    if (guidedStep(*this, 3)) ClearDotPath();
+}
+
+eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::Ref<eng::Object> to) {
+    isTravel = true;
+    if (BlackPanel) BlackPanel->play("Close");
+    co_await eng::WaitSeconds{kTravelFadeSeconds};
+
+    if (cManager) cManager->borders = {};
+    if (BlackPanel) BlackPanel->play("Open");
+    setActive(from, false);
+    setActive(to, true);
+    setActive(TravelButtonHouse, false);
+
+    const bool house = to && to->name() == kHouseName;
+    if (!house) {
+        eng::Object* back = to && from ? to->findChild(from->name()) : nullptr;
+        eng::Vec3 arrival{savePos.x, savePos.y, 0};
+        if (back && back->child(0)) arrival = back->child(0)->position();
+        if (player) player->setPosition(arrival);
+        if (cManager) cManager->setEnabled(true);
+    } else {
+        if (cManager) cManager->setEnabled(false);  // the view stays on the door
+        // The fighter's rig, or the fighter itself when it stands at the top of the scene.
+        eng::Object* rig = player ? player->parent() : nullptr;
+        if (!rig || rig == &scene().root()) rig = player.get();
+        if (rig) {
+            eng::Vec3 p = rig->position();
+            rig->setPosition({p.x - kHouseStepBack, p.y, 0});
+        }
+    }
+
+    LevelIsCurrent = currentLevels = to;
+    currentNameLevel = to ? to->name() : "";
+    isTravel = false;
+    setActive(TravelButton, false);
+    if (!house) NewBorders();
+    isHouse = house;
+    RePosMap(currentNameLevel);
+
+    if (Qel_GlobalData::TutorialStage > 2) {
+        SpawnBot(to.get(), eng::engine().random().range(1, 5));
+    } else if (Qel_GlobalData::TutorialStage == 0 && tManager) {
+        if (tManager->step == 4 && tManager->OtherObj.size() > 2) setActive(tManager->OtherObj[2], true);
+    }
+}
+
+void Qel_GameManager::ClearDotPath() {
+    if (mManager) mManager->object().send("ClearDotPath");
+}
