@@ -382,12 +382,13 @@ void Qel_GameManager::RePosMap(const std::string& name) {
 
 // ---- Steps that come with spawning, the zone, travel and the guidance arrows ----
 
-void Qel_GameManager::SpawnLoot() {}                                           // spawning
-void Qel_GameManager::SpawnBot(eng::Object*, int) {}                           // spawning
 void Qel_GameManager::WaveManager() {}                                         // closing zone
 void Qel_GameManager::TutorialCloseZone() {}                                   // closing zone
 void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>&) {}        // closing zone
 void Qel_GameManager::FaticManager() {}                                        // closing zone
+void Qel_GameManager::Travel(std::string) {}                                   // travel
+void Qel_GameManager::TravelButtonDown() {}                                    // travel
+void Qel_GameManager::TravelHouseButtonDown() {}                               // travel
 void Qel_GameManager::GetArrowCurrentPath() {}                                 // guidance arrows
 
 ENG_REGISTER(Qel_GameManager)

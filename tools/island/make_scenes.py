@@ -39,6 +39,12 @@ def has_type(name):
     return False
 
 
+# Loot by rarity: entries 0 to 5 common, 6 and 7 uncommon (the likeliest class), 8 on rare.
+LOOTS = ["pistol ammo", "shotgun ammo", "AK47 ammo", "sniper ammo", "Kit", "Armor",
+         "Pistol", "Bat",
+         "Shotgun", "Ak47", "Sniper"]
+
+
 def has_template(name):
     return os.path.exists(os.path.join(ASSETS, "templates", name + ".json"))
 
@@ -457,6 +463,9 @@ def game_scene():
     }
     if has_template("Bot"):
         manager["BotObj"] = "template:Bot"
+    loots = [name for name in LOOTS if has_template(name)]
+    if len(loots) == len(LOOTS):
+        manager["Loots"] = ["template:" + name for name in loots]
     # The message box hides itself, so its component lives on an object that stays active.
     tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
     objects = [
