@@ -386,9 +386,6 @@ void Qel_GameManager::WaveManager() {}                                         /
 void Qel_GameManager::TutorialCloseZone() {}                                   // closing zone
 void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>&) {}        // closing zone
 void Qel_GameManager::FaticManager() {}                                        // closing zone
-void Qel_GameManager::Travel(std::string) {}                                   // travel
-void Qel_GameManager::TravelButtonDown() {}                                    // travel
-void Qel_GameManager::TravelHouseButtonDown() {}                               // travel
 void Qel_GameManager::GetArrowCurrentPath() {}                                 // guidance arrows
 
 ENG_REGISTER(Qel_GameManager)
