@@ -386,6 +386,5 @@ void Qel_GameManager::WaveManager() {}                                         /
 void Qel_GameManager::TutorialCloseZone() {}                                   // closing zone
 void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>&) {}        // closing zone
 void Qel_GameManager::FaticManager() {}                                        // closing zone
-void Qel_GameManager::GetArrowCurrentPath() {}                                 // guidance arrows
 
 ENG_REGISTER(Qel_GameManager)

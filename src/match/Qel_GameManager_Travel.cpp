@@ -3,6 +3,8 @@
 
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
+#include "navigation/Qel_PathManager.h"
+#include "platform/Camera.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -21,8 +23,10 @@ bool guidedStep(const Qel_GameManager& gm, int step) {
 }
 
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
-    if (o) o->setActive(on);
+    if (o && o->activeSelf() != on) o->setActive(on);
 }
+
+Qel_PathManager* pathFinder(const eng::Ref<eng::Component>& c) { return dynamic_cast<Qel_PathManager*>(c.get()); }
 
 }  // namespace
 
@@ -91,9 +95,54 @@ eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::
         SpawnBot(to.get(), eng::engine().random().range(1, 5));
     } else if (Qel_GlobalData::TutorialStage == 0 && tManager) {
         if (tManager->step == 4 && tManager->OtherObj.size() > 2) setActive(tManager->OtherObj[2], true);
+        if (tManager->step == 7 && tManager->OtherObj.size() > 7 && tManager->OtherObj[7])
+            if (auto* finder = pathFinder(pManager)) finder->TargetVectorPos(tManager->OtherObj[7]->position().xy());
+    }
+}
+
+// ---- Guidance arrows ----
+
+void Qel_GameManager::GetArrowCurrentPath() {
+    auto arrow = [&](size_t i, bool on) { setActive(ArrowsPath[i], on); };
+    const int stage = Qel_GlobalData::TutorialStage;
+    if (stage <= 2 && tManager && tManager->step == 7) {
+        arrow(1, true);
+        return;
+    }
+    auto* finder = pathFinder(pManager);
+    // The route's target mark on the map stands for the map's target icon: both show while a target is set.
+    const bool targetSet = finder && finder->Target && finder->Target->activeSelf();
+    eng::Object* exit = nullptr;
+    if (targetSet && currentLevels)
+        for (auto& box : finder->CurBox)
+            if (box && box->name() != currentNameLevel)
+                if (eng::Object* e = currentLevels->findChild(box->name())) exit = e;
+    if (!exit || !cManager || !cManager->mainCam) {
+        // No target, or no box of the route is reached through an exit of this place.
+        for (size_t i = 0; i < ArrowsPath.size(); ++i) arrow(i, false);
+        return;
+    }
+    const float x = exit->position().x;
+    const float camX = cManager->mainCam->object().position().x;
+    const float half = cManager->mainCam->halfWidth();
+    if (x < camX - half) {
+        arrow(0, true), arrow(1, false), arrow(2, false);
+    } else if (x > camX + half) {
+        arrow(1, true), arrow(0, false), arrow(2, false);
+    } else {
+        arrow(0, false), arrow(1, false), arrow(2, true);
+        eng::Object* mark = ArrowsPath[2].get();
+        if (!mark) return;
+        if (stage > 2) {
+            mark->setPosition({x, mark->position().y, 0});
+        } else if (stage == 0 && tManager && (tManager->step == 2 || tManager->step == 3) &&
+                   !tManager->OtherObj.empty() && tManager->OtherObj[0]) {
+            mark->setPosition(tManager->OtherObj[0]->position());
+        }
     }
 }
 
 void Qel_GameManager::ClearDotPath() {
     if (mManager) mManager->object().send("ClearDotPath");
+    else if (auto* finder = pathFinder(pManager)) finder->AllClear();  // a scene with no map on screen
 }

@@ -3,6 +3,7 @@
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
 #include "match/Qel_TravelTrigger.h"
+#include "navigation/Qel_PathManager.h"
 #include "platform/Animator.h"
 #include "tests/profile/ProfileFixture.h"
 
@@ -272,6 +273,86 @@ TEST_F(TravelTest, TheHouseKeepsThePlayerInView) {
     frames(2);
     EXPECT_LE(player().position().x, camX + half + 1e-3);
     EXPECT_TRUE(logged("2"));
+}
+
+}  // namespace
+
+namespace {
+
+// The travel scene with a small map (one box per area, three dots each, A1 linked to B1 and C1) and
+// the three guidance marks.
+json sceneWithMap() {
+    json doc = travelScene();
+    auto box = [](const std::string& name, float x, json near) {
+        json dots = json::array();
+        for (int i = 0; i < 3; ++i) dots.push_back({{"name", "Dot" + std::to_string(i)}, {"position", {-0.3 + 0.3 * i, 0}}});
+        return json{{"name", name},
+                    {"position", {x, 50}},
+                    {"components", {{{"type", "Qel_NeighborManager"}, {"Neighbor", near}}}},
+                    {"children", {{{"name", "Dots"}, {"children", dots}}}}};
+    };
+    json map = {{"name", "Map"},
+                {"components",
+                 {{{"type", "Qel_PathManager"},
+                   {"ContainerBox", {"Map/A1", "Map/B1", "Map/C1"}},
+                   {"Player", "Map/PlayerPoint"},
+                   {"Target", "Map/Target"},
+                   {"DorCurrentPath", "Map/Route"}}}},
+                {"children",
+                 {box("A1", 0, {"Map/B1", "Map/C1"}), box("B1", 2, {"Map/A1"}), box("C1", -2, {"Map/A1"}),
+                  {{"name", "PlayerPoint"}, {"position", {0, 50}}},
+                  {{"name", "Target"}, {"active", false}},
+                  {{"name", "Route"}}}}};
+    doc["objects"].push_back(map);
+    doc["objects"].push_back({{"name", "Arrows"},
+                              {"children",
+                               {{{"name", "Left"}, {"active", false}},
+                                {{"name", "Right"}, {"active", false}},
+                                {{"name", "Mark"}, {"active", false}, {"position", {0, 3}}}}}});
+    for (auto& o : doc["objects"])
+        if (o["name"] == "GameManager") o["components"][0]["ArrowsPath"] = {"Arrows/Left", "Arrows/Right", "Arrows/Mark"};
+    return doc;
+}
+
+class GuidanceArrowTest : public TravelTest {};
+
+// The marks point to the exit that leads along the route: an arrow while it is off screen, a mark
+// over it while it is in view.
+TEST_F(GuidanceArrowTest, MarksPointToTheExitAlongTheRoute) {
+    struct Case {
+        const char* target;
+        float camX;
+        bool left, right, mark;
+    };
+    const Case cases[] = {
+        {"B1", 0, false, true, false},   // B1's exit at x = 20, right of the view
+        {"C1", 0, true, false, false},   // C1's exit at x = -20, left of it
+        {"B1", 15, false, false, true},  // the exit in view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + std::to_string(c.camX));
+        G::TutorialStage = 1;
+        load(sceneWithMap(), "Game");
+        frames(1);
+        G::TutorialStage = 3;
+        cam().setEnabled(false);
+        auto rig = cam().object().position();
+        cam().object().setPosition({c.camX, rig.y, rig.z});
+        frames(1);
+        EXPECT_FALSE(shown("Arrows/Left") || shown("Arrows/Right") || shown("Arrows/Mark"));  // no target yet
+        auto* finder = scene().find("Map")->getComponent<Qel_PathManager>();
+        auto dot = scene().find(std::string("Map/") + c.target)->child(0)->child(1)->position();
+        finder->TargetVectorPos({dot.x, dot.y});
+        ASSERT_EQ(finder->CurBox.size(), 2u);
+        frames(1);
+        EXPECT_EQ(shown("Arrows/Left"), c.left);
+        EXPECT_EQ(shown("Arrows/Right"), c.right);
+        EXPECT_EQ(shown("Arrows/Mark"), c.mark);
+        if (c.mark) {
+            EXPECT_FLOAT_EQ(scene().find("Arrows/Mark")->position().x, 20);
+            EXPECT_FLOAT_EQ(scene().find("Arrows/Mark")->position().y, 3);
+        }
+    }
 }
 
 }  // namespace

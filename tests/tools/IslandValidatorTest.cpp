@@ -48,6 +48,14 @@ json& levels(json& doc) {
     throw std::runtime_error("no Levels");
 }
 
+// A box of the navigator map.
+json* mapBox(json& doc, const std::string& name) {
+    for (auto& o : doc["objects"])
+        if (o["name"] == "Navigator")
+            return child(*child(*child(*child(o, "MiniMap"), "Window"), "Map"), name);
+    throw std::runtime_error("no Navigator");
+}
+
 class IslandValidatorTest : public ::testing::Test {
 protected:
     fs::path write(const json& doc) {
@@ -96,6 +104,17 @@ TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
         {"no loot points",
          [](json& d) { (*child(levels(d), "D4"))["children"][0]["children"].back()["children"] = json::array(); },
          "the last child must be the loot-point container"},
+        {"map box loses a neighbour",
+         [](json& d) { (*mapBox(d, "B2"))["components"][2]["Neighbor"].erase(0); },
+         "Navigator/MiniMap/Window/Map/B2: map box lists neighbours"},
+        {"map box without dots", [](json& d) { (*mapBox(d, "C3"))["children"][0]["children"] = json::array(); },
+         "Navigator/MiniMap/Window/Map/C3: map box needs its row of dots"},
+        {"map boxes swapped",
+         [](json& d) {
+             std::swap((*mapBox(d, "A1"))["components"][0]["anchoredPosition"],
+                       (*mapBox(d, "B1"))["components"][0]["anchoredPosition"]);
+         },
+         "map box A1 must stand left of B1"},
     };
     for (const auto& c : cases) {
         json doc = gameScene();

@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 import island  # noqa: E402
+import navigator_map  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 FLAG_DIR = "/usr/share/iso-flags-png-320x240"
@@ -477,6 +478,10 @@ def game_scene():
         {"name": "Houses", "children": houses},
         player_object(),
         hud,
+    ]
+    if has_type("Qel_PathManager"):
+        objects.append(navigator_map.navigator(rect, ui, image))
+    objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},
     ]

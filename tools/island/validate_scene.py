@@ -9,7 +9,10 @@
 - every house door is named by an index of the manager's houses, and that house is named "house",
   has a loot point as its second child and an exit back named like the door's area;
 - references of the manager resolve to objects, and "template:Name" references to template files;
-- map boxes, where the scene has them, list the same neighbours as the exits.
+- map boxes, where the scene has them, list the same neighbours as the exits;
+- the path finder, where the scene has one, holds the sixteen map boxes, each with its row of dots
+  (the children of its first child), laid out as the island's grid (A to D left to right, 1 to 4 top
+  to bottom), and its line, player point, target mark and route parent resolve.
 
 Usage: validate_scene.py SCENE.json [--templates DIR]. Prints one line per problem and exits with 1
 when there is any, 0 when the scene is sound.
@@ -188,7 +191,49 @@ def validate(doc, templates_dir, label):
                 if box_name in exits_of and listed != exits_of[box_name]:
                     bad(p, "map box lists neighbours %s but the area's exits lead to %s"
                         % (sorted(listed), sorted(exits_of[box_name])))
+            for c in components(o, "Qel_PathManager"):
+                check_path_finder(scene, c, p, bad)
     return problems
+
+
+def local_position(obj):
+    """Where an object stands in its parent: a UI rectangle's anchored position, else its position."""
+    for c in components(obj, "RectTransform"):
+        return list(c.get("anchoredPosition", [0, 0]))[:2]
+    return list(obj.get("position", [0, 0]))[:2]
+
+
+def check_path_finder(scene, finder, path, bad):
+    for field in ("Line", "Player", "Target", "DorCurrentPath"):
+        ref = finder.get(field)
+        if not isinstance(ref, str) or scene.find(ref) is None:
+            bad(path, "path finder field %s refers to \"%s\", which is no object of the scene" % (field, ref))
+    boxes = {}
+    for ref in finder.get("ContainerBox", []):
+        box = scene.find(ref) if isinstance(ref, str) else None
+        if box is None:
+            bad(path, "map box \"%s\" is no object of the scene" % ref)
+            continue
+        boxes[box.get("name")] = box
+        if not components(box, "Qel_NeighborManager"):
+            bad(ref, "map box has no Qel_NeighborManager")
+        kids = box.get("children", [])
+        if not kids or len(kids[0].get("children", [])) < 2:
+            bad(ref, "map box needs its row of dots as the children of its first child")
+    if sorted(boxes) != sorted(AREAS) or len(finder.get("ContainerBox", [])) != len(AREAS):
+        bad(path, "ContainerBox must hold the sixteen map boxes A1 to D4 once each, holds %s" % sorted(boxes))
+        return
+    for name, box in boxes.items():
+        x, y = local_position(box)
+        col, row = "ABCD".index(name[0]), "1234".index(name[1])
+        if col < 3:
+            east = local_position(boxes["ABCD"[col + 1] + name[1]])
+            if not x < east[0]:
+                bad(path, "map box %s must stand left of %s" % (name, "ABCD"[col + 1] + name[1]))
+        if row < 3:
+            south = local_position(boxes[name[0] + "1234"[row + 1]])
+            if not y > south[1]:
+                bad(path, "map box %s must stand above %s" % (name, name[0] + "1234"[row + 1]))
 
 
 def main():
@@ -207,7 +252,7 @@ def main():
     for p in problems:
         print(p)
     if not problems:
-        print("%s: the island's exits, houses and loot points agree" % os.path.basename(args.scene))
+        print("%s: the island's exits, houses, loot points and map agree" % os.path.basename(args.scene))
     return 1 if problems else 0
 
 
