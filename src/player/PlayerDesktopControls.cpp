@@ -166,7 +166,9 @@ void PlayerAutopilot::poll() {
             for (auto& s : pc->WeaponsEqipid)
                 if (s && s->name() == w->name() && w->name() != "Bat") wanted = true;
             float d = std::fabs(w->position().x - me.x);
-            if (wanted && std::fabs(w->position().y - me.y) < 2.5f && d < goalDist && d < 15) {
+            // Only items on its own floor: the pilot does not climb, so one lying on a ledge above would hold
+            // it pacing underneath.
+            if (wanted && std::fabs(w->position().y - me.y) < 1.6f && d < goalDist && d < 15) {
                 goalDist = d;
                 goal = w.get();
             }

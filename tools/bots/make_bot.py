@@ -15,6 +15,9 @@ BOT = "Enemy"                 # the object with the controller, one level below 
 WEAPON_PATH = fighter.WEAPON_PATH
 # Rounds a bot carries besides the magazine, per kind: enough for a few reloads in one fight.
 RESERVE = {"Bat": 0, "Pistol": 36, "Shotgun": 15, "Ak47": 90, "Sniper": 10}
+# Bots draw below the player and the lying items, so a bot and the player standing together do not
+# interleave their limbs.
+ORDER_SHIFT = -70
 # Fields of the borrowed parts that name other objects of the template.
 REF_FIELDS = ("connectedBody", "rBody", "Legs", "Firepos", "anim")
 
@@ -31,6 +34,8 @@ def under_bot(value):
 def adapt(o):
     """Points the borrowed parts' references at the bot and makes the held weapons a bot's own."""
     for c in o.get("components", []):
+        if c.get("type") == "SpriteRenderer":
+            c["sortingOrder"] += ORDER_SHIFT
         for field in REF_FIELDS:
             if field in c:
                 c[field] = under_bot(c[field])
