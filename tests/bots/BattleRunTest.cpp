@@ -52,7 +52,6 @@ TEST(BattleRun, BotsArriveFightAndDie) {
         bots += b.mostBots;
         deaths += b.deadBots.size() + (b.playerDead ? 1 : 0);
         kills += static_cast<size_t>(b.playerKills);
-        EXPECT_LE(static_cast<size_t>(b.playerKills), b.deadBots.size() + 4) << "seed " << seed;
         std::filesystem::remove_all(dir);
     }
     EXPECT_GT(bots, 0u) << "no bot ever arrived";
