@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "player/Qel_BulletManager.h"
 #include "tests/bots/BotSceneFixture.h"
 
 namespace {
@@ -94,6 +95,25 @@ TEST_F(BotDamageTest, OnlyThePlayersKillsCountAndAdvanceTheDaysMissions) {
         if (c.advanced.count(9)) {
             EXPECT_TRUE(logged("Mission 9: 5"));
         }
+    }
+}
+
+// The player's bullet finds the bot by its tag and kills it; a bot's own bullet kills without counting.
+TEST_F(BotDamageTest, ProjectilesReachTheBotThroughItsTag) {
+    for (bool fromPlayer : {true, false}) {
+        load();
+        auto& bot = spawnBot(6, 5);
+        frames(1);
+        place(bot, 6);
+        eng::Object& shot = scene().instantiate(tmpl("Bullet"), {3, 0.2f, 0}, 0);
+        auto* bm = shot.getComponent<Qel_BulletManager>();
+        bm->Damage = 150;
+        bm->isPlayer = fromPlayer;
+        shot.getComponent<eng::Rigidbody2D>()->setVelocity({30, 0});
+        frames(20);
+        EXPECT_TRUE(bot.isDeath) << (fromPlayer ? "player's shot" : "bot's shot");
+        EXPECT_EQ(gm().CountKill, fromPlayer ? 1 : 0);
+        EXPECT_EQ(gm().GeneralCountPlayers, 29);
     }
 }
 
