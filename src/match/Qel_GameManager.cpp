@@ -382,9 +382,5 @@ void Qel_GameManager::RePosMap(const std::string& name) {
 
 // ---- Steps that come with spawning, the zone, travel and the guidance arrows ----
 
-void Qel_GameManager::WaveManager() {}                                         // closing zone
-void Qel_GameManager::TutorialCloseZone() {}                                   // closing zone
-void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>&) {}        // closing zone
-void Qel_GameManager::FaticManager() {}                                        // closing zone
 
 ENG_REGISTER(Qel_GameManager)

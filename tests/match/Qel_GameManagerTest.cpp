@@ -67,7 +67,10 @@ TEST_F(GameManagerTest, StartCountsTheRoundAndStoresMissionSix) {
     EXPECT_EQ(store().getInt("MissionValue6"), 1);
     EXPECT_TRUE(logged("Mission 6: 1"));
     EXPECT_EQ(text("UI/Nick"), "Rika");
-    EXPECT_FLOAT_EQ(gm.minutes, 2);
+    // The start step's two minutes of calm; the first frame's clock shows 2:00 and wraps them to 1:59.
+    EXPECT_EQ(text("UI/Timer"), "2:00");
+    EXPECT_FLOAT_EQ(gm.minutes, 1);
+    EXPECT_FLOAT_EQ(gm.seconds, 59);
     EXPECT_EQ(text("UI/Count"), "30");
     EXPECT_EQ(text("UI/Kills"), "0");
 }

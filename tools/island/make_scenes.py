@@ -326,7 +326,8 @@ def game_hud():
         ]),
         ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
             ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
-            ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True)]),
+            ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True),
+                                                                        {"type": "Animator", "controller": "zone_clock"}]),
         ]),
         ui("DeadInfo", rect((1, 1), pos=(-24, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
             ui("Entry", stretch(), [], [

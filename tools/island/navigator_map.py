@@ -33,7 +33,8 @@ def navigator(rect, ui, image, player_path_in_scene=None):
                    [image("white", "#ffffffb0", raycast=False)]) for i in range(n)]
         box = ui(area, rect((0.5, 0.5), pos=(COLUMN_X[area[0]], ROW_Y[area[1]]), size=(BOX, BOX)),
                  [image("white", BIOME_COLOURS[area[1]], raycast=False),
-                  {"type": "Qel_NeighborManager", "Neighbor": [map_path + "/" + to for to in island.exits(area)]}],
+                  {"type": "Qel_NeighborManager", "Neighbor": [map_path + "/" + to for to in island.exits(area)]},
+                  {"type": "Animator", "controller": "zone_box"}],
                  [ui("Dots", rect((0.5, 0.5), size=(BOX, BOX)), [], dots)])
         boxes.append(box)
     route = {"name": "Route", "components": [{"type": "LineRenderer", "width": 6, "color": "#ffd54aff", "sortingOrder": 50}]}
