@@ -54,6 +54,17 @@ const std::vector<eng::Ref<eng::Object>>& neighboursOf(const eng::Object* box) {
     return n ? n->Neighbor : none;
 }
 
+// A declared field of a partner known only by its kind's name, read the way a dump reads it (objects
+// as their paths); null when the partner or the field is missing.
+nlohmann::json fieldOf(const eng::Component* c, std::string_view name) {
+    struct Paths : eng::DumpContext {
+        std::string pathOf(const eng::Object* o) const override { return o ? o->path() : std::string(); }
+    };
+    const eng::FieldInfo* f = c ? c->type().field(name) : nullptr;
+    if (!f || !f->dump) return nullptr;
+    return f->dump(*c, Paths{});
+}
+
 eng::Component* findByKind(eng::Scene& scene, std::string_view kind) {
     for (auto* c : scene.findComponents<eng::Component>())
         if (c->type().name == kind) return c;
@@ -104,14 +115,20 @@ void Qel_PathManager::CreatePlayerPos() {
 void Qel_PathManager::TargetVectorPos(eng::Vec2 newPos) {
     CreatePlayerPos();
     RouteTo({newPos.x, newPos.y, 0});
-    if (mManager) mManager->object().send("ShowImageTarget");
+    ShowImageTarget();
 }
 
 void Qel_PathManager::CreateTarget() {
     if (!mapOpened() || Qel_GlobalData::TutorialStage == 0) return;
     CreatePlayerPos();
     TargetPlayer();
-    if (mManager) mManager->object().send("ShowImageTarget");
+    ShowImageTarget();
+}
+
+void Qel_PathManager::ShowImageTarget() {
+    nlohmann::json path = fieldOf(mManager.get(), "ImageTarget");
+    if (!path.is_string()) return;
+    if (eng::Object* icon = scene().find(path.get<std::string>())) icon->setActive(true);
 }
 
 void Qel_PathManager::TargetPlayer() {
@@ -135,8 +152,8 @@ void Qel_PathManager::RouteTo(eng::Vec3 point) {
 }
 
 bool Qel_PathManager::mapOpened() const {
-    // The map tells whether it is opened by answering "IsOpenedMap" (it counts the answers it gives).
-    return mManager && mManager->object().send("IsOpenedMap") > 0;
+    nlohmann::json opened = fieldOf(mManager.get(), "isOpenedMap");
+    return opened.is_boolean() && opened.get<bool>();
 }
 
 // ---- Search ----

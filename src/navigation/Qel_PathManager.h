@@ -61,5 +61,8 @@ public:
 
 private:
     void RouteTo(eng::Vec3 point);
+    // The navigator map's state, read through its declared fields: whether it is opened, and its
+    // target icon, shown with every new target.
     bool mapOpened() const;
+    void ShowImageTarget();
 };

@@ -4,6 +4,7 @@
 #include "match/Qel_GameManager.h"
 #include "match/Qel_TravelTrigger.h"
 #include "navigation/Qel_PathManager.h"
+#include "player/Qel_PlayerController.h"
 #include "platform/Animator.h"
 #include "tests/profile/ProfileFixture.h"
 
@@ -353,6 +354,61 @@ TEST_F(GuidanceArrowTest, MarksPointToTheExitAlongTheRoute) {
             EXPECT_FLOAT_EQ(scene().find("Arrows/Mark")->position().y, 3);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The travel scene with the real fighter on a floor and the tutorial's message box.
+json guidedScene() {
+    json doc = travelScene();
+    doc["objects"][0] = {{"name", "Player"}, {"template", "Player"}, {"position", {0, 0.05}}};
+    doc["objects"].push_back({{"name", "Floor"},
+                              {"tag", "Floor"},
+                              {"layer", 6},
+                              {"position", {0, -1.5}},
+                              {"components", {{{"type", "BoxCollider2D"}, {"size", {80, 1}}, {"offset", {0, -0.5}}}}}});
+    doc["objects"].push_back(
+        {{"name", "Tutorial"},
+         {"components", {{{"type", "Qel_TutorialManager"}, {"TutorialText", "Tutorial/Box/Text"}, {"TutorialObj", "Tutorial/Box"}}}},
+         {"children",
+          {{{"name", "Box"}, {"active", false}, {"children", {{{"name", "Text"}, {"components", {{{"type", "Text"}}}}}}}}}}});
+    return doc;
+}
+
+class GuidedPassageTest : public TravelTest {
+protected:
+    Qel_GameManager& loadGuided() {
+        G::TutorialStage = 0;
+        load(guidedScene(), "Game");
+        frames(70);  // the welcome message pauses the match; close it
+        gm().tManager->CloseTutorial();
+        eng::engine().setTimeScale(1);
+        gm().tManager->step = 3;
+        return gm();
+    }
+};
+
+// In the guided match the passage offers its button only at step 3, once the player holds a weapon
+// and a med kit; pressing it sends the player on with the next lesson.
+TEST_F(GuidedPassageTest, ThePassageWaitsForAWeaponAndAKit) {
+    auto& m = loadGuided();
+    auto& pc = *player().getComponent<Qel_PlayerController>();
+    placePlayer(5);
+    frames(5);
+    EXPECT_FALSE(shown("UI/TravelGroup/Travel"));  // empty hands
+    pc.CurrentWeapon = scene().find("Levels/A1/Content");
+    frames(5);
+    EXPECT_FALSE(shown("UI/TravelGroup/Travel"));  // a weapon but no kit
+    pc.KitCount = 1;
+    frames(5);
+    ASSERT_TRUE(shown("UI/TravelGroup/Travel"));
+    m.TravelButtonDown();
+    EXPECT_EQ(m.tManager->step, 4);
+    frames(70);
+    EXPECT_EQ(m.currentNameLevel, "A2");
+    EXPECT_EQ(m.tManager->TutorialText->text, "Kill him before he kills you.");
 }
 
 }  // namespace
