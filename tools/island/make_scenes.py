@@ -481,7 +481,12 @@ def game_scene():
         hud,
     ]
     if has_type("Qel_PathManager"):
-        objects.append(navigator_map.navigator(rect, ui, image))
+        with_map = has_type("Qel_MapManager")
+        objects.append(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map))
+        if with_map:
+            # Over the battle screen, under the match's own black fade.
+            kids = hud["children"]
+            kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
     objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},

@@ -4,17 +4,27 @@ routes over them.
 
 The map lives on a canvas in camera space, so its positions are in the camera's world units: a tap on
 the map turned into world units lands among the boxes, and boxes stay well under 100 units apart.
-Inside the map content the boxes stand where the mini map centres on them: column A at x = -256 up to
-D at +256, row 1 at y = +256 down to row 4 at -256 (canvas pixels).
+The mini map shows the content at MINI_SCALE and centres an area by moving the content to fixed
+places (A1 at (256, -256) up to D4 at (-256, 256), window pixels), so the boxes stand at those places
+over MINI_SCALE with the sign turned: column A at x = -365.7 up to D at +365.7, row 1 at y = +365.7
+down to row 4 at -365.7 (map pixels). The full map shows the content at scale 1, which needs a canvas
+taller than 720 pixels; the navigator's canvas is 1125 pixels tall and its frame is sized to match.
 """
 import island
 
-COLUMN_X = {"A": -256, "B": -85, "C": 85, "D": 256}
-ROW_Y = {"1": 256, "2": 85, "3": -85, "4": -256}
-BOX = 160          # side of a box, canvas pixels
-DOT_SPAN = 128     # the row of dots runs over this much of the box
-DOTS_PER_UNIT = 1 / 6.0  # one dot for every 6 units of an area's length
 MINI_SCALE = 0.7
+CENTRES = {"A": 256, "B": 85, "C": -85, "D": -256}  # the content's place on the mini map, per column
+COLUMN_X = {k: round(-v / MINI_SCALE, 2) for k, v in CENTRES.items()}
+ROW_Y = {r: COLUMN_X[c] * -1 for r, c in zip("1234", "ABCD")}
+REFERENCE = [2000, 1125]  # the navigator canvas: the full map (about 930 pixels tall) fits
+UI = REFERENCE[1] / 720.0  # the frame's sizes, given in the battle screen's 720-pixel units
+BOX = 200          # side of a box, map pixels
+DOT_SPAN = 160     # the row of dots runs over this much of the box
+DOTS_PER_UNIT = 1 / 6.0  # one dot for every 6 units of an area's length
+COMPASS_WIDTH = 170
+CLOSE_POS = (700, 420)  # the full map's close button: off the mini map's window whichever area it shows
+LINE_FULL = {"color": "#ffd54aff", "width": 8}
+LINE_MINI = {"color": "#ffd54aff", "width": 10}  # drawn at MINI_SCALE
 BIOME_COLOURS = {"1": "#dfe8f2ff", "2": "#8cc66aff", "3": "#74b35aff", "4": "#ead49bff"}
 
 
@@ -22,9 +32,10 @@ def dot_count(area):
     return max(4, round(2 * island.HALF_LENGTH[area] * DOTS_PER_UNIT))
 
 
-def navigator(rect, ui, image, player_path_in_scene=None):
-    """The navigator object (camera-space canvas with the path finder) for the Game scene. `rect`,
-    `ui` and `image` are the scene generator's UI helpers."""
+def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Canvas/GrayPanel",
+              with_map_manager=True):
+    """The navigator object (camera-space canvas with the path finder and the map manager) for the
+    Game scene. `rect`, `ui`, `image` and `button` are the scene generator's UI helpers."""
     map_path = "Navigator/MiniMap/Window/Map"
     boxes = []
     for area in island.AREAS:
@@ -37,21 +48,56 @@ def navigator(rect, ui, image, player_path_in_scene=None):
                   {"type": "Animator", "controller": "zone_box"}],
                  [ui("Dots", rect((0.5, 0.5), size=(BOX, BOX)), [], dots)])
         boxes.append(box)
-    route = {"name": "Route", "components": [{"type": "LineRenderer", "width": 6, "color": "#ffd54aff", "sortingOrder": 50}]}
-    player_point = ui("PlayerPoint", rect((0.5, 0.5), size=(22, 22)), [image("icon_arrow", "#ff4040ff", raycast=False)])
-    target = ui("Target", rect((0.5, 0.5), size=(30, 30)), [image("icon_star", raycast=False)], active=False)
-    content = {"name": "Map", "scale": [MINI_SCALE, MINI_SCALE, 1], "children": boxes + [route, player_point, target]}
-    window = ui("Window", rect((0, 0), (1, 1), size=(-10, -10)), [image("white", "#1b2030ff"), {"type": "Mask"}],
+    route = {"name": "Route", "components": [{"type": "LineRenderer", "width": LINE_MINI["width"],
+                                              "color": LINE_MINI["color"], "sortingOrder": 50}],
+             "active": True}
+    # The path finder's marks are bare points; the icons that follow them carry the pictures.
+    player_point = ui("PlayerPoint", rect((0.5, 0.5), size=(22, 22)))
+    player_icon = ui("PlayerIcon", rect((0.5, 0.5), size=(40, 40)), [image("icon_arrow", "#ff4040ff", raycast=False)])
+    target = ui("Target", rect((0.5, 0.5), size=(30, 30)), active=False)
+    target_icon = ui("TargetIcon", rect((0.5, 0.5), size=(48, 48)), [image("icon_star", raycast=False)], active=False)
+    # Under the boxes: the sea, which takes the taps that set a target on the full map. It covers the
+    # whole screen on the full map; on the mini map the window clips it.
+    sea = ui("Sea", rect((0.5, 0.5), size=(2400, 1400)),
+             [image("white", "#1b2030e8"), {"type": "Button", "target": "Navigator", "operation": "CreateTarget"}])
+    close = button("Close", rect((0.5, 0.5), pos=CLOSE_POS, size=(100, 100)), "icon_close", None, "Navigator", "CloseMap")
+    content = {"name": "Map", "scale": [MINI_SCALE, MINI_SCALE, 1],
+               "children": [sea] + boxes + [route, player_point, target, target_icon, player_icon, close]}
+    window = ui("Window", rect((0, 0), (1, 1), size=(-10 * UI, -10 * UI)), [image("white", "#1b2030ff"), {"type": "Mask"}],
                 [content])
-    frame = ui("MiniMap", rect((1, 1), pos=(-110, -16), size=(190, 190), pivot=(1, 1)), [image("panel_dark", "#000000c0")],
-               [window])
+    # Over the window: a tap on the mini map opens the full map.
+    opener = ui("Open", rect((0, 0), (1, 1), size=(0, 0)),
+                [image(None, "#00000000"), {"type": "Button", "target": "Navigator", "operation": "OpenMap"}])
+    compass = ui("Compas", rect((0.5, 0), pos=(0, -14 * UI), size=(COMPASS_WIDTH * UI, 10 * UI)), [image("white", "#000000a0", raycast=False)],
+                 [ui("Mark", rect((0.5, 0.5), size=(8 * UI, 18 * UI)), [image("white", "#ffd54aff", raycast=False)])])
+    frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)), [image("panel_dark", "#000000c0")],
+               [window, opener, compass])
     finder = {"type": "Qel_PathManager",
               "ContainerBox": [map_path + "/" + a for a in island.AREAS],
               "Line": map_path + "/Route",
               "Player": map_path + "/PlayerPoint",
               "Target": map_path + "/Target",
               "DorCurrentPath": map_path + "/Route"}
-    return {"name": "Navigator",
-            "components": [{"type": "Canvas", "renderMode": "camera", "referenceResolution": [1280, 720],
-                            "matchWidthOrHeight": 1, "sortingOrder": 5}, finder],
-            "children": [frame]}
+    components = [{"type": "Canvas", "renderMode": "camera", "referenceResolution": REFERENCE,
+                   "matchWidthOrHeight": 1, "sortingOrder": 5}, finder]
+    if with_map_manager:
+        components.append({"type": "Qel_MapManager",
+                           "Map": map_path,
+                           "playerPoint": map_path + "/PlayerPoint",
+                           "Player": player_path,
+                           "GrayPanel": gray_panel_path,
+                           "materialFromLine": [LINE_FULL, LINE_MINI],
+                           "Line": map_path + "/Route",
+                           "ImagePlayer": map_path + "/PlayerIcon",
+                           "ImageTarget": map_path + "/TargetIcon",
+                           "SpriteDeadPlayer": "icon_skull",
+                           "MaskComponent": "Navigator/MiniMap/Window",
+                           "Compas": "Navigator/MiniMap/Compas"})
+    return {"name": "Navigator", "components": components, "children": [frame]}
+
+
+def gray_panel(ui, image, stretch):
+    """The fade that hides the map while it changes between the mini map and the full map; it belongs
+    on the screen's overlay canvas so that it covers both."""
+    return ui("GrayPanel", stretch(), [image("white", "#202830ff", raycast=False),
+                                       {"type": "Animator", "controller": "fade", "speed": 2}])
