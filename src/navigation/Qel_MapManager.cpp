@@ -126,11 +126,12 @@ void Qel_MapManager::FollowPlayer() {
         eng::Vec2 gap = currentDotPos - p.xy();
         eng::Vec2 moved = p.xy() + gap * std::clamp(frameTime(), 0.0f, 1.0f);
         playerPoint->setPosition({moved.x, moved.y, p.z});
+        // The point's back faces the dot it heads for; on the dot itself it keeps its heading.
         eng::Vec2 v = moved - currentDotPos;
-        float length = std::hypot(v.x, v.y);
-        if (length > 0) v = v / length;
-        float wanted = std::atan2(v.y, v.x) * eng::kRadToDeg + 90;
-        playerPoint->setRotation(turnTowards(playerPoint->rotation(), wanted, frameTime() * kTurnRate));
+        if (std::hypot(v.x, v.y) > 0) {
+            float wanted = std::atan2(v.y, v.x) * eng::kRadToDeg + 90;
+            playerPoint->setRotation(turnTowards(playerPoint->rotation(), wanted, frameTime() * kTurnRate));
+        }
     }
     if (!pManager || pManager->_dotCurrentKeys.empty()) return;
     if (curnumDot != numberDot) {

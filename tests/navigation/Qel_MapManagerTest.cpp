@@ -170,6 +170,8 @@ TEST_F(MapManagerTest, ThePointGlidesToTheDotAndHoldsInAHouse) {
         last = now;
     }
     EXPECT_NEAR(last, goal, 0.2f * (goal - dot("A1", 2).position().x));
+    // Heading right: the icon, drawn pointing up, has turned a quarter clockwise.
+    EXPECT_NEAR(std::remainder(point.rotation() - 270.0f, 360.0f), 0, 2);
     EXPECT_EQ(onMap("PlayerIcon").position(), point.position());
     EXPECT_FLOAT_EQ(onMap("PlayerIcon").rotation(), point.rotation());
 

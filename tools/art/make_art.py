@@ -1137,6 +1137,11 @@ def make_icons():
         shape = [(12, 38), (48, 38), (48, 16), (86, 48), (48, 80), (48, 58), (12, 58)]
         glyph(p, lambda **k: p.path(rounded_poly_d(shape, 4), join='round', **k))
 
+    @icon('icon_map_player', "The player's mark on the navigator map: an arrowhead pointing up, turned the way the player goes.")
+    def _(p):
+        shape = [(48, 10), (82, 84), (48, 64), (14, 84)]
+        glyph(p, lambda **k: p.path(rounded_poly_d(shape, 4), join='round', **k))
+
     @icon('icon_jump', 'Jump (arrow up over a ground line).')
     def _(p):
         def d(**k):

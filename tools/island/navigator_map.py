@@ -53,7 +53,7 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
              "active": True}
     # The path finder's marks are bare points; the icons that follow them carry the pictures.
     player_point = ui("PlayerPoint", rect((0.5, 0.5), size=(22, 22)))
-    player_icon = ui("PlayerIcon", rect((0.5, 0.5), size=(40, 40)), [image("icon_arrow", "#ff4040ff", raycast=False)])
+    player_icon = ui("PlayerIcon", rect((0.5, 0.5), size=(40, 40)), [image("icon_map_player", "#ff4040ff", raycast=False)])
     target = ui("Target", rect((0.5, 0.5), size=(30, 30)), active=False)
     target_icon = ui("TargetIcon", rect((0.5, 0.5), size=(48, 48)), [image("icon_star", raycast=False)], active=False)
     # Under the boxes: the sea, which takes the taps that set a target on the full map. It covers the
