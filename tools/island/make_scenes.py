@@ -14,7 +14,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, ".."))
 import island  # noqa: E402
+from scenekit import image, ui  # noqa: E402
 import navigator_map  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
@@ -257,27 +259,6 @@ def house_object(area, door_x):
 def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
             "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def ui(name, rt, comps=(), children=(), active=True):
-    o = {"name": name, "components": [rt] + list(comps)}
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(picture=None, color=None, raycast=True, **extra):
-    c = {"type": "Image"}
-    if picture:
-        c["picture"] = picture
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
 
 
 def text(value, size=28, align="middle-center", color="#ffffffff", bold=False):

@@ -5,8 +5,11 @@ blasts, blood, the pick-up popup, the layer table and the small animation contro
 damage flash, popup). Run it after changing it and commit the output with it."""
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from scenekit import image, ui  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
@@ -261,27 +264,6 @@ def player():
 def rect(amin, amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
             "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-
-
-def ui(name, rt, comps=(), children=(), active=True):
-    o = {"name": name, "components": [rt] + list(comps)}
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(picture=None, color=None, raycast=True, **extra):
-    c = {"type": "Image"}
-    if picture:
-        c["picture"] = picture
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
 
 
 def text(value, size=28, align="middle-center", color="#ffffffff", bold=True):
