@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleScene.h"
 #include "bots/Qel_EnemyController.h"
 #include "match/Qel_GameManager.h"
 #include "platform/Engine.h"
@@ -12,11 +13,7 @@ namespace {
 // choosing targets, running and fighting for as long as the benchmark runs.
 void BM_BattleFrameWithBots(benchmark::State& state) {
     auto& e = eng::engine();
-    e.reset();
-    e.setAssetsDir(REDAZEV_ASSETS_DIR);
-    Qel_GlobalData::ResetToDefaults();
-    Qel_GlobalData::TutorialStage = 3;
-    e.loadSceneNow("Game");
+    bench::loadBattleScene();
     eng::Scene& scene = *e.scene();
     auto* gm = scene.findComponent<Qel_GameManager>();
     gm->SessionTime = 50;  // pistols

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleScene.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/Engine.h"
@@ -12,15 +13,13 @@ namespace {
 // opposite corner D4, drawn and cleared again: what a tap on the map costs.
 void BM_RouteAcrossTheIsland(benchmark::State& state) {
     auto& e = eng::engine();
-    e.reset();
-    e.setAssetsDir(REDAZEV_ASSETS_DIR);
-    Qel_GlobalData::ResetToDefaults();
-    Qel_GlobalData::TutorialStage = 3;
-    e.loadSceneNow("Game");
+    bench::loadBattleScene();
     e.runFrame(1.f / 60);
     eng::Scene& scene = *e.scene();
     auto* finder = scene.findComponent<Qel_PathManager>();
-    auto dot = [&](const char* box) { return scene.find(std::string("Navigator/MiniMap/Window/Map/") + box)->child(0)->child(0)->position(); };
+    auto dot = [&](const char* box) {
+        return scene.find(std::string("Navigator/MiniMap/Window/Map/") + box)->child(0)->child(0)->position();
+    };
     const eng::Vec3 from = dot("A1"), to = dot("D4");
     size_t boxes = 0;
     for (auto _ : state) {

@@ -1,16 +1,16 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleScene.h"
 #include "platform/ArtCatalog.h"
+#include "platform/Engine.h"
 #include "platform/PictureLibrary.h"
+#include "platform/Scene.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneRenderer.h"
 #include "platform/Screen.h"
 #include "platform/SdlPainter.h"
 #include "platform/TextRenderer.h"
-
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
@@ -20,11 +20,7 @@ namespace {
 // The battle scene with the fighter holding an automatic rifle, a few frames in.
 Qel_PlayerController& startShooting() {
     auto& e = eng::engine();
-    e.reset();
-    e.setAssetsDir(REDAZEV_ASSETS_DIR);
-    Qel_GlobalData::ResetToDefaults();
-    Qel_GlobalData::TutorialStage = 3;
-    e.loadSceneNow("Game");
+    bench::loadBattleScene();
     eng::Scene& scene = *e.scene();
     auto* pc = scene.findWithTag("Player")->getComponent<Qel_PlayerController>();
     eng::Object* rifle = eng::SceneLoader(e.assetsDir()).loadTemplate(scene, "Ak47");

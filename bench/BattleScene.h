@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "profile/Qel_GlobalData.h"
+
+namespace bench {
+
+// A fresh battle scene past the tutorial, loaded the way the menu starts a match.
+inline eng::Scene& loadBattleScene() {
+    auto& e = eng::engine();
+    e.reset();
+    e.setAssetsDir(REDAZEV_ASSETS_DIR);
+    Qel_GlobalData::ResetToDefaults();
+    Qel_GlobalData::TutorialStage = 3;
+    e.loadSceneNow("Game");
+    return *e.scene();
+}
+
+}  // namespace bench
