@@ -59,7 +59,7 @@ void StartScreen::Refresh() {
     if (!HintText) return;
     if (Qel_GlobalData::TutorialStage > 2) HintText->text = "Tap Play to land on the island";
     else if (tutorialBuilt()) HintText->text = "The guided first match awaits";
-    else HintText->text = "The guided first match is on its way: tap Skip tutorial to play now";
+    else HintText->text = "Tap Skip tutorial to play now";
 }
 
 void StartScreen::Play() {
