@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "bots/BotRules.h"
+#include "match/FighterNames.h"
 #include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/Random.h"
@@ -88,11 +89,7 @@ void Qel_EnemyController::describe(eng::TypeBuilder<Self>& b) {
 ENG_REGISTER(Qel_EnemyController)
 
 Qel_EnemyController::Qel_EnemyController()
-    : allNames{"Mendi", "Skeni", "Hanan", "Arnda", "Beoni", "Iarin", "Zamoi", "Manni", "Winny", "Yreva",
-               "Uilov", "Ainge", "Nelis", "Ekoti", "Ofela", "Usite", "Eyorr", "Gesem", "Zilen", "Gahar",
-               "Qakar", "Kache", "Dannd", "Obrin", "Qelen", "Onema", "Lbara", "Holav", "Benan", "Izahe",
-               "Holek", "Erril", "Benta", "Quroa", "Pelvo", "Xiema", "Reval", "Rarel", "Cithe", "Kalel",
-               "Jando", "Waris", "Geyko", "Iaven", "Yikaa", "Celol", "Dissi", "Frwea", "Laito", "Felyu"} {}
+    : allNames(kFighterNicknames) {}
 
 // ---- Registration and set-up ----
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/FighterNames.h"
 #include "match/Qel_CameraManager.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -123,11 +124,7 @@ void Qel_GameManager::describe(eng::TypeBuilder<Qel_GameManager>& b) {
 }
 
 Qel_GameManager::Qel_GameManager()
-    : allNames{"Mendi", "Skeni", "Hanan", "Arnda", "Beoni", "Iarin", "Zamoi", "Manni", "Winny", "Yreva",
-               "Uilov", "Ainge", "Nelis", "Ekoti", "Ofela", "Usite", "Eyorr", "Gesem", "Zilen", "Gahar",
-               "Qakar", "Kache", "Dannd", "Obrin", "Qelen", "Onema", "Lbara", "Holav", "Benan", "Izahe",
-               "Holek", "Erril", "Benta", "Quroa", "Pelvo", "Xiema", "Reval", "Rarel", "Cithe", "Kalel",
-               "Jando", "Waris", "Geyko", "Iaven", "Yikaa", "Celol", "Dissi", "Frwea", "Laito", "Felyu"} {}
+    : allNames(kFighterNicknames) {}
 
 // ---- Set-up and start ----
 

@@ -56,13 +56,7 @@ def hit_volume(name, damage, sound, x):
 
 def controller():
     p = BOT + "/"
-    skin_paths = {
-        "HeadSkin": "Body/Torso/Head", "BodySkin": "Body/Torso",
-        "RightHandSkin": "Body/Torso/ArmR", "RightHandmSkin": "Body/Torso/ArmR/ForearmR",
-        "LeftHandSkin": "Body/Torso/ArmL", "LeftHandmSkin": "Body/Torso/ArmL/ForearmL",
-        "RightLegSkin": "Body/LegR", "RightLegmSkin": "Body/LegR/ShinR",
-        "LeftLegSkin": "Body/LegL", "LeftLegmSkin": "Body/LegL/ShinL",
-    }
+    skin_paths = fighter.SKIN_PATHS
     c = {
         "type": "Qel_EnemyController",
         "Health": 100, "Armor": 0, "MaxMoveSpeed": 4,

@@ -203,14 +203,18 @@ def head_canvas():
                                       rect((0, 1.75), (70, 24))], [info], scale=[0.05, 0.05, 1])
 
 
+# The rig's ten skinned parts: controller field -> bone path (the bot's template uses the same rig).
+SKIN_PATHS = {
+    "HeadSkin": "Body/Torso/Head", "BodySkin": "Body/Torso",
+    "RightHandSkin": "Body/Torso/ArmR", "RightHandmSkin": "Body/Torso/ArmR/ForearmR",
+    "LeftHandSkin": "Body/Torso/ArmL", "LeftHandmSkin": "Body/Torso/ArmL/ForearmL",
+    "RightLegSkin": "Body/LegR", "RightLegmSkin": "Body/LegR/ShinR",
+    "LeftLegSkin": "Body/LegL", "LeftLegmSkin": "Body/LegL/ShinL",
+}
+
+
 def player():
-    skin_paths = {
-        "HeadSkin": "Body/Torso/Head", "BodySkin": "Body/Torso",
-        "RightHandSkin": "Body/Torso/ArmR", "RightHandmSkin": "Body/Torso/ArmR/ForearmR",
-        "LeftHandSkin": "Body/Torso/ArmL", "LeftHandmSkin": "Body/Torso/ArmL/ForearmL",
-        "RightLegSkin": "Body/LegR", "RightLegmSkin": "Body/LegR/ShinR",
-        "LeftLegSkin": "Body/LegL", "LeftLegmSkin": "Body/LegL/ShinL",
-    }
+    skin_paths = SKIN_PATHS
     controller = {
         "type": "Qel_PlayerController",
         "PlayerName": "Canvas/Info/Name", "FlagImage": "Canvas/Info/Flag",
