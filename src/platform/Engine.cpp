@@ -62,29 +62,25 @@ void Engine::loadScene(std::string name) {
 
 void Engine::loadSceneNow(const std::string& name) {
     if (buildScenes_.empty()) readBuildList();
+    replaceScene(name, [&](Scene& scene) { SceneLoader(assetsDir_).loadScene(scene, name); });
+}
+
+Scene& Engine::loadSceneDocument(const std::string& name, const nlohmann::json& doc) {
+    replaceScene(name, [&](Scene& scene) { SceneLoader(assetsDir_).loadSceneJson(scene, doc, name); });
+    return *scene_;
+}
+
+// Drops the current scene, starts game time afresh, fills the new scene, then wakes it as one step.
+void Engine::replaceScene(const std::string& name, const std::function<void(Scene&)>& fill) {
     if (scene_) scene_->destroyAll();
     scene_.reset();
     time_.time = 0;
     time_.fixedAccumulator = 0;
     time_.timeScale = 1;
-    auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
-    scene_ = std::move(scene);
-    SceneLoader loader(assetsDir_);
-    loader.loadScene(*scene_, name);
-    scene_->awakeAll();
-    for (auto& hook : onSceneLoaded) hook(*scene_);
-}
-
-Scene& Engine::loadSceneDocument(const std::string& name, const nlohmann::json& doc) {
-    if (scene_) scene_->destroyAll();
-    scene_.reset();
-    time_.time = 0;
-    time_.fixedAccumulator = 0;
     scene_ = std::make_unique<Scene>(name, buildIndexOf(name));
-    SceneLoader(assetsDir_).loadSceneJson(*scene_, doc, name);
+    fill(*scene_);
     scene_->awakeAll();
     for (auto& hook : onSceneLoaded) hook(*scene_);
-    return *scene_;
 }
 
 void Engine::reset() {

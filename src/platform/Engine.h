@@ -81,6 +81,8 @@ class Engine {
     void readBuildList();
 
   private:
+    void replaceScene(const std::string& name, const std::function<void(Scene&)>& fill);
+
     Time time_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;

@@ -151,7 +151,6 @@ void Scene::registerComponent(Component& c) {
 void Scene::awakeAll() {
     loading_ = false;
     std::vector<Component*> woken;
-    std::vector<Object*> stack{root_.get()};
     std::vector<Object*> order;
     std::function<void(Object&)> walk = [&](Object& o) {
         if (!o.activeSelf()) return;
