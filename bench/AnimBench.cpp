@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/ParticleSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 

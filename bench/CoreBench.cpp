@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 
 namespace {
 

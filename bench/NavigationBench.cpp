@@ -3,8 +3,8 @@
 #include "bench/BattleScene.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_PathManager.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 
 namespace {

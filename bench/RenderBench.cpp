@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "platform/ArtCatalog.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/PictureLibrary.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/SceneRenderer.h"
-#include "platform/Screen.h"
-#include "platform/SdlPainter.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/ArtCatalog.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SdlPainter.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextRenderer.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "platform/ArtCatalog.h"
-#include "platform/Engine.h"
-#include "platform/PictureLibrary.h"
-#include "platform/SceneRenderer.h"
-#include "platform/Screen.h"
-#include "platform/SdlPainter.h"
-#include "platform/TextRenderer.h"
+#include "platform/render/ArtCatalog.h"
+#include "platform/core/Engine.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SdlPainter.h"
+#include "platform/ui/TextRenderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/KeyValueStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/Screen.h"
+#include "platform/render/Screen.h"
 #include "player/PlayerDesktopControls.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
-#include "platform/SilentAudio.h"
-#include "platform/SynthAudio.h"
-#include "platform/UiSystem.h"
-#include "platform/WindowBackend.h"
+#include "platform/audio/SilentAudio.h"
+#include "platform/audio/SynthAudio.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/render/WindowBackend.h"
 
 namespace app {
 

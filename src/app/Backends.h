@@ -3,8 +3,8 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
 
 namespace app {
 

@@ -8,13 +8,13 @@
 
 #include "app/Backends.h"
 #include "app/Script.h"
-#include "platform/ContentError.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/LocalClock.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/StateDump.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/core/LocalClock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/StateDump.h"
 
 namespace app {
 

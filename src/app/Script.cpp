@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/LocalClock.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/core/LocalClock.h"
 
 namespace app {
 

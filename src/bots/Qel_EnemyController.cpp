@@ -6,10 +6,10 @@
 
 #include "bots/BotRules.h"
 #include "match/FighterNames.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "player/MatchLink.h"
 
 using Self = Qel_EnemyController;

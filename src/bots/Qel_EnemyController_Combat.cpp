@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "bots/Qel_EnemyController.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/Qel_Bullet.h"
 #include "player/Qel_BulletManager.h"
 

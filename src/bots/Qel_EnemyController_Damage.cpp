@@ -4,9 +4,9 @@
 
 #include "bots/BotRules.h"
 #include "bots/Qel_EnemyController.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "player/MatchLink.h"
 #include "player/Qel_DeadScript.h"
 #include "player/Qel_PlayerController.h"

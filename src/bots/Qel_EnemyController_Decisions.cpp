@@ -4,9 +4,9 @@
 
 #include "bots/BotRules.h"
 #include "bots/Qel_EnemyController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "player/Qel_PlayerController.h"
 
 // Acts on the target chosen in the previous frame.

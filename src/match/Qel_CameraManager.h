@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
-#include "platform/Camera.h"
-#include "platform/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Object.h"
 
 // Moves the camera rig sideways after the player inside the current area, never showing anything
 // beyond the area's two edge exits, and glides towards its target.

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Picture.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Picture.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 #include "match/Qel_CameraManager.h"
-#include "platform/Animator.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "progression/Qel_TutorialManager.h"
 
 // The battle scene's match: where the player is, who is left, the kills, the clock and the zone. It

@@ -2,9 +2,9 @@
 // time the player arrives there.
 #include "match/Qel_GameManager.h"
 #include "match/SpawnRules.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

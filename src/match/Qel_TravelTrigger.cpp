@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "match/Qel_GameManager.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 

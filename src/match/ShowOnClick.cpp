@@ -1,6 +1,6 @@
 #include "match/ShowOnClick.h"
 
-#include "platform/Fields.h"
+#include "platform/core/Fields.h"
 
 void ShowOnClick::describe(eng::TypeBuilder<ShowOnClick>& b) {
     b.field("Target", &ShowOnClick::Target).operation("Show", &ShowOnClick::Show);

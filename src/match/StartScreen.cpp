@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
 #include "profile/Qel_GlobalData.h"
 
 void StartScreen::describe(eng::TypeBuilder<StartScreen>& b) {

@@ -6,10 +6,10 @@
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_PathManager.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 
 namespace {

@@ -2,17 +2,17 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Picture.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/render/Picture.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
-#include "platform/Animator.h"
-#include "platform/LineRenderer.h"
-#include "platform/Mask.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Mask.h"
 
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"

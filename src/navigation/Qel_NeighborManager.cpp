@@ -1,6 +1,6 @@
 #include "navigation/Qel_NeighborManager.h"
 
-#include "platform/Fields.h"
+#include "platform/core/Fields.h"
 
 void Qel_NeighborManager::describe(eng::TypeBuilder<Qel_NeighborManager>& b) {
     b.field("Neighbor", &Qel_NeighborManager::Neighbor).field("allDot", &Qel_NeighborManager::allDot);

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 // A box of the navigator map: one area of the island. It knows the boxes its area's exits lead to
 // (closing areas drop out of these lists) and its row of evenly spaced dots, the area's length on the map.

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "navigation/Qel_NeighborManager.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 
 namespace {

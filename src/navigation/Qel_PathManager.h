@@ -1,13 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
-#include "platform/Camera.h"
-#include "platform/LineRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 
 // Routes on the navigator map: from the player's box and dot to a target box and dot, over the boxes'
 // neighbour lists. A search makes one greedy walk per neighbour of the start box, each walk heading

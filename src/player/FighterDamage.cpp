@@ -1,6 +1,6 @@
 #include "player/FighterDamage.h"
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "player/Qel_PlayerController.h"
 
 namespace player {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 // What a projectile or a hit volume calls on a bot it touches. The bot's component implements it next
 // to eng::Component; the player is reached through Qel_PlayerController::Damage directly.

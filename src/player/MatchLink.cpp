@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "match/Qel_GameManager.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/Ref.h"
+#include "platform/render/Picture.h"
+#include "platform/core/Ref.h"
 
 namespace eng {
 class Object;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/input/Input.h"
 #include "match/Qel_GameManager.h"
 #include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"

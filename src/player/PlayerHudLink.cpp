@@ -1,10 +1,10 @@
 #include "player/PlayerHudLink.h"
 
 #include "match/Qel_GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Fields.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
 
 void PlayerHudLink::describe(eng::TypeBuilder<PlayerHudLink>& b) {

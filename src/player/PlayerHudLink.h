@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 class Qel_PlayerController;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/NumberText.h"
+#include "platform/core/NumberText.h"
 
 namespace player {
 

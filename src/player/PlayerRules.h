@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 // The fighter's number rules, kept free of the scene so they can be checked on their own.
 namespace player {

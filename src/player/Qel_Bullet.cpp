@@ -1,10 +1,10 @@
 #include "player/Qel_Bullet.h"
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
 #include "player/Qel_BulletManager.h"
 
 void Qel_Bullet::describe(eng::TypeBuilder<Qel_Bullet>& b) {

@@ -1,8 +1,8 @@
 #include "player/Qel_BulletManager.h"
 
-#include "platform/Collider.h"
-#include "platform/Fields.h"
-#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
 #include "player/FighterDamage.h"
 
 void Qel_BulletManager::describe(eng::TypeBuilder<Qel_BulletManager>& b) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Collider.h"
-#include "platform/Fields.h"
-#include "platform/Object.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody2D.h"
 
 void Qel_DeadScript::describe(eng::TypeBuilder<Qel_DeadScript>& b) {
     b.field("rBody", &Qel_DeadScript::rBody).field("Legs", &Qel_DeadScript::Legs).operation("Damage", &Qel_DeadScript::Damage);

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Routine.h"
 
 // The ragdoll corpse that replaces a fighter's figure at death: thrown once, then frozen where it lies.
 class Qel_DeadScript : public eng::Component {

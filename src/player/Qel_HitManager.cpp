@@ -1,10 +1,10 @@
 #include "player/Qel_HitManager.h"
 
-#include "platform/Audio.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Random.h"
+#include "platform/audio/Audio.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
 #include "player/FighterDamage.h"
 
 void Qel_HitManager::describe(eng::TypeBuilder<Qel_HitManager>& b) {

@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 template <class T>

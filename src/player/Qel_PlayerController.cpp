@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider2D.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Image.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "player/MatchLink.h"
 #include "player/Qel_WeaponManager.h"
 

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/NumberText.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/NumberText.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
 #include "player/Qel_DeadScript.h"

@@ -1,9 +1,9 @@
 #include "player/Qel_VirtualJoystick.h"
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Scene.h"
 #include "player/PlayerRules.h"
 
 void Qel_VirtualJoystick::describe(eng::TypeBuilder<Qel_VirtualJoystick>& b) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/PointerReceiver.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/core/Ref.h"
 #include "player/Qel_PlayerController.h"
 
 // One on-screen stick (move on the left, attack on the right). It works as a three-position switch:

@@ -2,10 +2,10 @@
 #include <array>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Ref.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 // One weapon: an item lying in the world, or a copy held by the player or a bot. It owns the weapon's
 // numbers, the fire-rate and magazine rules and reloading; the wielder's shooting animation raises the

@@ -1,8 +1,8 @@
 #include "profile/Qel_GlobalData.h"
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/KeyValueStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 

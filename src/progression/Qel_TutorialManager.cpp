@@ -1,8 +1,8 @@
 #include "progression/Qel_TutorialManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/ui/Text.h"
 #include "profile/Qel_GlobalData.h"
 
 void Qel_TutorialManager::describe(eng::TypeBuilder<Qel_TutorialManager>& b) {

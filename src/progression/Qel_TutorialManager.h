@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
-#include "platform/Object.h"
-#include "platform/Text.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 
 // The tutorial's message box: shows a text after a delay, pauses a battle scene while it is shown,
 // and carries this scene's tutorial step and its list of tutorial objects.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/Qel_Bullet.h"
 #include "player/Qel_BulletManager.h"
 #include "tests/bots/BotSceneFixture.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/core/Log.h"
 #include "player/Qel_BulletManager.h"
 #include "tests/bots/BotSceneFixture.h"
 

@@ -1,6 +1,6 @@
 #include "match/Qel_GameManager.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Screen.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Screen.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
 

@@ -5,8 +5,8 @@
 
 #include "match/Qel_GameManager.h"
 #include "match/SpawnRules.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 #include "tests/platform/EngineTestUtil.h"
 

@@ -5,7 +5,7 @@
 #include "match/Qel_TravelTrigger.h"
 #include "navigation/Qel_PathManager.h"
 #include "player/Qel_PlayerController.h"
-#include "platform/Animator.h"
+#include "platform/anim/Animator.h"
 #include "tests/profile/ProfileFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Scene.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
 

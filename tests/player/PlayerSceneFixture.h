@@ -1,9 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 #include "profile/Qel_GlobalData.h"

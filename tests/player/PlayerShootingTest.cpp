@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/Qel_BulletManager.h"
 #include "tests/player/PlayerSceneFixture.h"
 

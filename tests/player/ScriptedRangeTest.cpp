@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/Script.h"
-#include "platform/StateDump.h"
-#include "platform/UiSystem.h"
+#include "platform/core/StateDump.h"
+#include "platform/ui/UiSystem.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "tests/player/PlayerSceneFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
-#include "platform/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 #include "tests/platform/EngineTestUtil.h"

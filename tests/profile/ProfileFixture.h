@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "profile/Qel_GlobalData.h"
 #include "tests/platform/EngineTestUtil.h"
 

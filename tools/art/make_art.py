@@ -1837,7 +1837,7 @@ def write_readme(index):
              '',
              'White or near-white pictures (`white`, `bar_fill`, glyph icons such as `icon_arrow`) are meant',
              'to be tinted by the image colour. The SVGs keep to what SDL2_image\'s reader draws (shapes,',
-             'paths, gradients, fills, strokes, opacity); `tests/platform/ArtLoadTest.cpp` decodes every',
+             'paths, gradients, fills, strokes, opacity); `tests/platform/render/ArtLoadTest.cpp` decodes every',
              'entry and checks its size, that it shows something, and that no unsupported feature slipped in.',
              '']
     for gid, title in GROUPS:

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/Fields.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Text.h"
+#include "platform/core/Fields.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Ref.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
 
 namespace app {
 

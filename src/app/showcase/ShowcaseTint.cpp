@@ -1,7 +1,7 @@
 #include "app/showcase/ShowcaseTint.h"
 
-#include "platform/Fields.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Fields.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace app {
 

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimClip.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+
+enum class AnimParamType { Float, Int, Bool, Trigger };
+
+struct AnimParam {
+    std::string name;
+    AnimParamType type = AnimParamType::Float;
+    float defaultValue = 0;  // bools and triggers: 0 or 1
+};
+
+enum class AnimConditionOp { Greater, Less, Equals, NotEqual, True, False, Trigger };
+
+struct AnimCondition {
+    int param = 0;
+    AnimConditionOp op = AnimConditionOp::True;
+    float value = 0;
+};
+
+struct AnimTransition {
+    int from = -1;  // -1: from any state
+    int to = 0;
+    std::vector<AnimCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // seconds of crossfade
+    float offset = 0;                  // normalised time the target starts at
+    bool canTransitionToSelf = false;  // "any" transitions only
+};
+
+struct AnimState {
+    std::string name;
+    std::shared_ptr<const AnimClip> clip;
+    float speed = 1;
+    bool loop = true;
+    std::vector<int> curveSlots;  // slot of each curve of the clip
+};
+
+// One value the controller's clips drive on the rig: a property of a child, or a field (channel) of a
+// component on it. All clips of a controller share these, so switching states knows what to restore.
+struct AnimSlot {
+    std::string path;
+    AnimProperty property = AnimProperty::Rotation;
+    std::string component, field;
+    int channel = -1;
+    bool text = false;
+    bool relative = false;
+};
+
+// A state machine read from assets/anim/<name>.json (format in assets/anim/README.md). Immutable and
+// shared by every animator that uses it.
+class AnimController {
+  public:
+    std::string name;
+    std::vector<AnimParam> params;
+    std::vector<AnimState> states;
+    std::vector<AnimTransition> transitions;
+    std::vector<AnimSlot> slots;
+    std::vector<int> anyTransitions;                 // indices into transitions, in file order
+    std::vector<std::vector<int>> stateTransitions;  // per state
+    int defaultState = 0;
+
+    int stateIndex(std::string_view n) const;
+    int paramIndex(std::string_view n) const;
+
+    // Reads a controller. `clipFile(name)` supplies clips named by file (nullptr when there is none).
+    using ClipSource = std::function<const nlohmann::json*(const std::string& name)>;
+    static std::shared_ptr<const AnimController> fromJson(const nlohmann::json& doc, const std::string& file,
+                                                          const ClipSource& clipFile = {});
+};
+
+// The scene's loaded controllers, read once per name from assets/anim.
+class AnimLibrary : public SceneSystem {
+  public:
+    explicit AnimLibrary(Scene&) {}
+    std::shared_ptr<const AnimController> controller(const std::string& name);
+    void add(const std::string& name, std::shared_ptr<const AnimController> c) {
+        controllers_[name] = std::move(c);
+    }
+
+  private:
+    std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> controllers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/Routine.h"
+
+namespace eng {
+
+class Object;
+class Scene;
+class Collider;
+template <class T>
+class TypeBuilder;
+struct Collision;
+
+// Base of every component. The engine drives it through the life cycle below; a kind overrides what
+// it needs. Kinds declare themselves with ENG_COMPONENT in the class and ENG_REGISTER in one source file.
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual const ComponentType& type() const = 0;
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Timed routines; they end with the component or when its object is deactivated.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    template <class T>
+    T* getComponent() const;
+
+    // Life cycle.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+  private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool notifiedEnabled_ = false;  // whether onEnable was the last notification sent
+    bool destroyed_ = false;
+    uint64_t order_ = 0;  // creation order, for the per-frame pass
+};
+
+}  // namespace eng
+
+#define ENG_COMPONENT(T)                                \
+  public:                                               \
+    static const ::eng::ComponentType& staticType();    \
+    const ::eng::ComponentType& type() const override { \
+        return staticType();                            \
+    }                                                   \
+                                                        \
+  private:
+
+// In the source file of T: builds the kind's description from T::describe(TypeBuilder<T>&).
+#define ENG_REGISTER(T)                                                            \
+    const ::eng::ComponentType& T::staticType() {                                  \
+        static const ::eng::ComponentType type = ::eng::TypeBuilder<T>::build(#T); \
+        return type;                                                               \
+    }                                                                              \
+    [[maybe_unused]] static const bool eng_registered_##T =                        \
+        ::eng::TypeRegistry::instance().add(T::staticType());

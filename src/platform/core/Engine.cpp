@@ -1,0 +1,125 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/ContentError.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/core/LocalClock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
+
+namespace eng {
+
+Engine::Engine()
+    : assetsDir_(REDAZEV_ASSETS_DIR),
+      random_(std::make_unique<Random>(0)),
+      clock_(std::make_unique<LocalClock>()),
+      input_(std::make_unique<Input>()) {}
+
+Engine::~Engine() {
+    scene_.reset();
+}
+
+Engine& Engine::instance() {
+    static Engine engine;
+    return engine;
+}
+
+KeyValueStore& Engine::store() {
+    if (!store_) throw std::logic_error("the store is not open");
+    return *store_;
+}
+
+void Engine::openStore(const std::filesystem::path& file) {
+    store_.reset();
+    store_ = std::make_unique<KeyValueStore>(file);
+}
+
+void Engine::setAudio(std::unique_ptr<Audio> a) {
+    audio_ = std::move(a);
+}
+
+void Engine::readBuildList() {
+    const auto& doc = SceneLoader::readJson(assetsDir_ / "scenes" / "build.json");
+    buildScenes_.clear();
+    if (!doc.contains("scenes") || !doc["scenes"].is_array())
+        throw ContentError((assetsDir_ / "scenes" / "build.json").string(), "", "scenes",
+                           "expected a list of names");
+    for (auto& n : doc["scenes"]) buildScenes_.push_back(n.get<std::string>());
+}
+
+int Engine::buildIndexOf(std::string_view name) const {
+    auto it = std::find(buildScenes_.begin(), buildScenes_.end(), name);
+    return it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
+}
+
+void Engine::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    if (buildScenes_.empty()) readBuildList();
+    replaceScene(name, [&](Scene& scene) { SceneLoader(assetsDir_).loadScene(scene, name); });
+}
+
+Scene& Engine::loadSceneDocument(const std::string& name, const nlohmann::json& doc) {
+    replaceScene(name, [&](Scene& scene) { SceneLoader(assetsDir_).loadSceneJson(scene, doc, name); });
+    return *scene_;
+}
+
+// Drops the current scene, starts game time afresh, fills the new scene, then wakes it as one step.
+void Engine::replaceScene(const std::string& name, const std::function<void(Scene&)>& fill) {
+    if (scene_) scene_->destroyAll();
+    scene_.reset();
+    time_.time = 0;
+    time_.fixedAccumulator = 0;
+    time_.timeScale = 1;
+    scene_ = std::make_unique<Scene>(name, buildIndexOf(name));
+    fill(*scene_);
+    scene_->awakeAll();
+    for (auto& hook : onSceneLoaded) hook(*scene_);
+}
+
+void Engine::reset() {
+    if (scene_) scene_->destroyAll();
+    scene_.reset();
+    pendingScene_.clear();
+    time_ = Time{};
+    quit_ = false;
+}
+
+void Engine::runFrame(float realDeltaTime) {
+    time_.frame++;
+    time_.unscaledDeltaTime = realDeltaTime;
+    time_.unscaledTime += realDeltaTime;
+    time_.deltaTime = std::min(realDeltaTime, Time::kMaxFrame) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    clock_->advance(realDeltaTime);
+    input_->beginFrame();
+    if (!scene_) return;
+    Scene& scene = *scene_;
+    for (auto& s : scene.systems()) s->frameStart();
+    time_.fixedAccumulator += time_.deltaTime;
+    while (time_.fixedAccumulator + 1e-7 >= time_.fixedDeltaTime) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        scene.runFixedUpdate();
+        for (size_t i = 0; i < scene.systems().size(); ++i)
+            scene.systems()[i]->fixedStep(time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    scene.runUpdate();
+    scene.runLateUpdate();
+    scene.runRoutines();
+    scene.runDestroys();
+    for (size_t i = 0; i < scene.systems().size(); ++i) scene.systems()[i]->frameEnd();
+    if (!pendingScene_.empty()) {
+        std::string next = std::exchange(pendingScene_, {});
+        loadSceneNow(next);
+    }
+}
+
+}  // namespace eng

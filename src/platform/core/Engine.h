@@ -1,0 +1,108 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace eng {
+
+class KeyValueStore;
+class Random;
+class LocalClock;
+class Log;
+class Input;
+class Audio;
+
+// The frame loop's view of a drawing backend (window, or nothing when headless).
+class FrameBackend {
+  public:
+    virtual ~FrameBackend() = default;
+    virtual void pumpEvents() {}        // platform events into Input
+    virtual void draw(Scene& scene) {}  // one frame
+    virtual bool quitRequested() const { return false; }
+    virtual bool saveScreenshot(const std::filesystem::path& file) { return false; }
+};
+
+// The engine's services and the frame loop. One instance per process, reached through engine().
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    static Engine& instance();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scene* scene() { return scene_.get(); }
+    std::filesystem::path assetsDir() const { return assetsDir_; }
+    void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
+    bool headless() const { return headless_; }
+    void setHeadless(bool h) { headless_ = h; }
+
+    // Services. The store is opened by the app; others exist from construction.
+    KeyValueStore& store();
+    void openStore(const std::filesystem::path& file);
+    bool hasStore() const { return static_cast<bool>(store_); }
+    Random& random() { return *random_; }
+    LocalClock& clock() { return *clock_; }
+    Input& input() { return *input_; }
+    Audio* audio() { return audio_.get(); }
+    void setAudio(std::unique_ptr<Audio> a);
+    FrameBackend* backend() { return backend_; }
+    void setBackend(FrameBackend* b) { backend_ = b; }
+
+    // Scenes: build list from assets/scenes/build.json; a load asked for during a frame happens at its end.
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    int buildIndexOf(std::string_view name) const;
+    void loadScene(std::string name);  // request
+    void loadSceneNow(const std::string& name);
+    // Makes a scene from a JSON document in place of the current one (tests and tools).
+    Scene& loadSceneDocument(const std::string& name, const nlohmann::json& doc);
+    // Resets time and drops the scene (tests).
+    void reset();
+    bool sceneChangePending() const { return !pendingScene_.empty(); }
+    // Called after a scene is loaded and awake, before its first frame (e.g. the app's hooks).
+    std::vector<std::function<void(Scene&)>> onSceneLoaded;
+
+    // One frame of the loop with the given real frame time.
+    void runFrame(float realDeltaTime);
+    void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // State dump sections added by the game (for example the profile record).
+    std::map<std::string, std::function<nlohmann::json()>> dumpSections;
+
+    void readBuildList();
+
+  private:
+    void replaceScene(const std::string& name, const std::function<void(Scene&)>& fill);
+
+    Time time_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    std::filesystem::path assetsDir_;
+    bool headless_ = true;
+    bool quit_ = false;
+    std::vector<std::string> buildScenes_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<LocalClock> clock_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Audio> audio_;
+    FrameBackend* backend_ = nullptr;
+};
+
+inline Engine& engine() {
+    return Engine::instance();
+}
+inline Time& gameTime() {
+    return Engine::instance().time();
+}
+
+}  // namespace eng

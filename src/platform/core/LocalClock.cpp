@@ -1,0 +1,107 @@
+#include "platform/core/LocalClock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace eng {
+
+namespace {
+
+using namespace std::chrono;
+
+int64_t toSeconds(const year_month_day& date, int hour, int minute, int second) {
+    const auto dayCount = sys_days{date}.time_since_epoch().count();
+    return static_cast<int64_t>(dayCount) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+std::optional<int> digits(std::string_view text, size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+LocalClock::LocalClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
+                              day{static_cast<unsigned>(local.tm_mday)}};
+    // tm_sec can be 60 on a leap second; fold it into the minute's last second.
+    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    wholeSeconds_ = toSeconds(date, local.tm_hour, local.tm_min, second);
+}
+
+bool LocalClock::set(std::string_view text) {
+    // Layout: YYYY-MM-DDTHH:MM:SS
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':') {
+        return false;
+    }
+    const auto y = digits(text, 0, 4);
+    const auto mo = digits(text, 5, 2);
+    const auto d = digits(text, 8, 2);
+    const auto h = digits(text, 11, 2);
+    const auto mi = digits(text, 14, 2);
+    const auto s = digits(text, 17, 2);
+    if (!y || !mo || !d || !h || !mi || !s) {
+        return false;
+    }
+    const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)}, day{static_cast<unsigned>(*d)}};
+    if (*y < 1 || !date.ok() || *h > 23 || *mi > 59 || *s > 59) {
+        return false;
+    }
+    wholeSeconds_ = toSeconds(date, *h, *mi, *s);
+    fraction_ = 0.0;
+    return true;
+}
+
+void LocalClock::advance(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return;
+    }
+    const double total = fraction_ + seconds;
+    const double whole = std::floor(total);
+    wholeSeconds_ += static_cast<int64_t>(whole);
+    fraction_ = total - whole;
+}
+
+LocalClock::DateTime LocalClock::now() const {
+    const auto dayCount =
+        static_cast<int>(wholeSeconds_ >= 0 ? wholeSeconds_ / 86400 : -((-wholeSeconds_ + 86399) / 86400));
+    const int64_t secondOfDay = wholeSeconds_ - static_cast<int64_t>(dayCount) * 86400;
+    const sys_days days{std::chrono::days{dayCount}};
+    const year_month_day date{days};
+    const sys_days newYear{date.year() / January / 1};
+
+    DateTime out;
+    out.year = static_cast<int>(date.year());
+    out.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    out.day = static_cast<int>(static_cast<unsigned>(date.day()));
+    out.hour = static_cast<int>(secondOfDay / 3600);
+    out.minute = static_cast<int>(secondOfDay / 60 % 60);
+    out.second = static_cast<int>(secondOfDay % 60);
+    out.dayOfWeek = static_cast<int>(weekday{days}.c_encoding());
+    out.dayOfYear = static_cast<int>((days - newYear).count()) + 1;
+    return out;
+}
+
+std::string LocalClock::isoText() const {
+    const DateTime t = now();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buffer;
+}
+
+}  // namespace eng

@@ -1,0 +1,300 @@
+#include "platform/core/Object.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/core/Scene.h"
+
+namespace eng {
+
+struct Object::Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
+    float z = 0;
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b,
+                b * o.a + d * o.b,
+                a * o.c + c * o.d,
+                b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx,
+                b * o.tx + d * o.ty + ty,
+                z + o.z};
+    }
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 applyInverse(Vec2 p) const {
+        float det = a * d - b * c;
+        if (std::abs(det) < 1e-12f) return {};
+        float x = p.x - tx, y = p.y - ty;
+        return {(d * x - c * y) / det, (-b * x + a * y) / det};
+    }
+};
+
+Object::Object(std::string name) : name_(std::move(name)) {}
+Object::~Object() = default;
+
+bool Object::activeInScene() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return scene_ != nullptr;
+}
+
+void Object::setActive(bool on) {
+    if (active_ == on) return;
+    bool was = activeInScene();
+    active_ = on;
+    applyActivity(was);
+}
+
+// Walks the part of the subtree whose activity changed and sends the life-cycle calls it needs.
+void Object::applyActivity(bool wasActive) {
+    bool now = activeInScene();
+    if (now == wasActive || !scene_ || scene_->loading()) return;
+    auto comps = components_;  // handlers may add or remove components
+    for (auto& c : comps) {
+        if (c->destroyed_ || c->object_ != this) continue;
+        if (now) {
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                scene_->registerComponent(*c);
+                c->awake();
+            }
+            if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
+                c->notifiedEnabled_ = true;
+                c->onEnable();
+            }
+        } else {
+            if (c->notifiedEnabled_) {
+                c->notifiedEnabled_ = false;
+                c->onDisable();
+            }
+            scene_->stopRoutinesOf(*c);
+        }
+    }
+    auto kids = children_;
+    for (auto& ch : kids)
+        if (ch->active_ && ch->parent_ == this) ch->applyActivity(wasActive);
+}
+
+void Object::markScene(Scene* s) {
+    scene_ = s;
+    for (auto& ch : children_) ch->markScene(s);
+}
+
+std::string Object::path() const {
+    if (!parent_) return name_;
+    std::string own = name_;
+    int same = 0;
+    for (auto& s : parent_->children_) {
+        if (s.get() == this) break;
+        if (s->name_ == name_) ++same;
+    }
+    if (same > 0) own += "[" + std::to_string(same) + "]";
+    return parent_->parent_ ? parent_->path() + "/" + own : own;
+}
+
+Object* Object::findChild(std::string_view name) const {
+    for (auto& ch : children_)
+        if (ch->name_ == name) return ch.get();
+    return nullptr;
+}
+
+// One step of a path: "name" or "name[i]" (the i-th sibling of that name).
+static Object* findStep(const Object& o, std::string_view step) {
+    int index = 0;
+    if (!step.empty() && step.back() == ']') {
+        auto open = step.rfind('[');
+        if (open != std::string_view::npos) {
+            auto num = step.substr(open + 1, step.size() - open - 2);
+            auto r = std::from_chars(num.data(), num.data() + num.size(), index);
+            if (r.ec == std::errc() && r.ptr == num.data() + num.size())
+                step = step.substr(0, open);
+            else
+                index = 0;
+        }
+    }
+    for (auto& ch : o.children())
+        if (ch->name() == step && index-- == 0) return ch.get();
+    return nullptr;
+}
+
+Object* Object::find(std::string_view path) {
+    Object* cur = this;
+    while (cur && !path.empty()) {
+        auto slash = path.find('/');
+        auto step = path.substr(0, slash);
+        if (step == ".") {
+        } else {
+            cur = findStep(*cur, step);
+        }
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+    return cur;
+}
+
+int Object::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    for (size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Object::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+    if (it == sib.end()) return;
+    auto self = *it;
+    sib.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, std::move(self));
+}
+
+void Object::setAsLastSibling() {
+    if (parent_) setSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Object::isDescendantOf(const Object& other) const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o == &other) return true;
+    return false;
+}
+
+void Object::setParent(Object* newParent, bool keepWorldPose) {
+    if (!newParent && scene_) newParent = &scene_->root();
+    if (newParent == parent_ || newParent == this || (newParent && newParent->isDescendantOf(*this))) return;
+    bool was = activeInScene();
+    Vec3 wp = position();
+    float wr = rotation();
+    std::shared_ptr<Object> self;
+    if (parent_) {
+        auto& sib = parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+        self = *it;
+        sib.erase(it);
+    } else {
+        self = shared_from_this();
+    }
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(self);
+        markScene(newParent->scene_);
+    }
+    if (keepWorldPose) {
+        setPosition(wp);
+        setRotation(wr);
+    }
+    applyActivity(was);
+}
+
+Object::Affine Object::worldMatrix() const {
+    float r = rotation_ * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y,
+                 position_.x,   position_.y,   position_.z};
+    return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+Vec3 Object::position() const {
+    if (!parent_) return position_;
+    Affine m = parent_->worldMatrix();
+    Vec2 p = m.apply(position_.xy());
+    return {p.x, p.y, m.z + position_.z};
+}
+
+void Object::setPosition(Vec3 world) {
+    if (!parent_) {
+        position_ = world;
+        return;
+    }
+    Affine m = parent_->worldMatrix();
+    Vec2 p = m.applyInverse(world.xy());
+    position_ = {p.x, p.y, world.z - m.z};
+}
+
+// Under a mirrored parent (an odd number of negative scales) turning the object one way turns it the
+// other way on screen, so its local angle counts backwards there: a fighter facing left swings its
+// arms the way it is drawn.
+static bool mirrored(const Object& o) {
+    Vec3 s = o.lossyScale();
+    return s.x * s.y < 0;
+}
+
+float Object::rotation() const {
+    if (!parent_) return rotation_;
+    return parent_->rotation() + (mirrored(*parent_) ? -rotation_ : rotation_);
+}
+
+void Object::setRotation(float worldDeg) {
+    if (!parent_) {
+        rotation_ = worldDeg;
+        return;
+    }
+    float turn = worldDeg - parent_->rotation();
+    rotation_ = mirrored(*parent_) ? -turn : turn;
+}
+
+Vec3 Object::lossyScale() const {
+    if (!parent_) return scale_;
+    Vec3 p = parent_->lossyScale();
+    return {p.x * scale_.x, p.y * scale_.y, p.z * scale_.z};
+}
+
+Vec2 Object::right() const {
+    float r = rotation() * kDegToRad;
+    return {std::cos(r), std::sin(r)};
+}
+
+Vec2 Object::up() const {
+    float r = rotation() * kDegToRad;
+    return {-std::sin(r), std::cos(r)};
+}
+
+Vec2 Object::transformPoint(Vec2 local) const {
+    return worldMatrix().apply(local);
+}
+Vec2 Object::inverseTransformPoint(Vec2 world) const {
+    return worldMatrix().applyInverse(world);
+}
+
+void Object::attachComponent(std::shared_ptr<Component> c) {
+    c->object_ = this;
+    components_.push_back(c);
+    if (scene_ && !scene_->loading() && activeInScene()) {
+        c->awoken_ = true;
+        scene_->registerComponent(*c);
+        c->awake();
+        if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
+            c->notifiedEnabled_ = true;
+            c->onEnable();
+        }
+    }
+}
+
+Component& Object::addComponent(const ComponentType& type) {
+    auto c = type.create();
+    Component& ref = *c;
+    attachComponent(std::move(c));
+    return ref;
+}
+
+Component* Object::getComponent(const ComponentType& type) const {
+    for (auto& c : components_)
+        if (&c->type() == &type) return c.get();
+    return nullptr;
+}
+
+int Object::send(std::string_view operation, const OpArg& arg) {
+    int n = 0;
+    auto comps = components_;
+    for (auto& c : comps) {
+        if (c->destroyed_) continue;
+        if (auto* op = c->type().operation(operation)) {
+            op->call(*c, arg);
+            ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Scene;
+
+// A node of the scene tree: name, tag, layer, own active flag, ordered children, a transform and
+// components. It is active in the scene when it and every parent are active.
+class Object : public std::enable_shared_from_this<Object> {
+  public:
+    explicit Object(std::string name = "Object");
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Identity.
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l; }
+    Scene* scene() const { return scene_; }
+    std::string path() const;  // names from the scene root joined by "/", name[i] for repeated names
+
+    // Activity.
+    bool activeSelf() const { return active_; }
+    bool activeInScene() const;
+    void setActive(bool on);
+
+    // Tree.
+    Object* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Object* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Object* findChild(std::string_view name) const;  // a direct child by name
+    Object* find(std::string_view path);             // a descendant by "a/b[1]/c" path
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+    // Moves this object under a new parent (nullptr: the scene root), keeping its world pose if asked.
+    void setParent(Object* newParent, bool keepWorldPose = true);
+    bool isDescendantOf(const Object& other) const;
+
+    // Transform: local values and the world values that follow from the parents.
+    Vec3 localPosition() const { return position_; }
+    void setLocalPosition(Vec3 p) { position_ = p; }
+    float localRotation() const { return rotation_; }  // degrees about the depth axis
+    void setLocalRotation(float deg) { rotation_ = deg; }
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s) { scale_ = s; }
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    float rotation() const;  // world, degrees
+    void setRotation(float worldDeg);
+    Vec3 lossyScale() const;
+    Vec2 right() const;  // world direction of local +x
+    Vec2 up() const;     // world direction of local +y
+    Vec2 transformPoint(Vec2 local) const;
+    Vec2 inverseTransformPoint(Vec2 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    Component& addComponent(const ComponentType& type);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    Component* getComponent(const ComponentType& type) const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Named operations: every component on this object that offers the name is called.
+    // Returns how many components received it.
+    int send(std::string_view operation, const OpArg& arg = {});
+
+    bool destroyed() const { return destroyed_; }
+
+  private:
+    friend class Scene;
+    friend class Component;
+    void attachComponent(std::shared_ptr<Component> c);
+    void applyActivity(bool wasActive);  // sends life-cycle calls after a change of activity
+    void markScene(Scene* s);
+    struct Affine;
+    Affine worldMatrix() const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroyed_ = false;
+    Vec3 position_{};
+    float rotation_ = 0;
+    Vec3 scale_{1, 1, 1};
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::shared_ptr<Object>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& Object::addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attachComponent(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* Object::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_) {
+        if (!includeInactive && !ch->activeSelf()) continue;
+        if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeSelf()) return out;
+    for (auto* t : getComponents<T>()) out.push_back(t);
+    for (auto& ch : children_)
+        for (auto* t : ch->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Object::getComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace eng

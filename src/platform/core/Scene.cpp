@@ -1,0 +1,357 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+
+class CopyMap : public RemapContext {
+  public:
+    std::unordered_map<const Object*, Object*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    Object* map(Object* o) const override {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    Component* map(Component* c) const override {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+std::shared_ptr<Object> cloneTree(const Object& src, CopyMap& map,
+                                  std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto dst = std::make_shared<Object>(src.name());
+    dst->setTag(src.tag());
+    dst->setLayer(src.layer());
+    dst->setLocalPosition(src.localPosition());
+    dst->setLocalRotation(src.localRotation());
+    dst->setLocalScale(src.localScale());
+    map.objects[&src] = dst.get();
+    for (auto& c : src.components()) {
+        Component& copy = dst->addComponent(c->type());
+        copy.setEnabled(c->enabled());
+        map.components[c.get()] = &copy;
+        pairs.emplace_back(c.get(), &copy);
+    }
+    for (auto& ch : src.children()) {
+        auto kid = cloneTree(*ch, map, pairs);
+        kid->setParent(dst.get(), false);
+    }
+    dst->setActive(src.activeSelf());
+    return dst;
+}
+}  // namespace
+
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      root_(std::make_shared<Object>("")),
+      templates_(std::make_shared<Object>("")) {
+    root_->markScene(this);
+    templates_->markScene(this);
+    templates_->active_ = false;
+}
+
+Scene::~Scene() {
+    destroyAll();
+}
+
+Object& Scene::createObject(std::string name, Object* parent) {
+    auto obj = std::make_shared<Object>(std::move(name));
+    Object& ref = *obj;
+    bool wasLoading = loading_;
+    loading_ = true;  // attach silently, then wake as one step
+    obj->setParent(parent ? parent : root_.get(), false);
+    loading_ = wasLoading;
+    ref.applyActivity(false);
+    return ref;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+static void collectTagged(Object& o, std::string_view tag, std::vector<Object*>& out) {
+    if (!o.activeSelf()) return;
+    if (o.tag() == tag) out.push_back(&o);
+    for (auto& ch : o.children()) collectTagged(*ch, tag, out);
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (auto& ch : root_->children()) collectTagged(*ch, tag, out);
+    return out;
+}
+
+Object& Scene::instantiate(const Object& source, Object* parent) {
+    return copyInto(source, parent, nullptr, 0);
+}
+
+Object& Scene::instantiate(const Object& source, Vec3 worldPosition, float worldRotation, Object* parent) {
+    return copyInto(source, parent, &worldPosition, worldRotation);
+}
+
+// Copies the subtree, redirects references inside it, places it, then wakes it as one step.
+Object& Scene::copyInto(const Object& source, Object* parent, const Vec3* worldPosition,
+                        float worldRotation) {
+    CopyMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto copy = cloneTree(source, map, pairs);
+    for (auto& [src, dst] : pairs)
+        for (auto& f : src->type().fields) f.copy(*dst, *src, map);
+    Object& ref = *copy;
+    bool wasLoading = loading_;
+    loading_ = true;
+    copy->setParent(parent ? parent : root_.get(), false);
+    if (worldPosition) {
+        ref.setPosition(*worldPosition);
+        ref.setRotation(worldRotation);
+    }
+    loading_ = wasLoading;
+    if (!loading_) ref.applyActivity(false);
+    return ref;
+}
+
+Object* Scene::findTemplate(std::string_view name) const {
+    return templates_->findChild(name);
+}
+
+Object& Scene::addTemplate(std::string name, std::shared_ptr<Object> tmpl) {
+    tmpl->setName(std::move(name));
+    bool wasLoading = loading_;
+    loading_ = true;
+    tmpl->setParent(templates_.get(), false);
+    loading_ = wasLoading;
+    return *tmpl;
+}
+
+void Scene::destroy(Object& obj, float delay) {
+    destroys_.push_back({obj.weak_from_this(), {}, gameTime().time + std::max(0.f, delay)});
+}
+
+void Scene::destroy(Component& c) {
+    destroys_.push_back({{}, c.weak_from_this(), gameTime().time});
+}
+
+void Scene::registerComponent(Component& c) {
+    c.order_ = nextOrder_++;
+    live_.push_back(c.weak_from_this());
+    toStart_.push_back(c.weak_from_this());
+}
+
+// Creation steps of every active object first, then the enable notifications.
+void Scene::awakeAll() {
+    loading_ = false;
+    std::vector<Component*> woken;
+    std::vector<Object*> order;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.activeSelf()) return;
+        order.push_back(&o);
+        for (auto& ch : o.children()) walk(*ch);
+    };
+    walk(*root_);
+    for (Object* o : order)
+        for (auto& c : o->components())
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                registerComponent(*c);
+                woken.push_back(c.get());
+            }
+    for (Component* c : woken)
+        if (!c->destroyed_) c->awake();
+    for (Component* c : woken)
+        if (!c->destroyed_ && c->enabled_ && !c->notifiedEnabled_ && c->object_->activeInScene()) {
+            c->notifiedEnabled_ = true;
+            c->onEnable();
+        }
+}
+
+template <class F>
+void Scene::forEachLive(F&& f) {
+    size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        auto c = live_[i].lock();
+        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+void Scene::runStarts() {
+    std::vector<std::shared_ptr<Component>> ready;
+    std::vector<std::weak_ptr<Component>> later;
+    for (auto& w : toStart_) {
+        auto c = w.lock();
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (c->isActiveAndEnabled())
+            ready.push_back(c);
+        else
+            later.push_back(w);
+    }
+    toStart_ = std::move(later);
+    std::stable_sort(ready.begin(), ready.end(), [](auto& a, auto& b) {
+        if (a->type().startOrder != b->type().startOrder) return a->type().startOrder < b->type().startOrder;
+        return a->order_ < b->order_;
+    });
+    for (auto& c : ready) {
+        if (c->started_ || !c->isActiveAndEnabled()) {
+            if (!c->started_ && !c->destroyed_) toStart_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Scene::runFixedUpdate() {
+    forEachLive([](Component& c) { c.fixedUpdate(); });
+}
+
+void Scene::runUpdate() {
+    runStarts();
+    forEachLive([](Component& c) { c.update(); });
+}
+
+void Scene::runLateUpdate() {
+    forEachLive([](Component& c) { c.lateUpdate(); });
+    std::erase_if(live_, [](auto& w) { return w.expired(); });
+}
+
+RoutineId Scene::startRoutine(Component& owner, Routine routine) {
+    auto h = routine.release();
+    if (!h) return 0;
+    RoutineId id = nextRoutine_++;
+    routines_.push_back({id, owner.weak_from_this(), h});
+    if (drive(h)) stopRoutine(id);
+    return id;
+}
+
+// Resumes the innermost routine whose wait is over. Returns true when the routine has ended.
+bool Scene::drive(Routine::Handle h) {
+    const Time& t = gameTime();
+    for (;;) {
+        auto& p = h.promise();
+        switch (p.wait.kind) {
+            case RoutineWait::Kind::Child:
+                if (p.child && !p.child.done() && !drive(p.child)) return false;
+                p.child = {};
+                break;
+            case RoutineWait::Kind::GameTime:
+                if (t.time + kTimeEpsilon < p.wait.until) return false;
+                break;
+            case RoutineWait::Kind::UnscaledTime:
+                if (t.unscaledTime + kTimeEpsilon < p.wait.until) return false;
+                break;
+            case RoutineWait::Kind::Frame:
+                if (t.frame <= p.wait.frame) return false;
+                break;
+            case RoutineWait::Kind::None:
+                break;
+        }
+        p.wait = {};
+        h.resume();
+        if (p.error) {
+            auto e = p.error;
+            p.error = nullptr;
+            std::rethrow_exception(e);
+        }
+        if (h.done()) return true;
+        if (p.wait.kind != RoutineWait::Kind::Child) return false;
+    }
+}
+
+void Scene::stopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id && r.handle) r.owner.reset();  // reaped by runRoutines, never while running
+}
+
+void Scene::stopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_) {
+        auto o = r.owner.lock();
+        if (o.get() == &owner) r.owner.reset();
+    }
+}
+
+void Scene::runRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        auto owner = routines_[i].owner.lock();
+        if (!owner || owner->destroyed_ || !owner->object_->activeInScene()) {
+            routines_[i].owner.reset();
+            continue;
+        }
+        Routine::Handle h = routines_[i].handle;
+        if (drive(h)) routines_[i].owner.reset();
+    }
+    std::erase_if(routines_, [](RoutineEntry& r) {
+        if (!r.owner.expired()) return false;
+        if (r.handle) r.handle.destroy();
+        return true;
+    });
+}
+
+void Scene::destroyNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.notifiedEnabled_) {
+        c.notifiedEnabled_ = false;
+        c.onDisable();
+    }
+    c.destroyed_ = true;
+    stopRoutinesOf(c);
+    if (c.awoken_) c.onDestroy();
+}
+
+void Scene::destroyNow(Object& obj) {
+    if (obj.destroyed_) return;
+    obj.destroyed_ = true;
+    auto comps = obj.components_;
+    for (auto& c : comps) destroyNow(*c);
+    auto kids = obj.children_;
+    for (auto& ch : kids) destroyNow(*ch);
+}
+
+void Scene::runDestroys() {
+    double now = gameTime().time + kTimeEpsilon;
+    std::vector<PendingDestroy> due;
+    std::erase_if(destroys_, [&](PendingDestroy& d) {
+        if (d.atTime > now && !d.object.expired()) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (auto& d : due) {
+        if (auto c = d.component.lock()) {
+            destroyNow(*c);
+            auto& list = c->object_->components_;
+            std::erase_if(list, [&](auto& p) { return p == c; });
+        } else if (auto o = d.object.lock()) {
+            destroyNow(*o);
+            if (o->parent_) {
+                auto& sib = o->parent_->children_;
+                std::erase_if(sib, [&](auto& p) { return p == o; });
+                o->parent_ = nullptr;
+            }
+        }
+    }
+}
+
+void Scene::destroyAll() {
+    for (auto& ch : std::vector(root_->children_)) destroyNow(*ch);
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    root_->children_.clear();
+    templates_->children_.clear();
+    live_.clear();
+    toStart_.clear();
+    destroys_.clear();
+    systemIndex_.clear();
+    systemList_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+#include "platform/core/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/core/ComponentType.h"
+#include "platform/core/Fields.h"
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+class FileLoad : public LoadContext {
+  public:
+    FileLoad(SceneLoader& loader, Scene& scene, std::string file, Object* base)
+        : loader_(loader), scene_(scene), file_(std::move(file)), base_(base) {}
+    void setBase(Object* base) { base_ = base; }
+
+    void deferObject(const std::string& path, std::function<void(Object*)> assign) override {
+        pending_.push_back({path, std::move(assign), objectPath, field});
+    }
+    Object* templateObject(const std::string& name) override {
+        if (!validName(name)) return nullptr;
+        return loader_.loadTemplate(scene_, name);
+    }
+    ContentError error(const std::string& problem) const override {
+        return ContentError(file_, objectPath, field, problem);
+    }
+    ContentError errorAt(const std::string& path, const std::string& fieldName,
+                         const std::string& problem) const {
+        return ContentError(file_, path, fieldName, problem);
+    }
+
+    void resolve() {
+        for (auto& p : pending_) {
+            Object* target = p.path == "." ? base_ : base_->find(p.path);
+            objectPath = p.objectPath;
+            field = p.field;
+            if (!target || (target == base_ && p.path != "."))
+                throw error("no object at path \"" + p.path + "\"");
+            p.assign(target);
+        }
+        pending_.clear();
+    }
+
+    static bool validName(const std::string& n) {
+        return !n.empty() && n.find("..") == std::string::npos && n.find('/') == std::string::npos &&
+               n.find('\\') == std::string::npos;
+    }
+
+    std::string objectPath;
+    std::string field;
+    Scene& scene() { return scene_; }
+    const std::string& file() const { return file_; }
+
+  private:
+    struct Pending {
+        std::string path;
+        std::function<void(Object*)> assign;
+        std::string objectPath, field;
+    };
+    SceneLoader& loader_;
+    Scene& scene_;
+    std::string file_;
+    Object* base_;
+    std::vector<Pending> pending_;
+};
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                           "rotation", "scale", "components", "children", "template"};
+
+Vec3 readVec3(const json& j, FileLoad& ctx, const char* key, Vec3 fallback) {
+    if (!j.contains(key)) return fallback;
+    ctx.field = key;
+    Vec3 v = fallback;
+    FieldCodec<Vec3>::load(v, j[key], ctx);
+    if (j[key].size() == 2) v.z = fallback.z;
+    ctx.field.clear();
+    return v;
+}
+
+void loadComponentFields(Component& c, const json& desc, FileLoad& ctx) {
+    const ComponentType& type = c.type();
+    for (auto& [key, value] : desc.items()) {
+        if (key == "type") continue;
+        ctx.field = key;
+        if (key == "enabled") {
+            if (!value.is_boolean()) throw ctx.error("expected a bool");
+            c.setEnabled(value.get<bool>());
+            continue;
+        }
+        const FieldInfo* f = type.field(key);
+        if (!f) throw ctx.error("component " + type.name + " has no field of that name");
+        f->load(c, value, ctx);
+    }
+    ctx.field.clear();
+}
+
+void loadComponents(Object& obj, const json& list, FileLoad& ctx) {
+    if (!list.is_array()) {
+        ctx.field = "components";
+        throw ctx.error("expected a list of components");
+    }
+    for (auto& desc : list) {
+        ctx.field = "components";
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
+            throw ctx.error("each component needs a \"type\"");
+        auto typeName = desc["type"].get<std::string>();
+        const ComponentType* type = TypeRegistry::instance().find(typeName);
+        if (!type) throw ctx.error("unknown component type \"" + typeName + "\"");
+        Component* c = obj.getComponent(*type);
+        if (!c) c = &obj.addComponent(*type);
+        loadComponentFields(*c, desc, ctx);
+    }
+}
+
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath);
+
+void loadChildren(Object& obj, const json& list, FileLoad& ctx, const std::string& ownPath) {
+    if (!list.is_array()) {
+        ctx.field = "children";
+        throw ctx.error("expected a list of objects");
+    }
+    for (auto& ch : list) {
+        auto kid = buildObject(ch, ctx, ownPath);
+        kid->setParent(&obj, false);
+    }
+}
+
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath) {
+    ctx.objectPath = parentPath;
+    ctx.field.clear();
+    if (!desc.is_object()) throw ctx.error("expected an object description");
+    std::string name = desc.value("name", std::string());
+    if (desc.contains("name") && !desc["name"].is_string()) {
+        ctx.field = "name";
+        throw ctx.error("expected a text");
+    }
+    std::shared_ptr<Object> obj;
+    if (desc.contains("template")) {
+        ctx.field = "template";
+        if (!desc["template"].is_string()) throw ctx.error("expected a template name");
+        auto tname = desc["template"].get<std::string>();
+        Object* tmpl = ctx.templateObject(tname);
+        if (!tmpl) throw ctx.error("no template named \"" + tname + "\"");
+        Object& copy = ctx.scene().instantiate(*tmpl);  // scene is loading: nothing wakes yet
+        obj = copy.shared_from_this();
+        obj->setParent(nullptr, false);
+        if (name.empty()) name = tname;
+    } else {
+        obj = std::make_shared<Object>();
+    }
+    if (name.empty()) name = "Object";
+    obj->setName(name);
+    std::string ownPath = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx.objectPath = ownPath;
+    for (auto& [key, _] : desc.items())
+        if (!kObjectKeys.count(key)) {
+            ctx.field = key;
+            throw ctx.error("unknown object key");
+        }
+    if (desc.contains("tag")) {
+        ctx.field = "tag";
+        if (!desc["tag"].is_string()) throw ctx.error("expected a text");
+        obj->setTag(desc["tag"].get<std::string>());
+    }
+    if (desc.contains("layer")) {
+        ctx.field = "layer";
+        if (!desc["layer"].is_number_integer() || desc["layer"].get<int>() < 0 ||
+            desc["layer"].get<int>() > 31)
+            throw ctx.error("expected a layer 0..31");
+        obj->setLayer(desc["layer"].get<int>());
+    }
+    obj->setLocalPosition(readVec3(desc, ctx, "position", obj->localPosition()));
+    obj->setLocalScale(readVec3(desc, ctx, "scale", obj->localScale()));
+    if (desc.contains("rotation")) {
+        ctx.field = "rotation";
+        if (!desc["rotation"].is_number()) throw ctx.error("expected a number");
+        obj->setLocalRotation(desc["rotation"].get<float>());
+    }
+    if (desc.contains("components")) loadComponents(*obj, desc["components"], ctx);
+    ctx.objectPath = ownPath;
+    if (desc.contains("children")) loadChildren(*obj, desc["children"], ctx, ownPath);
+    ctx.objectPath = ownPath;
+    if (desc.contains("active")) {
+        ctx.field = "active";
+        if (!desc["active"].is_boolean()) throw ctx.error("expected a bool");
+        obj->setActive(desc["active"].get<bool>());
+    }
+    ctx.field.clear();
+    return obj;
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+const json& SceneLoader::readJson(const std::filesystem::path& file) {
+    static std::map<std::string, json> cache;
+    auto key = file.string();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::ifstream in(file);
+    if (!in) throw ContentError(key, "", "", "cannot read the file");
+    try {
+        return cache[key] = json::parse(in, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+void SceneLoader::loadScene(Scene& scene, const std::string& name) {
+    if (!FileLoad::validName(name)) throw ContentError(name, "", "", "not a scene name");
+    auto file = assetsDir_ / "scenes" / (name + ".json");
+    loadSceneJson(scene, readJson(file), file.string());
+}
+
+void SceneLoader::loadSceneJson(Scene& scene, const json& doc, const std::string& file) {
+    bool was = scene.loading();
+    scene.setLoading(true);
+    FileLoad ctx(*this, scene, file, &scene.root());
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw ContentError(file, "", "objects", "a scene file needs a list \"objects\"");
+    for (auto& desc : doc["objects"]) {
+        auto obj = buildObject(desc, ctx, "");
+        obj->setParent(&scene.root(), false);
+    }
+    ctx.resolve();
+    scene.setLoading(was);
+}
+
+Object* SceneLoader::loadTemplate(Scene& scene, const std::string& name) {
+    if (Object* t = scene.findTemplate(name)) return t;
+    if (!FileLoad::validName(name)) return nullptr;
+    auto file = assetsDir_ / "templates" / (name + ".json");
+    if (!std::filesystem::exists(file)) return nullptr;
+    static thread_local std::set<std::string> loading;  // a template that contains itself is an error
+    if (!loading.insert(name).second) return nullptr;
+    struct Done {
+        std::string n;
+        ~Done() { loading.erase(n); }
+    } done{name};
+    const json& doc = readJson(file);
+    bool was = scene.loading();
+    scene.setLoading(true);
+    FileLoad ctx(*this, scene, file.string(), nullptr);
+    auto obj = buildObject(doc, ctx, "");
+    scene.addTemplate(name, obj);
+    ctx.setBase(obj.get());
+    ctx.resolve();
+    scene.setLoading(was);
+    return obj.get();
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/Scene.h"
+
+namespace eng {
+
+// Reads scene and template files (JSON) through the declared fields of each component kind.
+// Throws ContentError naming the file, object path and field on bad content.
+class SceneLoader {
+  public:
+    explicit SceneLoader(std::filesystem::path assetsDir);
+
+    // Fills an empty scene from assets/scenes/<name>.json; the caller then wakes it.
+    void loadScene(Scene& scene, const std::string& name);
+    // Fills a scene from a JSON document (tests, tools). `file` names it in messages.
+    void loadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& file);
+    // The scene's copy of template `name`, loaded from assets/templates/<name>.json on first use.
+    Object* loadTemplate(Scene& scene, const std::string& name);
+
+    static const nlohmann::json& readJson(const std::filesystem::path& file);
+
+  private:
+    std::filesystem::path assetsDir_;
+};
+
+}  // namespace eng

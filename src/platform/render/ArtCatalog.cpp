@@ -1,0 +1,58 @@
+#include "platform/render/ArtCatalog.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+ArtCatalog& ArtCatalog::shared() {
+    static ArtCatalog catalog(engine().assetsDir() / "art");
+    return catalog;
+}
+
+ArtCatalog::ArtCatalog(std::filesystem::path artDir, std::filesystem::path flagDir)
+    : artDir_(std::move(artDir)), flagDir_(std::move(flagDir)) {
+    std::ifstream in(artDir_ / "art.json");
+    if (!in) return;
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        std::fprintf(stderr, "art: %s is not a JSON object\n", (artDir_ / "art.json").c_str());
+        return;
+    }
+    for (auto& [name, e] : doc.items()) {
+        if (!e.is_object() || !e.contains("file")) continue;
+        ArtInfo info;
+        info.file = artDir_ / e["file"].get<std::string>();
+        info.size = {e.value("w", 64.f), e.value("h", 64.f)};
+        if (e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2)
+            info.pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+        entries_.emplace(name, std::move(info));
+    }
+}
+
+const ArtInfo* ArtCatalog::find(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    if (auto it = entries_.find(name); it != entries_.end()) return &it->second;
+    if (auto it = flags_.find(name); it != flags_.end()) return &it->second;
+    // Flags are looked up lazily: only a name that is a file of the flag set counts.
+    if (name.size() > 12 || name.find('/') != std::string::npos || name.find('.') != std::string::npos)
+        return nullptr;
+    auto file = flagDir_ / (name + ".png");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    ArtInfo info;
+    info.file = file;
+    info.size = {320, 240};
+    info.flag = true;
+    return &flags_.emplace(name, std::move(info)).first->second;
+}
+
+Vec2 ArtCatalog::pixelSize(const Picture& p, Vec2 fallback) const {
+    const ArtInfo* info = find(p);
+    return info ? info->size : fallback;
+}
+
+}  // namespace eng

@@ -1,0 +1,157 @@
+#include "platform/render/SdlPainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/PictureLibrary.h"
+#include "platform/ui/TextRenderer.h"
+
+namespace eng {
+
+namespace {
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255));
+}
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::clear(Color bg) {
+    SDL_Color c = sdlColor(bg);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+bool SdlPainter::copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* idx, Color color) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        if (idx[i] != kQuad[i]) return false;
+    // Corners in order bottom left, bottom right, top right, top left of the picture.
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
+        !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
+        return false;
+    if (!same(v[0].uv.x, v[3].uv.x) || !same(v[1].uv.x, v[2].uv.x) || !same(v[0].uv.y, v[1].uv.y) ||
+        !same(v[2].uv.y, v[3].uv.y))
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
+    float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_Color c = sdlColor(color);
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
+    float w0 = std::min(v[0].uv.y, v[3].uv.y), w1 = std::max(v[0].uv.y, v[3].uv.y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(w0 * th)),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                 std::max(1, static_cast<int>(std::lround((w1 - w0) * th)))};
+    int flip = SDL_FLIP_NONE;
+    if ((v[1].position.x > v[0].position.x) != (v[1].uv.x > v[0].uv.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v[0].position.y > v[3].position.y) != (v[0].uv.y > v[3].uv.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
+void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& vertices,
+                      const std::vector<int>& indices, Vec2 drawnPixels) {
+    if (vertices.empty() || indices.empty()) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    SDL_Texture* tex = picture.empty() ? nullptr : pictures_.texture(picture, drawnPixels);
+    bool missing = !picture.empty() && !tex;
+    if (vertices.size() == 4 && indices.size() == 6 &&
+        copyQuad(tex, vertices.data(), indices.data(),
+                 missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color))
+        return;
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const DrawVertex& v = vertices[i];
+        Color c = missing ? Color{1, 0, 1, v.color.a} : v.color;
+        scratch_[i] = {{v.position.x, v.position.y}, sdlColor(c), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlPainter::text(const TextDraw& t) {
+    if (t.boxSize.x == 0 || t.boxSize.y == 0) return;
+    Vec2 ax = t.topRight - t.topLeft, ay = t.bottomLeft - t.topLeft;
+    float boxW = ax.length(), boxH = ay.length();
+    if (boxW < 0.5f || boxH < 0.5f) return;
+    float scale = boxW / std::fabs(t.boxSize.x);  // screen pixels per box unit
+    int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 4, 400);
+    int wrap = t.wrap ? std::max(1, static_cast<int>(boxW)) : 0;
+    auto r = texts_.render(t.text, px, t.bold, wrap, t.align.horizontal);
+    if (!r.texture) return;
+    Vec2 ux = ax / boxW, uy = ay / boxH;
+    float x0 = t.align.horizontal == 0 ? 0 : t.align.horizontal == 2 ? boxW - r.w : (boxW - r.w) * 0.5f;
+    float y0 = t.align.vertical == 0 ? 0 : t.align.vertical == 2 ? boxH - r.h : (boxH - r.h) * 0.5f;
+    Vec2 o = t.topLeft + ux * x0 + uy * y0;
+    Vec2 w = ux * static_cast<float>(r.w), h = uy * static_cast<float>(r.h);
+    std::vector<DrawVertex> v{{o, t.color, {0, 0}},
+                              {o + w, t.color, {1, 0}},
+                              {o + w + h, t.color, {1, 1}},
+                              {o + h, t.color, {0, 1}}};
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    // Text textures run top down: reorder the corners to bottom left first for the copy path.
+    const DrawVertex corners[4] = {v[3], v[2], v[1], v[0]};
+    if (copyQuad(r.texture, corners, quad, t.color)) return;
+    SDL_Color c = sdlColor(t.color);
+    SDL_Vertex sv[4];
+    for (int i = 0; i < 4; ++i) sv[i] = {{v[i].position.x, v[i].position.y}, c, {v[i].uv.x, v[i].uv.y}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    SDL_RenderGeometry(renderer_, r.texture, sv, 4, idx, 6);
+}
+
+void SdlPainter::pushClip(Rect r) {
+    if (!clips_.empty()) {
+        const Rect& a = clips_.back();
+        float x0 = std::max(a.x, r.x), y0 = std::max(a.y, r.y);
+        float x1 = std::min(a.x + a.w, r.x + r.w), y1 = std::min(a.y + a.h, r.y + r.h);
+        r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlPainter::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlPainter::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+    if (sr.w <= 0 || sr.h <= 0) return;  // nothing is drawn while the clip is empty
+    SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+}  // namespace eng

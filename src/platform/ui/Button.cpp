@@ -1,0 +1,63 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Fields.h"
+
+namespace eng {
+
+template <>
+struct FieldCodec<ButtonArgument> : PlainCodec<ButtonArgument> {
+    static constexpr const char* kName = "value";
+    static void load(ButtonArgument& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!(j.is_null() || j.is_string() || j.is_number() || j.is_boolean()))
+            throw ctx.error("expected a text, a number, a bool or null");
+        v.value = j;
+    }
+    static nlohmann::json dump(const ButtonArgument& v, const DumpContext&) { return v.value; }
+};
+
+ENG_REGISTER(Button)
+
+void Button::describe(TypeBuilder<Button>& b) {
+    b.field("target", &Button::target)
+        .field("operation", &Button::operation)
+        .field("argument", &Button::argument)
+        .field("interactable", &Button::interactable)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor)
+        .operation("Click", &Button::click);
+}
+
+OpArg ButtonArgument::toOpArg() const {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_number()) return value.get<float>();
+    return {};
+}
+
+void Button::onPointerDown(const PointerEventData&) {
+    pressed_ = interactable;
+}
+
+void Button::onPointerUp(const PointerEventData& e) {
+    bool wasPressed = pressed_;
+    pressed_ = false;
+    Object* over = e.hitObject.get();
+    if (!wasPressed || !interactable || !over) return;
+    if (over == &object() || over->isDescendantOf(object())) click();
+}
+
+void Button::click() {
+    if (!interactable) return;
+    if (Object* t = target.get(); t && !operation.empty()) t->send(operation, argument.toOpArg());
+    auto listeners = onClick;  // a listener may change the list
+    for (auto& f : listeners)
+        if (f) f();
+}
+
+Color Button::currentTint() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : Color::white();
+}
+
+}  // namespace eng

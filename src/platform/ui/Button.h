@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder;
+class Object;
+
+// The fixed argument of a button's operation, as written in the scene: a text, a whole number, a
+// number, a bool, or null for none.
+struct ButtonArgument {
+    nlohmann::json value;
+    OpArg toOpArg() const;
+};
+
+// A tap (down, then up over the button) sends `operation` with `argument` to `target`. While pressed
+// the graphics on the button's object are tinted with pressedColor; while not interactable, with
+// disabledColor, and taps do nothing.
+class Button : public Component, public PointerReceiver {
+    ENG_COMPONENT(Button)
+  public:
+    Ref<Object> target;
+    std::string operation;
+    ButtonArgument argument;
+    bool interactable = true;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // Extra listeners added by code, called after the operation.
+    std::vector<std::function<void()>> onClick;
+
+    static void describe(TypeBuilder<Button>& b);
+
+    void onPointerDown(const PointerEventData& e) override;
+    void onPointerUp(const PointerEventData& e) override;
+    void onDisable() override { pressed_ = false; }
+    void click();
+    bool pressed() const { return pressed_; }
+    Color currentTint() const;
+
+  private:
+    bool pressed_ = false;
+};
+
+}  // namespace eng

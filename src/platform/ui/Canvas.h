@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/render/Camera.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder;
+class Camera;
+
+// The root of a UI tree. `renderMode`:
+//  - "overlay": drawn over the world; the canvas covers the screen and its space is screen pixels (y up);
+//  - "camera": covers the screen as well, but its space is the main camera's world units;
+//  - "world": placed in the world by its own transform (labels over fighters); size = its sizeDelta.
+// Overlay and camera canvases scale from `referenceResolution` to the screen, matching the width (0),
+// the height (1) or a blend. Canvases draw in `sortingOrder`; overlay ones above the others.
+class Canvas : public Component {
+    ENG_COMPONENT(Canvas)
+  public:
+    std::string renderMode = "overlay";
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    static void describe(TypeBuilder<Canvas>& b);
+    void awake() override;
+
+    bool isRoot() const;  // no canvas above it
+    bool overlay() const { return renderMode == "overlay"; }
+    bool fillsScreen() const { return renderMode != "world"; }
+    float scaleFactor() const;  // screen pixels per canvas pixel
+    Vec2 canvasSize() const;    // the screen in canvas pixels
+    // Sets the canvas object's transform so that it covers the screen (overlay and camera modes).
+    void place();
+    // Canvas space (the objects' world positions) <-> window pixels, origin top left.
+    Vec2 toPixels(Vec2 canvasSpace) const;
+    std::optional<Vec2> fromPixels(Vec2 windowPixel) const;
+
+  private:
+    Camera* camera() const;
+    mutable Ref<Camera> camera_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "platform/render/Picture.h"
+#include "platform/ui/UiGraphic.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder;
+
+// A picture (or a plain colour when `picture` is empty) filling the object's rectangle. The fill shows
+// `fillAmount` (0..1) of it: "horizontal" from the left (fillOrigin 0) or right (1), "vertical" from
+// the bottom (0) or top (1), "radial" around the centre starting at the bottom (0), right (1), top (2)
+// or left (3), clockwise unless fillClockwise is false. preserveAspect fits the picture inside.
+// With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons), without fill.
+class Image : public UiGraphic {
+    ENG_COMPONENT(Image)
+  public:
+    Picture picture;
+    std::string fillMethod = "horizontal";
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float sliceBorder = 0;  // > 0: nine-slice, corners of this many picture pixels keep their size
+
+    static void describe(TypeBuilder<Image>& b);
+
+    void paint(const UiPaintContext& ctx) override;
+    // Resizes the rectangle to the picture's size in pixels.
+    void setNativeSize();
+
+    // The drawn part of `rect` (y up) with picture coordinates, as triangles in the same space.
+    static Mesh fillMesh(Rect rect, Color color, const std::string& method, float amount, int origin,
+                         bool clockwise);
+    // Nine-slice of a picture of `pictureSize` pixels over `rect`, corners of `border` pixels.
+    static Mesh slicedMesh(Rect rect, Color color, float border, Vec2 pictureSize);
+    Rect drawnRect() const;  // the rectangle, narrowed by preserveAspect
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder;
+class Canvas;
+class Object;
+
+// The rectangle of a UI object, in canvas pixels, in the usual anchor model: the anchors are fractions
+// of the parent's rectangle, `sizeDelta` is the size beyond the anchors' span, the pivot is a fraction
+// of the own rectangle (origin bottom left) and `anchoredPosition` places the pivot relative to the
+// anchors' reference point. The object's transform (local position, rotation, scale) is kept in step:
+// code may move the object through either; the object's position is then in canvas space, which is
+// screen pixels (y up) on an overlay canvas and world units on a camera or world canvas.
+class RectTransform : public Component {
+    ENG_COMPONENT(RectTransform)
+  public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    static void describe(TypeBuilder<RectTransform>& b);
+
+    Vec2 size() const;           // the rectangle's size
+    Rect rect() const;           // in the object's own space: from -pivot * size
+    Vec2 getAnchoredPosition();  // from the object's current local position
+    void setAnchoredPosition(Vec2 p);
+    void setSize(Vec2 s);  // sets sizeDelta so that the size becomes s
+    // Offset from the parent's pivot to this rectangle's anchor reference point.
+    Vec2 anchorOffset() const;
+    // Reconciles anchoredPosition and the object's local position (whichever changed wins).
+    void sync();
+
+    // Window pixels (origin top left) <-> the object's own space (y up, origin at the pivot).
+    std::optional<Vec2> screenToLocal(Vec2 windowPixel);
+    Vec2 localToScreen(Vec2 local);
+
+  private:
+    bool synced_ = false;
+    Vec2 lastAnchored_{}, lastLocal_{};
+};
+
+// Geometry of any object under a canvas. An object without a RectTransform has its parent's size
+// and pivot, so a plain grouping object covers its parent.
+Vec2 uiSize(const Object& o);
+Vec2 uiPivot(const Object& o);
+Rect uiLocalRect(const Object& o);
+Canvas* uiCanvas(const Object& o);  // the root canvas the object is drawn on, or null
+void uiSyncChain(Object& o);        // places the canvas and syncs every rectangle up to o
+// Corners in window pixels: bottom left, bottom right, top right, top left of the own rectangle.
+std::optional<std::array<Vec2, 4>> uiScreenCorners(Object& o);
+std::optional<Rect> uiScreenBounds(Object& o);
+Vec2 uiLocalToScreen(Object& o, Canvas& canvas, Vec2 local);
+std::optional<Vec2> uiScreenToLocal(Object& o, Vec2 windowPixel);
+
+}  // namespace eng

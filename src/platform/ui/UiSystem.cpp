@@ -1,0 +1,244 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Mask.h"
+#include "platform/render/Painter.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/render/WorldQueue.h"
+
+namespace eng {
+
+namespace {
+constexpr int kTapPointer = 99;  // the script's finger, apart from the mouse and real touches
+
+std::optional<Rect> intersect(const std::optional<Rect>& a, Rect b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Mask* activeMask(Object& o) {
+    auto* m = o.getComponent<Mask>();
+    return m && m->enabled() ? m : nullptr;
+}
+
+// Visits the active tree under a canvas in drawing order, keeping the clip of the masks above.
+template <class Visit, class Push, class Pop>
+void walk(Object& o, std::optional<Rect> clip, Visit& visit, Push& push, Pop& pop) {
+    if (!o.activeSelf()) return;
+    Mask* mask = activeMask(o);
+    visit(o, clip, mask && !mask->showMaskGraphic);
+    std::optional<Rect> inner = clip;
+    if (mask) {
+        auto bounds = uiScreenBounds(o);
+        inner = intersect(clip, bounds ? *bounds : Rect{});
+        push(*inner);
+    }
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (Object* ch = o.child(i)) walk(*ch, inner, visit, push, pop);
+    if (mask) pop();
+}
+}  // namespace
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : scene_.findComponents<Canvas>())
+        if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->overlay() != b->overlay()) return !a->overlay();
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+void UiSystem::frameStart() {
+    layout();
+    dispatch(engine().input().frameEvents());
+}
+
+void UiSystem::layout() {
+    for (Canvas* c : canvases()) {
+        c->place();
+        layoutNode(c->object());
+    }
+}
+
+void UiSystem::layoutNode(Object& o) {
+    if (auto* rt = o.getComponent<RectTransform>()) rt->sync();
+    if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch);
+}
+
+Object* UiSystem::raycast(Vec2 px) {
+    Object* hit = nullptr;
+    for (Canvas* canvas : canvases()) {
+        auto inCanvas = canvas->fromPixels(px);
+        if (!inCanvas) continue;
+        Vec2 world = *inCanvas;
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool) {
+            if (clip && !clip->contains(px)) return;
+            for (auto& c : o.components()) {
+                auto* g = dynamic_cast<UiGraphic*>(c.get());
+                if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+                Vec3 s = o.lossyScale();
+                if (s.x == 0 || s.y == 0) continue;
+                if (g->raycast(o.inverseTransformPoint(world))) {
+                    hit = &o;
+                    break;
+                }
+            }
+        };
+        auto push = [](Rect) {};
+        auto pop = [] {};
+        walk(canvas->object(), std::nullopt, visit, push, pop);
+    }
+    return hit;
+}
+
+std::vector<PointerReceiver*> UiSystem::receiversOn(Object& o) {
+    std::vector<PointerReceiver*> out;
+    for (auto& c : o.components())
+        if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && c->isActiveAndEnabled()) out.push_back(r);
+    return out;
+}
+
+void UiSystem::dispatch(const std::vector<InputEvent>& events) {
+    Vec2 screen = screenSize();
+    for (const InputEvent& e : events) {
+        Vec2 px{e.x * screen.x, e.y * screen.y};
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown:
+                pointerDown(e.pointer, px);
+                break;
+            case InputEvent::Kind::PointerMove:
+                pointerMove(e.pointer, px);
+                break;
+            case InputEvent::Kind::PointerUp:
+                pointerUp(e.pointer, px);
+                break;
+            case InputEvent::Kind::KeyDown:
+                key(e.key);
+                break;
+            case InputEvent::Kind::KeyUp:
+                break;
+        }
+    }
+}
+
+void UiSystem::pointerDown(int id, Vec2 px) {
+    layout();
+    Object* hit = raycast(px);
+    Object* target = hit;
+    while (target && receiversOn(*target).empty()) target = target->parent();
+    if (InputField* f = focus_.get(); f && (!target || target != &f->object())) f->setFocused(false);
+    presses_[id] = {target, px, px};
+    if (!target) return;
+    PointerEventData data{id, px, {}, px, hit};
+    for (PointerReceiver* r : receiversOn(*target)) r->onPointerDown(data);
+}
+
+void UiSystem::pointerMove(int id, Vec2 px) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    Press& p = it->second;
+    Vec2 delta = px - p.lastPosition;
+    p.lastPosition = px;
+    Object* target = p.receiver.get();
+    if (!target || !target->activeInScene()) return;
+    PointerEventData data{id, px, delta, p.pressPosition, nullptr};
+    for (PointerReceiver* r : receiversOn(*target)) r->onDrag(data);
+}
+
+void UiSystem::pointerUp(int id, Vec2 px) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    Press p = it->second;
+    presses_.erase(it);
+    Object* target = p.receiver.get();
+    if (!target || !target->activeInScene()) return;
+    layout();
+    PointerEventData data{id, px, px - p.lastPosition, p.pressPosition, raycast(px)};
+    for (PointerReceiver* r : receiversOn(*target)) r->onPointerUp(data);
+}
+
+void UiSystem::key(const std::string& name) {
+    InputField* f = focus_.get();
+    if (!f || !f->isActiveAndEnabled()) return;
+    if (name.rfind("text:", 0) == 0)
+        f->insertText(std::string_view(name).substr(5));
+    else if (name == "backspace")
+        f->deleteBack();
+    else if (name == "return" || name == "enter" || name == "keypad_enter")
+        f->setFocused(false);
+}
+
+void UiSystem::focusChanged(InputField& field, bool focused) {
+    if (focused) {
+        InputField* old = focus_.get();
+        focus_ = &field;
+        if (old && old != &field) old->setFocused(false);
+    } else if (focus_.get() == &field) {
+        focus_ = nullptr;
+    }
+}
+
+void UiSystem::draw(Painter& painter) {
+    layout();
+    for (Canvas* canvas : canvases()) {
+        auto visit = [&](Object& o, const std::optional<Rect>&, bool hideGraphic) {
+            UiPaintContext ctx{painter, *canvas, o};
+            for (auto& c : o.components()) {
+                if (!c->isActiveAndEnabled()) continue;
+                if (auto* g = dynamic_cast<UiGraphic*>(c.get())) {
+                    if (!hideGraphic) g->paint(ctx);
+                } else if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) {
+                    WorldQueue q;
+                    d->drawWorld(q);
+                    q.flush(
+                        painter, [&](Vec2 p) { return canvas->toPixels(p); }, 1);
+                }
+            }
+        };
+        auto push = [&](Rect r) { painter.pushClip(r); };
+        auto pop = [&] { painter.popClip(); };
+        walk(canvas->object(), std::nullopt, visit, push, pop);
+    }
+}
+
+std::optional<Vec2> screenCentreFraction(Object& o) {
+    if (o.destroyed() || !o.activeInScene()) return std::nullopt;
+    auto corners = uiScreenCorners(o);
+    if (!corners) return std::nullopt;
+    Vec2 c = ((*corners)[0] + (*corners)[2]) * 0.5f;
+    Vec2 s = screenSize();
+    return Vec2{c.x / s.x, c.y / s.y};
+}
+
+bool tapObject(Object& o) {
+    if (o.destroyed() || !o.activeInScene() || !o.scene()) return false;
+    UiSystem& ui = o.scene()->system<UiSystem>();
+    ui.layout();
+    auto centre = screenCentreFraction(o);
+    if (!centre) return false;
+    Vec2 s = screenSize();
+    Object* hit = ui.raycast({centre->x * s.x, centre->y * s.y});
+    if (!hit || !(hit == &o || hit->isDescendantOf(o))) return false;
+    Input& in = engine().input();
+    InputEvent down{InputEvent::Kind::PointerDown, kTapPointer, centre->x, centre->y, {}};
+    InputEvent up = down;
+    up.kind = InputEvent::Kind::PointerUp;
+    in.push(down);
+    in.push(up);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+
+class Canvas;
+class Component;
+class InputField;
+class Painter;
+
+// The scene's UI service: lays out the canvases, finds what a pointer hits (the topmost visible
+// graphic that takes hits, within its masks) and delivers this frame's pointer and key events at the
+// start of each frame. Works the same headless, on the screen size of the run.
+class UiSystem : public SceneSystem {
+  public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+    void frameStart() override;
+    void layout();
+    void dispatch(const std::vector<InputEvent>& events);
+    void draw(Painter& painter);
+
+    // The topmost UI object under a window pixel that takes hits, or null.
+    Object* raycast(Vec2 windowPixel);
+    // Canvases in drawing order (the last is on top).
+    std::vector<Canvas*> canvases() const;
+
+    InputField* focus() const { return focus_.get(); }
+    void focusChanged(InputField& field, bool focused);
+
+  private:
+    struct Press {
+        Ref<Object> receiver;
+        Vec2 pressPosition, lastPosition;
+    };
+    void layoutNode(Object& o);
+    void pointerDown(int id, Vec2 px);
+    void pointerMove(int id, Vec2 px);
+    void pointerUp(int id, Vec2 px);
+    void key(const std::string& name);
+    static std::vector<PointerReceiver*> receiversOn(Object& o);
+
+    Scene& scene_;
+    std::map<int, Press> presses_;
+    Ref<InputField> focus_;
+};
+
+// For the script runner: presses and releases a pointer at the centre of the object's rectangle
+// through the input queue (delivered on the next frame). False, and nothing pushed, when the object
+// is missing, inactive, outside any canvas, or not the topmost hit there (covered or masked).
+bool tapObject(Object& object);
+// Centre of the object's rectangle as a fraction of the screen (origin top left), if it is on a canvas.
+std::optional<Vec2> screenCentreFraction(Object& object);
+
+}  // namespace eng

@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/EngineTestUtil.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Fields.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace eng {
+
+// Writes what reaches one object into a log that outlives it; an optional reaction runs on enter.
+class PhysicsProbe : public Component {
+    ENG_COMPONENT(PhysicsProbe)
+  public:
+    static void describe(TypeBuilder<PhysicsProbe>&) {}
+
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    std::function<void(Collider&)> reactOnEnter;
+    std::vector<Collision> collisions;
+
+    void onTriggerEnter(Collider& other) override {
+        write("enter", other);
+        if (reactOnEnter) reactOnEnter(other);
+    }
+    void onTriggerStay(Collider& other) override { write("stay", other); }
+    void onTriggerExit(Collider& other) override { write("exit", other); }
+    void onCollisionEnter(const Collision& c) override {
+        collisions.push_back(c);
+        write("hit", *c.collider);
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (auto& e : *log) n += e.rfind(prefix + ":", 0) == 0;
+        return n;
+    }
+
+  private:
+    void write(const char* what, Collider& other) {
+        log->push_back(std::string(what) + ":" + other.object().name() + "@" + object().name() + "#" +
+                       std::to_string(engine().time().frame));
+    }
+};
+
+ENG_REGISTER(PhysicsProbe)
+
+namespace {
+
+using nlohmann::json;
+
+constexpr float kStep = 0.02f;
+
+json box(const std::string& name, Vec2 pos, Vec2 size, json extra = json::array(), bool trigger = false) {
+    json comps = {{{"type", "BoxCollider2D"}, {"size", {size.x, size.y}}, {"isTrigger", trigger}}};
+    for (auto& c : extra) comps.push_back(c);
+    return {{"name", name}, {"position", {pos.x, pos.y}}, {"components", comps}};
+}
+
+json body(json fields = json::object()) {
+    fields["type"] = "Rigidbody2D";
+    return fields;
+}
+
+const json kProbe = {{"type", "PhysicsProbe"}};
+
+class PhysicsTest : public test::EngineFixture {
+  protected:
+    PhysicsWorld& world() { return scene().system<PhysicsWorld>(); }
+    Object& obj(const std::string& path) { return *scene().find(path); }
+    Rigidbody2D& rb(const std::string& path) { return *obj(path).getComponent<Rigidbody2D>(); }
+    PhysicsProbe& probe(const std::string& path) { return *obj(path).getComponent<PhysicsProbe>(); }
+    void steps(int n) { frames(n, kStep); }
+    float y(const std::string& path) { return obj(path).position().y; }
+};
+
+// A body crossing a trigger: both sides hear one enter, a stay every step while they overlap (the
+// first included) and one leave, in that order; a collider on a child also tells the body's object.
+TEST_F(PhysicsTest, TriggerEnterStayLeaveWhileCrossing) {
+    struct Case {
+        const char* name;
+        bool colliderOnChild;
+    } cases[] = {{"collider on the body's object", false}, {"collider on a child", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json runner = {{"name", "Runner"},
+                       {"position", {-3, 0}},
+                       {"components", {body({{"gravityScale", 0}, {"bodyType", "dynamic"}}), kProbe}}};
+        json hull = {{"type", "BoxCollider2D"}, {"size", {0.5, 0.5}}};
+        if (c.colliderOnChild)
+            runner["children"] = {{{"name", "Hull"}, {"components", {hull, kProbe}}}};
+        else
+            runner["components"].push_back(hull);
+        load({{"objects", {box("Gate", {0, 0}, {1, 1}, {kProbe}, true), runner}}});
+        rb("Runner").setVelocity({5, 0});
+        steps(60);  // 6 m: the overlap lasts 1.5 m, 15 steps
+
+        std::string hullName = c.colliderOnChild ? "Hull" : "Runner";
+        for (auto* p : {&probe("Gate"), &probe("Runner")}) {
+            EXPECT_EQ(p->count("enter"), 1);
+            EXPECT_EQ(p->count("exit"), 1);
+            EXPECT_NEAR(p->count("stay"), 15, 1);
+            EXPECT_EQ(p->log->front().rfind("enter:", 0), 0u);
+            EXPECT_EQ(p->log->back().rfind("exit:", 0), 0u);
+        }
+        EXPECT_EQ(probe("Gate").log->front().substr(0, 6 + hullName.size() + 1), "enter:" + hullName + "@");
+        EXPECT_EQ(probe("Runner").log->front().substr(0, 11), "enter:Gate@");
+        if (c.colliderOnChild) {
+            EXPECT_EQ(probe("Runner/Hull").log->size(), probe("Runner").log->size());
+        }
+        EXPECT_EQ(probe("Gate").count("stay"), probe("Runner").count("stay"));
+    }
+}
+
+TEST_F(PhysicsTest, OverlapCircleHonoursTheLayerMaskAndSeesTriggers) {
+    json a = box("OnLayer3", {0, 0}, {1, 1});
+    a["layer"] = 3;
+    json b = {{"name", "TriggerOnLayer8"},
+              {"layer", 8},
+              {"components", {{{"type", "CircleCollider2D"}, {"radius", 0.5}, {"isTrigger", true}}}}};
+    json far = box("FarOnLayer8", {5, 0}, {1, 1});
+    far["layer"] = 8;
+    load({{"objects", {a, b, far}}});
+    struct Case {
+        Vec2 center;
+        uint32_t mask;
+        std::vector<std::string> expected;  // any of these may come first
+    } cases[] = {
+        {{0, 0}, ~0u, {"OnLayer3", "TriggerOnLayer8"}},
+        {{0, 0}, 1u << 8, {"TriggerOnLayer8"}},
+        {{0, 0}, 1u << 3, {"OnLayer3"}},
+        {{0, 0}, 1u << 5, {}},
+        {{5.4f, 0}, ~0u, {"FarOnLayer8"}},
+        {{10, 10}, ~0u, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mask " + std::to_string(c.mask) + " at x " + std::to_string(c.center.x));
+        Collider* first = world().overlapCircle(c.center, 0.1f, c.mask);
+        auto all = world().overlapCircleAll(c.center, 0.1f, c.mask);
+        ASSERT_EQ(all.size(), c.expected.size());
+        if (c.expected.empty()) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first, all.front());
+        for (Collider* hit : all)
+            EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), hit->object().name()),
+                      c.expected.end());
+    }
+}
+
+TEST_F(PhysicsTest, FloorSwitchedToTriggerLetsABodyThroughAndBackStopsTheNext) {
+    load({{"objects", {box("Floor", {0, 0}, {20, 1}), box("First", {0, 2}, {0.5, 0.5}, {body()})}}});
+    steps(60);
+    EXPECT_NEAR(y("First"), 0.75f, 0.02f);
+
+    obj("Floor").getComponent<Collider>()->setTrigger(true);
+    steps(60);
+    EXPECT_LT(y("First"), -2.f);
+
+    obj("Floor").getComponent<Collider>()->isTrigger = false;  // written directly: noticed at the next step
+    auto& second = scene().createObject("Second");
+    second.setPosition({0, 2, 0});
+    second.addComponent<Rigidbody2D>();
+    second.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+    steps(60);
+    EXPECT_NEAR(y("Second"), 0.75f, 0.02f);
+}
+
+TEST_F(PhysicsTest, ForceActsOverOneStep) {
+    struct Case {
+        float mass;
+        Vec2 size;
+        Vec2 force;
+        float gravityScale;
+    } cases[] = {{1, {1, 1}, {10, 0}, 0},
+                 {2, {1, 1}, {10, 0}, 0},
+                 {0.5f, {3, 2}, {0, 800}, 0},
+                 {4, {1, 1}, {0, 40}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mass " + std::to_string(c.mass));
+        load({{"objects",
+               {box("Body", {0, 0}, c.size, {body({{"mass", c.mass}, {"gravityScale", c.gravityScale}})})}}});
+        rb("Body").addForce(c.force);
+        steps(1);
+        Vec2 expected = c.force / c.mass * kStep + world().gravity() * c.gravityScale * kStep;
+        EXPECT_NEAR(rb("Body").velocity().x, expected.x, 1e-4f);
+        EXPECT_NEAR(rb("Body").velocity().y, expected.y, 1e-4f);
+        steps(1);  // the force is spent: only gravity acts now
+        EXPECT_NEAR(rb("Body").velocity().x, expected.x, 1e-4f);
+        EXPECT_NEAR(rb("Body").velocity().y, expected.y + world().gravity().y * c.gravityScale * kStep,
+                    1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, BodyTypeSwitchesAtRunTime) {
+    load({{"objects", {box("Body", {0, 0}, {0.5, 0.5}, {body({{"bodyType", 0}})})}}});
+    steps(10);
+    EXPECT_LT(y("Body"), 0.f);
+
+    rb("Body").setBodyType(BodyType::Static);
+    Vec3 held = obj("Body").position();
+    steps(30);
+    EXPECT_EQ(obj("Body").position(), held);
+    EXPECT_EQ(rb("Body").velocity(), Vec2{});
+
+    rb("Body").setBodyType(BodyType::Kinematic);
+    rb("Body").setVelocity({2, 0});
+    steps(25);
+    EXPECT_NEAR(obj("Body").position().x, held.x + 2 * 25 * kStep, 1e-3f);
+    EXPECT_NEAR(y("Body"), held.y, 1e-4f);  // no gravity on a kinematic body
+
+    rb("Body").bodyType = BodyType::Dynamic;  // a field written directly
+    steps(10);
+    EXPECT_LT(y("Body"), held.y - 0.1f);
+}
+
+TEST_F(PhysicsTest, ObjectMovedByCodeTakesItsBodyAlong) {
+    load({{"objects", {box("Body", {0, 0}, {0.5, 0.5}, {body({{"gravityScale", 0}})})}}});
+    rb("Body").setVelocity({1, 0});
+    steps(1);
+    obj("Body").setPosition({10, 5, 2});
+    obj("Body").setRotation(30);
+    steps(1);
+    EXPECT_NEAR(rb("Body").position().x, 10.02f, 1e-4f);
+    EXPECT_NEAR(rb("Body").position().y, 5.f, 1e-4f);
+    EXPECT_NEAR(rb("Body").rotation(), 30.f, 1e-3f);
+    EXPECT_NEAR(rb("Body").velocity().x, 1.f, 1e-5f);
+    EXPECT_FLOAT_EQ(obj("Body").position().z, 2.f);
+}
+
+TEST_F(PhysicsTest, SolidContactTellsBothSides) {
+    load({{"objects",
+           {box("Floor", {0, 0}, {20, 1}, {kProbe}),
+            {{"name", "Ball"},
+             {"position", {0, 2}},
+             {"components", {body(), {{"type", "CircleCollider2D"}, {"radius", 0.25}}, kProbe}}}}}});
+    steps(60);
+    auto& ball = probe("Ball");
+    auto& floor = probe("Floor");
+    ASSERT_EQ(ball.collisions.size(), 1u);
+    ASSERT_EQ(floor.collisions.size(), 1u);
+    EXPECT_EQ(ball.collisions[0].collider->object().name(), "Floor");
+    EXPECT_EQ(ball.collisions[0].otherCollider->object().name(), "Ball");
+    EXPECT_NEAR(ball.collisions[0].normal.y, 1.f, 1e-3f);
+    EXPECT_GT(ball.collisions[0].relativeVelocity.y, 3.f);  // the floor comes up at the falling ball
+    EXPECT_NEAR(ball.collisions[0].point.y, 0.5f, 0.05f);
+    EXPECT_EQ(floor.collisions[0].collider->object().name(), "Ball");
+    EXPECT_NEAR(floor.collisions[0].normal.y, -1.f, 1e-3f);
+    EXPECT_EQ(ball.count("enter"), 0);
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhetherBodiesMeet) {
+    for (bool collide : {true, false}) {
+        SCOPED_TRACE(collide ? "layers collide" : "layers pass through");
+        json floor = box("Floor", {0, 0}, {20, 1});
+        floor["layer"] = 9;
+        json falling = box("Box", {0, 2}, {0.5, 0.5}, {body()});
+        falling["layer"] = 10;
+        load({{"objects", {floor, falling}}});
+        world().setLayersCollide(10, 9, collide);
+        EXPECT_EQ(world().layersCollide(9, 10), collide);
+        steps(60);
+        if (collide)
+            EXPECT_NEAR(y("Box"), 0.75f, 0.02f);
+        else
+            EXPECT_LT(y("Box"), -2.f);
+    }
+}
+
+// Handlers that switch off or destroy what they touch: later notifications of the same step skip it,
+// destroyed objects lose their bodies and hear nothing more.
+TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyWhatTheyTouch) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "deactivate");
+        json runner1 = box("Runner1", {-1, 1}, {0.5, 0.5}, {body({{"gravityScale", 0}}), kProbe});
+        json runner2 = box("Runner2", {-1, -1}, {0.5, 0.5}, {body({{"gravityScale", 0}}), kProbe});
+        load({{"objects", {box("Gate", {0, 0}, {1, 4}, {kProbe}, true), runner1, runner2}}});
+        auto sink = std::make_shared<std::vector<std::string>>();
+        probe("Runner1").log = sink;
+        probe("Runner2").log = sink;
+        auto& gate = probe("Gate");
+        gate.reactOnEnter = [&, destroy](Collider& other) {
+            if (destroy)
+                scene().destroy(other.object());
+            else
+                for (auto* r : {"Runner1", "Runner2"}) obj(r).setActive(false);
+        };
+        rb("Runner1").setVelocity({5, 0});
+        rb("Runner2").setVelocity({5, 0});
+        world().syncTransforms();
+        size_t bodiesBefore = world().bodyCount();
+        steps(30);
+        EXPECT_EQ(world().bodyCount(), bodiesBefore - 2);  // inactive or gone, they leave the world
+        if (destroy) {
+            EXPECT_EQ(gate.count("enter"), 2);  // destroying waits for the end of the frame
+            EXPECT_EQ(scene().find("Runner1"), nullptr);
+        } else {
+            EXPECT_EQ(gate.count("enter"), 1);
+        }
+        EXPECT_EQ(gate.count("stay"), destroy ? 2 : 0);
+        // The runners heard at most the step they met the gate in.
+        for (auto& e : *sink)
+            EXPECT_EQ(e.substr(e.find('#')), gate.log->front().substr(gate.log->front().find('#')));
+    }
+}
+
+TEST_F(PhysicsTest, CopyOfAnObjectGetsItsOwnBody) {
+    load({{"objects", {box("Original", {0, 0}, {0.5, 0.5}, {body({{"gravityScale", 0}})})}}});
+    size_t before = world().bodyCount();
+    Object& copy = scene().instantiate(obj("Original"), Vec3{5, 3, 0}, 0);
+    EXPECT_EQ(world().bodyCount(), before + 1);
+    auto* copyBody = copy.getComponent<Rigidbody2D>();
+    ASSERT_TRUE(copyBody->hasBody());
+    copyBody->setVelocity({0, 5});
+    steps(10);
+    EXPECT_NEAR(copy.position().x, 5.f, 1e-4f);
+    EXPECT_NEAR(copy.position().y, 4.f, 1e-3f);
+    EXPECT_EQ(obj("Original").position(), Vec3(0, 0, 0));
+    Collider* found = world().overlapPoint({5, 4});
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(&found->object(), &copy);
+}
+
+// A spinning limb under a plain or a mirrored parent: its outline turns with what is drawn.
+TEST_F(PhysicsTest, BodyUnderAMirroredParentTurnsWithItsPicture) {
+    for (float flip : {1.f, -1.f}) {
+        SCOPED_TRACE(flip > 0 ? "plain parent" : "mirrored parent");
+        json limb = box("Limb", {1, 0}, {2, 0.2f}, {body({{"gravityScale", 0}, {"angularDamping", 0}})});
+        json fighter = {
+            {"name", "Fighter"}, {"position", {3, 1}}, {"scale", {flip, 1}}, {"children", {limb}}};
+        load({{"objects", {fighter}}});
+        auto& o = obj("Fighter/Limb");
+        rb("Fighter/Limb").setAngularVelocity(90);
+        for (int i = 0; i < 4; ++i) {
+            steps(10);
+            Collider* tip = world().overlapPoint(o.transformPoint({0.9f, 0}));
+            EXPECT_EQ(tip ? &tip->object() : nullptr, &o);
+            EXPECT_EQ(world().overlapPoint(o.transformPoint({0, 0.5f})), nullptr);
+            EXPECT_NEAR(o.position().x, 3 + flip, 1e-3f);
+            Vec2 axis = o.transformPoint({1, 0}) - o.position().xy();
+            float drawn = std::atan2(axis.y, axis.x) * kRadToDeg;
+            EXPECT_NEAR(std::remainder(rb("Fighter/Limb").rotation() - drawn, 360.f), 0.f, 1e-2f);
+        }
+        EXPECT_NEAR(std::abs(o.localRotation()), 72.f, 0.5f);
+    }
+}
+
+// The crouching shape of a fighter: the capsule's rounded ends and a size and offset changed at run time.
+TEST_F(PhysicsTest, CapsuleOutlineFollowsSizeAndOffset) {
+    load({{"objects",
+           {{{"name", "Fighter"},
+             {"components",
+              {{{"type", "CapsuleCollider2D"}, {"size", {0.5, 2.76}}, {"offset", {0, -0.12}}}}}}}}});
+    struct Case {
+        Vec2 point;
+        bool standing, crouching;
+    } cases[] = {
+        {{0, 1.2f}, true, false},       // head height
+        {{0.24f, 1.2f}, false, false},  // outside the rounded top, inside its bounding box
+        {{0.24f, 0}, true, true},       // the straight side
+        {{0, -1.45f}, true, true},      // the bottom
+        {{0.3f, 0}, false, false},      // beside it
+    };
+    auto& capsule = *obj("Fighter").getComponent<CapsuleCollider2D>();
+    for (bool crouch : {false, true}) {
+        if (crouch) {
+            capsule.setSize({0.5f, 1.77f});
+            capsule.setOffset({0, -0.59f});
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y) +
+                         (crouch ? " crouching" : ""));
+            EXPECT_EQ(world().overlapPoint(c.point) != nullptr, crouch ? c.crouching : c.standing);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestPassingCollider) {
+    json wall = box("Wall", {5, 0}, {1, 4});
+    wall["layer"] = 4;
+    load({{"objects", {wall, box("Mist", {2, 0}, {1, 4}, json::array(), true)}}});
+    auto hit = world().raycast({0, 0}, {2, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->object().name(), "Mist");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+
+    hit = world().raycast({0, 0}, {1, 0}, 10, ~0u, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->object().name(), "Wall");
+    EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.f, 1e-4f);
+
+    EXPECT_FALSE(world().raycast({0, 0}, {1, 0}, 10, ~(1u << 4), false));
+    EXPECT_FALSE(world().raycast({0, 0}, {1, 0}, 4, ~0u, false));
+}
+
+TEST_F(PhysicsTest, HingeKeepsALimbOnItsPivotWithinLimits) {
+    json torso = box("Torso", {0, 0}, {0.5, 1}, {body({{"bodyType", "static"}})});
+    json leg = box("Leg", {0, -1}, {0.2, 1},
+                   {body(),
+                    {{"type", "HingeJoint2D"},
+                     {"connectedBody", "Torso"},
+                     {"anchor", {0, 0.5}},
+                     {"autoConnectedAnchor", true},
+                     {"useLimits", true},
+                     {"lowerAngle", -20},
+                     {"upperAngle", 20}}});
+    load({{"objects", {torso, leg}}});
+    rb("Leg").setAngularVelocity(720);
+    for (int i = 0; i < 50; ++i) {
+        steps(1);
+        Vec2 pivot = obj("Leg").transformPoint({0, 0.5f});
+        EXPECT_NEAR(pivot.x, 0.f, 0.02f);
+        EXPECT_NEAR(pivot.y, -0.5f, 0.02f);
+        EXPECT_LE(std::abs(obj("Leg").rotation()), 20.f + 2.f);
+    }
+    EXPECT_TRUE(obj("Leg").getComponent<HingeJoint2D>()->connected());
+}
+
+// assets/data/physics.json: gravity, layer names and the pairs that do not collide.
+TEST_F(PhysicsTest, SettingsComeFromTheDataFile) {
+    namespace fs = std::filesystem;
+    struct RestoreAssets {
+        fs::path saved = engine().assetsDir();
+        ~RestoreAssets() { engine().setAssetsDir(saved); }
+    } restore;
+    fs::path dir = fs::temp_directory_path() / ("redazev-physics-" + std::to_string(::getpid()));
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {R"({"gravity": [0, -20], "layers": {"names": {"Weapon": 8, "Fighter": 9}},
+             "collision matrix": [["Weapon", "Weapon"], ["Fighter", 9]]})",
+         true},
+        {R"({"gravity": [0]})", false},
+        {R"({"collision matrix": [["Nowhere", 1]]})", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::path assets = dir / std::to_string(n++);
+        fs::create_directories(assets / "data");
+        std::ofstream(assets / "data" / "physics.json") << c.text;
+        engine().setAssetsDir(assets);
+        auto& s = emptyScene();
+        if (!c.valid) {
+            EXPECT_THROW(s.system<PhysicsWorld>(), ContentError);
+            continue;
+        }
+        auto& w = s.system<PhysicsWorld>();
+        EXPECT_EQ(w.gravity(), Vec2(0, -20));
+        EXPECT_EQ(w.layerIndex("Fighter"), 9);
+        EXPECT_EQ(w.layerMask({"Weapon", "Fighter", "Unknown"}), (1u << 8) | (1u << 9));
+        EXPECT_FALSE(w.layersCollide(8, 8));
+        EXPECT_FALSE(w.layersCollide(9, 9));
+        EXPECT_TRUE(w.layersCollide(8, 9));
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace eng
