@@ -14,6 +14,7 @@
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
 
 namespace app {
@@ -29,17 +30,6 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
     for (auto& [k, v] : o.setInts) store.setInt(k, v);
     for (auto& [k, v] : o.setFloats) store.setFloat(k, v);
     for (auto& [k, v] : o.setTexts) store.setText(k, v);
-}
-
-// Finds the assets next to the binary first (an installed copy), then the source tree's.
-std::filesystem::path findAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json")) return dir / "assets";
-    }
-    return REDAZEV_ASSETS_DIR;
 }
 
 class Loop {
@@ -81,6 +71,33 @@ class Loop {
 };
 
 }  // namespace
+
+std::filesystem::path findAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json")) return dir / "assets";
+    }
+    return REDAZEV_ASSETS_DIR;
+}
+
+std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
+    std::vector<std::string> out;
+    try {
+        const auto& doc = eng::SceneLoader::readJson(assets / "scenes" / "build.json");
+        if (!doc.contains("scenes") || !doc["scenes"].is_array()) return out;
+        for (auto& n : doc["scenes"]) {
+            if (!n.is_string()) continue;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(assets / "scenes" / (n.get<std::string>() + ".json"), ec))
+                out.push_back(n.get<std::string>());
+        }
+    } catch (const eng::ContentError&) {
+        // An unreadable build list loads nothing; the run itself reports it.
+    }
+    return out;
+}
 
 int runGame(const Options& o) {
     eng::Engine& engine = eng::engine();
