@@ -115,6 +115,9 @@ void Qel_EnemyController::ChangeWeapon(int number) {
 void Qel_EnemyController::Shoot(bool start) {
     if (randomShootDelay <= 0) {
         if (CurrentWeapon && (typeWeapon == 1 || typeWeapon == 2)) {
+            // Each decision to fire is a fresh pull: a gun that wants the trigger let go between
+            // shots gets it, so a bot that stays in range keeps shooting at its own pace.
+            if (start && !CurrentWeapon->isAvtomatic) CurrentWeapon->StopShoot();
             start ? CurrentWeapon->Shoot() : CurrentWeapon->StopShoot();
         } else if (CurrentWeapon && typeWeapon == 0) {
             if (start && timeHit <= 0) {
@@ -147,7 +150,8 @@ void Qel_EnemyController::ShootEffect() {
     if (!tmpl) return;
     auto& rnd = eng::engine().random();
     const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : wm.object().position();
-    const float angle = static_cast<float>(rnd.range(-2, 2));
+    const float spread = static_cast<float>(rnd.range(-2, 2));
+    const float angle = spread + (shotgun ? 0.f : AimAngle(at));
     eng::Object& shot = scene().instantiate(*tmpl, at, angle);
     const bool facingLeft = facingX() > 0;
     const int damage = rnd.range(wm.Damage[0], wm.Damage[1]);

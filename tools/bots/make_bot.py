@@ -74,6 +74,10 @@ def controller():
         "TriggerWeapon": p + "TriggerWeapon", "WatsIsWeapon": fighter.mask(fighter.L_WEAPON),
         "EyesObj": p + "Body/Torso/Head/Eyes",
         "BulletSpeed": 30,
+        # Legs: the player's jump, a foot probe on the ground layer, and a shot turned towards an enemy
+        # on another floor.
+        "JumpForce": fighter.JUMP_FORCE, "TriggerGround": p + "TriggerGround", "WatsIsGround": fighter.mask(fighter.L_GROUND),
+        "MaxAimAngle": 35, "StuckSeconds": 0.25,
     }
     for field, path in skin_paths.items():
         c[field] = [f"{p}{path}/Skin{i}" for i in range(10)]
@@ -83,13 +87,14 @@ def controller():
 def bot():
     canvas = fighter.head_canvas()
     enemy = fighter.obj(BOT, (0, 0), [
-        {"type": "Rigidbody2D", "mass": 1.8, "gravityScale": 1, "fixedRotation": True},
+        {"type": "Rigidbody2D", "mass": fighter.BODY_MASS, "gravityScale": 1, "fixedRotation": True},
         {"type": "CapsuleCollider2D", "size": [0.5, 2.76], "offset": [0, -0.12], "friction": 0.6},
         {"type": "Animator", "controller": "stickman"},
         controller(),
     ], [
         adapt(fighter.rig()), adapt(fighter.corpse()), canvas,
         fighter.obj("TriggerWeapon", (0, -1.0)),
+        fighter.obj("TriggerGround", (0, -1.5)),
         # Melee volumes reach in front of the fighter (it faces -x at scale +1).
         hit_volume("HitFist", fighter.FIST_DAMAGE, "punch", -0.75),
         hit_volume("HitBat", fighter.BAT_DAMAGE, "bat", -0.95),

@@ -38,6 +38,11 @@ WEAPONS = {
 # Bag indicator: low, middle, high fill.
 BAG_SPRITES = [p if p in ART else "icon_bullets" for p in ("bag_low", "bag_middle", "bag_high")]
 KINDS = ["Bat", "Pistol", "Shotgun", "Ak47", "Sniper"]
+# The fighters' bodies: with the jump's push of 800 for one physics step of 0.02 s, a body of 1.5
+# leaves the ground at 10.7 units per second and climbs about 2.8 units under the gravity of 20, enough
+# for a terrace from the ground and for a ledge from the terrace beside it.
+BODY_MASS = 1.5
+JUMP_FORCE = 800
 FIST_DAMAGE = [8, 13]
 BAT_DAMAGE = [22, 34]
 
@@ -236,7 +241,7 @@ def player():
         "ParticleBlood": "template:BloodHit", "ParticleExtraBlood": "template:BloodKill",
         "Body": "Body", "PhisicsBody": "PhisicsBody",
         "EyesObj": "Body/Torso/Head/Eyes",
-        "JumpForce": 800, "BulletSpeed": 30,
+        "JumpForce": JUMP_FORCE, "BulletSpeed": 30,
     }
     for field, path in skin_paths.items():
         controller[field] = [f"{path}/Skin{i}" for i in range(10)]
@@ -247,7 +252,7 @@ def player():
                    layer=L_ATTACK)
 
     return obj("Player", (0, 0), [
-        {"type": "Rigidbody2D", "mass": 1.8, "gravityScale": 1, "fixedRotation": True},
+        {"type": "Rigidbody2D", "mass": BODY_MASS, "gravityScale": 1, "fixedRotation": True},
         {"type": "CapsuleCollider2D", "size": [0.5, 2.76], "offset": [0, -0.12], "friction": 0.6},
         {"type": "Animator", "controller": "stickman"},
         controller,
