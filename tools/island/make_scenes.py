@@ -26,7 +26,14 @@ PPU = 100.0  # sprite pixels per world unit
 # are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
 GROUND = -1.55
 GROUND_LAYER = 6  # "Ground" in assets/data/physics.json
-TERRACE = 1.2     # top of the raised ground blocks
+# Heights of the climbs' tops above the ground. A fighter stands 2.76 tall and jumps about 2.7 (the
+# fighter's template), so: a terrace is jumped onto from the ground; a ledge, 2.1 above the terrace
+# beside it, leaves 3.3 of room under it to walk and jump; a higher ledge is 2.0 above the ledge beside
+# it. tools/island/validate_scene.py checks both the room under every ledge and the reach of every top.
+TERRACE = 1.5
+LEVELS = [TERRACE, 3.6, 5.6]
+STEP_GAP = 0.7    # gap between the steps of a climb
+LEDGE = 0.3       # thickness of a ledge
 
 # Match tuning (scene values of the match manager).
 FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
@@ -110,25 +117,31 @@ BIOMES = {
 }
 
 
-def platform_layout(rng, half, levels, doors):
-    """Platforms at two or three heights, spread along the area, kept off the edge exits."""
-    # A terrace standing on the ground (jumped onto), a ledge above a fighter's head (walked under, reached
-    # from the terrace) and, in some areas, a higher ledge reached from that one.
-    heights = [TERRACE, 3.1, 4.9][:levels]
+def platform_layout(rng, half, levels, doors, plank):
+    """Climbs spread along the area, kept off the edge exits, doors and passages. Each climb is a terrace
+    standing on the ground (jumped onto from the ground), in some a ledge beside it (jumped onto from the
+    terrace, with room to walk and jump under it) and, where the area has three heights, a higher ledge
+    beside that one. Returns (x, top, planks) per platform, in order along the area."""
     out = []
     x = -half + 7
     while x < half - 7:
-        h = heights[len(out) % levels] if rng.random() < 0.6 else rng.choice(heights)
-        width = rng.choice([1, 2, 2, 3])
-        span = width * 2.56 / 2 + 2.0
-        if h == TERRACE and any(abs(x - d) < span for d in doors):
-            h = heights[1]  # never a block in front of a door or a passage
-        out.append((round(x, 2), h, width))
-        x += width * 2.56 + rng.uniform(2.5, 6.0)
-    if len({h for _, h, _ in out}) < 2 and out:
-        px, _, w = out[-1]
-        out[-1] = (px, 4.9, w)  # every area climbs at least two heights
-    return out
+        steps = 1 + (rng.random() < 0.75) + (levels == 3 and rng.random() < 0.5)
+        side = rng.choice((-1, 1))  # which way the climb rises
+        widths = [rng.choice([1, 1, 2])] + [rng.choice([1, 2, 2])] * (steps - 1)
+        span = sum(w * plank for w in widths) + STEP_GAP * (steps - 1)
+        if x + span > half - 7:
+            break
+        if any(x - 3.0 < d < x + span + 3.0 for d in doors):
+            x += 3.0
+            continue
+        cursor = x
+        climb = []
+        for k, w in enumerate(widths):
+            climb.append((round(cursor + w * plank / 2, 2), LEVELS[k], w))
+            cursor += w * plank + STEP_GAP
+        out.extend(climb if side > 0 else [(round(2 * x + span - cx, 2), h, w) for cx, h, w in climb])
+        x += span + rng.uniform(4.0, 8.0)
+    return sorted(out)
 
 
 def area_content(name, half, house_x, passage_xs):
@@ -175,7 +188,7 @@ def area_content(name, half, house_x, passage_xs):
     # Platforms.
     levels = 3 if (ord(name[0]) + int(name[1])) % 2 else 2
     doors = ([house_x] if house_x is not None else []) + passage_xs
-    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors)):
+    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors, art_size(biome["platform"])[0])):
         group = {"name": "Platform%d" % j, "position": [px, py], "children": []}
         pw = art_size(biome["platform"])[0]
         if py == TERRACE:
@@ -183,14 +196,20 @@ def area_content(name, half, house_x, passage_xs):
                                             size=[round(width * pw - 0.1, 2), py]))
         for k in range(width):
             group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
-        group["children"].append(floor_box("Floor", 0, 0, width * pw, py if py == TERRACE else 0.3))
+        group["children"].append(floor_box("Floor", 0, 0, width * pw, py if py == TERRACE else LEDGE))
         children.append(group)
     # Loot points: on the ground and on some platforms.
     points = []
+    terraces = [(c["position"][0], c["children"][-1]["components"][0]["size"][0] / 2 + 0.6)
+                for c in children if c["name"].startswith("Platform") and c["position"][1] == TERRACE]
     for k in range(rng.randint(3, 5)):
         lx = rng.uniform(-half + 4, half - 4)
+        while any(abs(lx - tx) < tw for tx, tw in terraces):  # not inside a terrace's block
+            lx = rng.uniform(-half + 4, half - 4)
         points.append({"name": "Point%d" % k, "position": [round(lx, 2), 0.4]})
     plats = [c for c in children if c["name"].startswith("Platform")]
+    # Items lie on the ground and on terraces, where every fighter can reach them.
+    plats = [p for p in plats if p["position"][1] == TERRACE]
     for k, p in enumerate(rng.sample(plats, min(2, len(plats)))):
         points.append({"name": "Point%d" % (len(points)), "position": [p["position"][0], p["position"][1] + 0.4]})
     children.append({"name": "LootPoints", "children": points})
