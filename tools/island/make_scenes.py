@@ -83,11 +83,13 @@ def art_size(picture):
     return a["w"] / PPU, a["h"] / PPU
 
 
-def floor_box(name, x, y, w, h):
+def floor_box(name, x, y, w, h, friction=None):
     """A solid floor whose top is at y, on the fighters' ground layer."""
+    box = {"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)], "offset": [0, round(-h / 2, 3)]}
+    if friction is not None:
+        box["friction"] = friction
     return {"name": name, "tag": "Floor", "layer": GROUND_LAYER, "position": [round(x, 3), round(y, 3)],
-            "components": [{"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)],
-                            "offset": [0, round(-h / 2, 3)]}]}
+            "components": [box]}
 
 
 def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
@@ -196,11 +198,15 @@ def area_content(name, half, house_x, passage_xs):
                                             size=[round(width * pw - 0.1, 2), py]))
         for k in range(width):
             group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
-        group["children"].append(floor_box("Floor", 0, 0, width * pw, py if py == TERRACE else LEDGE))
+        group["children"].append(floor_box("Floor", 0, 0, width * pw, LEDGE))
+        if py == TERRACE:
+            # The block under a terrace's top has slippery sides: a fighter running into it and jumping
+            # is not held back by rubbing against the wall.
+            group["children"].append(floor_box("Side", 0, -LEDGE, width * pw, py - LEDGE, friction=0))
         children.append(group)
     # Loot points: on the ground and on some platforms.
     points = []
-    terraces = [(c["position"][0], c["children"][-1]["components"][0]["size"][0] / 2 + 0.6)
+    terraces = [(c["position"][0], c["children"][-2]["components"][0]["size"][0] / 2 + 0.6)
                 for c in children if c["name"].startswith("Platform") and c["position"][1] == TERRACE]
     for k in range(rng.randint(3, 5)):
         lx = rng.uniform(-half + 4, half - 4)

@@ -133,11 +133,24 @@ def check_climbs(content, path, height, jump, bad):
     if not floors:
         return
     ground = max(floors, key=lambda f: f[2] - f[1])
+
+    def overlap(a, b):
+        return min(a[2], b[2]) - max(a[1], b[1]) > 0.05
+
+    def touching(upper, lower):
+        return abs(upper[3] - lower[4]) < 0.01 and overlap(upper, lower)
+
+    # A floor resting on another (a terrace's top on its block) is held up; one covered by another is
+    # no surface to stand on.
+    covered = [f for f in floors if any(touching(g, f) and g[1] <= f[1] + 0.01 and g[2] >= f[2] - 0.01
+                                        for g in floors if g is not f)]
+    floors = [f for f in floors if f not in covered]
     for f in floors:
         name, left, right, bottom, top = f
         if f is ground:
             continue
-        if bottom > ground[4] + 0.01:  # a ledge: room under it on every floor it overhangs
+        held = bottom <= ground[4] + 0.01 or any(touching(f, g) for g in covered)
+        if not held:  # a ledge: room under it on every floor it overhangs
             for g in floors:
                 if g is f or g[4] > bottom or min(right, g[2]) - max(left, g[1]) <= 0.05:
                     continue
