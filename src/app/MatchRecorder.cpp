@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 bool hasRounds(const Qel_WeaponManager* w) { return w && (w->AmmoCaseCount > 0 || w->AmmoCount > 0); }
