@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "profile/Qel_GlobalData.h"
@@ -37,6 +38,11 @@ void StartScreen::start() {
 }
 
 void StartScreen::update() {
+    // The back key on the first screen leaves the game, as it leaves any app from its first screen.
+    if (!started_ && eng::engine().input().backPressed()) {
+        eng::engine().requestQuit();
+        return;
+    }
     if (isLoading && LoadingBar && !started_) {
         LoadingBar->fillAmount = std::min(1.0f, LoadingBar->fillAmount + loadingRate * eng::engine().time().deltaTime);
         if (LoadingBar->fillAmount >= 1) Play();

@@ -358,15 +358,16 @@ def game_hud():
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
-               "Canvas/SettingsButton", "Show"),
+               "Canvas", "Open"),
     ]
-    kids[-1]["components"].append({"type": "ShowOnClick", "Target": "Canvas/SettingWindow"})
     kids.append(settings_window())
     kids.append(game_over_window())
     kids.append(tutorial_box())
     kids.append(fade_panel())
     return {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                             {"type": "MatchSettings", "Window": "Canvas/SettingWindow",
+                                              "SoundLabel": "Canvas/SettingWindow/Panel/Sound/Label"}],
             "children": kids}
 
 
@@ -374,12 +375,13 @@ def settings_window():
     return ui("SettingWindow", stretch(), [image("white", "#00000080"), {"type": "Animator", "controller": "ui_window"}], [
         ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
-            ui("Hint", rect((0.5, 0.5), pos=(0, 20), size=(480, 90)),
-               [text("Move with the left stick, aim and fire with the right one.", 24, color="#3a3a4aff")]),
-            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "GameManager",
-                   "Buttons", "Main", 28),
-            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "GameManager",
-                   "Buttons", "Close setting", 28),
+            ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("The match is paused", 24, color="#6a6a7aff")]),
+            button("Sound", rect((0.5, 0.5), pos=(0, 22), size=(300, 72)), "button_blue", "SOUND: ON", "Canvas",
+                   "ToggleSound", None, 26),
+            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
+                   "Menu", None, 28),
+            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
+                   "Close", None, 28),
         ]),
     ], active=False)
 
