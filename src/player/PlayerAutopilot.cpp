@@ -22,6 +22,7 @@ constexpr float kSameFloor = 1.2f;   // height difference still counted as one f
 constexpr float kArrived = 0.4f;     // close enough to an item or a door
 constexpr float kMeleeReach = 0.6f;  // fists and bat: walk up this close
 constexpr float kHealSafe = 14;      // nobody nearer than this while healing
+constexpr float kGiveUp = 10;        // seconds after which an item not taken is left alone
 
 bool isPickup(const std::string& name) {
     return name == "pistol ammo" || name == "shotgun ammo" || name == "AK47 ammo" || name == "sniper ammo" ||
@@ -126,6 +127,16 @@ void PlayerAutopilot::poll() {
         goal = NearestItem(false);
         if (!goal && door_ && !housesDone_.count(door_.get())) goal = door_.get();
     }
+    // An item it cannot take (out of reach, or no room in the bag) is given up after a while.
+    if (goal != goal_) {
+        goal_ = goal;
+        goalTime_ = 0;
+    }
+    goalTime_ += dt;
+    if (goal && goalTime_ > kGiveUp) {
+        ignored_.insert(goal);
+        goal = nullptr;
+    }
     if (goal) {
         const float gx = goal->position().x;
         if (goal == door_.get() && std::fabs(gx - me) < kArrived * 2) {
@@ -138,9 +149,6 @@ void PlayerAutopilot::poll() {
         } else if (std::fabs(gx - me) < kArrived) {
             Stop();
             Press(pc_->DragButton.get());
-            // A lying item the fighter could not take (its floor out of reach) is given up after a while.
-            if (placeTime_ > StayAtMost * 0.5f) pickups_.erase(std::remove_if(pickups_.begin(), pickups_.end(),
-                                                        [&](auto& r) { return r.get() == goal; }), pickups_.end());
         } else {
             Walk(sign(gx - me));
             if (goal->position().y - object().position().y > 0 && std::fabs(gx - me) < 2.5f) JumpNow();
@@ -176,6 +184,7 @@ void PlayerAutopilot::Arrive() {
     placeObj_ = gm_->currentLevels;
     placeTime_ = 0;
     pickups_.clear();
+    ignored_.clear();
     door_ = nullptr;
     if (place_ != kHouse && std::find(AreasVisited.begin(), AreasVisited.end(), place_) == AreasVisited.end())
         AreasVisited.push_back(place_);
@@ -220,7 +229,7 @@ eng::Object* PlayerAutopilot::NearestItem(bool weaponsOnly) const {
     eng::Object* best = nullptr;
     float bestDist = ItemReach;
     auto consider = [&](eng::Object* o) {
-        if (!o || !o->activeInScene() || !Wanted(*o)) return;
+        if (!o || !o->activeInScene() || ignored_.count(o) || !Wanted(*o)) return;
         const float d = std::fabs(o->position().x - me.x);
         // Items above the floor a jump reaches (terraces) are fine; ledges are left alone.
         if (o->position().y - (me.y - 1.5f) > 2.2f) return;

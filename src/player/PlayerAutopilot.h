@@ -75,6 +75,9 @@ private:
     std::vector<eng::Ref<eng::Object>> pickups_;     // ammunition, kits and armour lying in this place
     eng::Ref<eng::Object> door_;                      // the house door of this area, if any
     std::set<const eng::Object*> housesDone_;
+    std::set<const eng::Object*> ignored_;            // items given up in this place
+    const eng::Object* goal_ = nullptr;
+    float goalTime_ = 0;
     std::set<const eng::Object*> botsSeen_;
     std::string outside_;                             // the area a house stands in
     int walkDir_ = -1;

@@ -83,12 +83,12 @@ def art_size(picture):
     return a["w"] / PPU, a["h"] / PPU
 
 
-def floor_box(name, x, y, w, h, friction=None):
-    """A solid floor whose top is at y, on the fighters' ground layer."""
+def floor_box(name, x, y, w, h, friction=None, layer=GROUND_LAYER):
+    """A solid floor whose top is at y, on the fighters' ground layer unless told otherwise."""
     box = {"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)], "offset": [0, round(-h / 2, 3)]}
     if friction is not None:
         box["friction"] = friction
-    return {"name": name, "tag": "Floor", "layer": GROUND_LAYER, "position": [round(x, 3), round(y, 3)],
+    return {"name": name, "tag": "Floor", "layer": layer, "position": [round(x, 3), round(y, 3)],
             "components": [box]}
 
 
@@ -200,9 +200,10 @@ def area_content(name, half, house_x, passage_xs):
             group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
         group["children"].append(floor_box("Floor", 0, 0, width * pw, LEDGE))
         if py == TERRACE:
-            # The block under a terrace's top has slippery sides: a fighter running into it and jumping
-            # is not held back by rubbing against the wall.
-            group["children"].append(floor_box("Side", 0, -LEDGE, width * pw, py - LEDGE, friction=0))
+            # The block under a terrace's top has slippery sides, so a fighter running into it and
+            # jumping is not held back by rubbing against the wall, and it is no ground to the feet, so
+            # a fighter that jumps into its side drops out of it instead of standing inside.
+            group["children"].append(floor_box("Side", 0, -LEDGE, width * pw, py - LEDGE, friction=0, layer=0))
         children.append(group)
     # Loot points: on the ground and on some platforms.
     points = []
