@@ -189,7 +189,8 @@ def area_content(name, half, house_x, passage_xs):
         placed += 1
     # Platforms.
     levels = 3 if (ord(name[0]) + int(name[1])) % 2 else 2
-    doors = ([house_x] if house_x is not None else []) + passage_xs
+    # The match starts at the middle of its first area: no climb stands there.
+    doors = ([house_x] if house_x is not None else []) + passage_xs + [0.0]
     for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors, art_size(biome["platform"])[0])):
         group = {"name": "Platform%d" % j, "position": [px, py], "children": []}
         pw = art_size(biome["platform"])[0]
