@@ -48,6 +48,12 @@ def adapt(o):
     return o
 
 
+def fighter_walk(o):
+    yield o
+    for child in o.get("children", []):
+        yield from fighter_walk(child)
+
+
 def hit_volume(name, damage, sound, x):
     return fighter.obj(name, (x, 0.1), [
         {"type": "CircleCollider2D", "radius": 0.45, "isTrigger": True, "enabled": False},
@@ -86,6 +92,10 @@ def controller():
 
 def bot():
     canvas = fighter.head_canvas()
+    for o in fighter_walk(canvas):
+        for c in o.get("components", []):
+            if c.get("type") == "NameTag":
+                c["Name"], c["Flag"] = under_bot(c["Name"]), under_bot(c["Flag"])
     enemy = fighter.obj(BOT, (0, 0), [
         {"type": "Rigidbody2D", "mass": fighter.BODY_MASS, "gravityScale": 1, "fixedRotation": True},
         {"type": "CapsuleCollider2D", "size": [0.5, 2.76], "offset": [0, -0.12], "friction": 0.6},

@@ -31,7 +31,7 @@ GROUND_LAYER = 6  # "Ground" in assets/data/physics.json
 # beside it, leaves 3.3 of room under it to walk and jump; a higher ledge is 2.0 above the ledge beside
 # it. tools/island/validate_scene.py checks both the room under every ledge and the reach of every top.
 TERRACE = 1.5
-LEVELS = [TERRACE, 3.6, 5.6]
+LEVELS = [TERRACE, 3.6, 5.6]  # the view shows two climbing heights in full; areas use the first two
 STEP_GAP = 0.7    # gap between the steps of a climb
 LEDGE = 0.3       # thickness of a ledge
 
@@ -127,7 +127,7 @@ def platform_layout(rng, half, levels, doors, plank):
     out = []
     x = -half + 7
     while x < half - 7:
-        steps = 1 + (rng.random() < 0.75) + (levels == 3 and rng.random() < 0.5)
+        steps = 1 + (rng.random() < 0.75)
         side = rng.choice((-1, 1))  # which way the climb rises
         widths = [rng.choice([1, 1, 2])] + [rng.choice([1, 2, 2])] * (steps - 1)
         span = sum(w * plank for w in widths) + STEP_GAP * (steps - 1)
@@ -328,34 +328,37 @@ def game_hud():
         ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
         counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
         counter("Kills", top_left, (186, -20), "icon_kills", "0"),
-        ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)), [], [
+        ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
+           [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
-            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [text("Player", 26, "left", bold=True)]),
+            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),
         ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
             ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
             ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True),
                                                                         {"type": "Animator", "controller": "zone_clock"}]),
         ]),
-        ui("DeadInfo", rect((1, 1), pos=(-24, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
+        # The kill feed sits left of the jump and crouch column of the right edge.
+        ui("DeadInfo", rect((1, 1), pos=(-150, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
             ui("Entry", stretch(), [], [
                 ui("Flag", rect((0, 0.5), pos=(36, 0), size=(48, 34)), [image("us", raycast=False)]),
-                ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-110, 0)), [text("", 26, "left")]),
+                ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-110, 0)), [dict(text("", 26, "left"), wrap=False)]),
                 ui("Skull", rect((1, 0.5), pos=(-30, 0), size=(40, 40)), [image("icon_skull", raycast=False)]),
             ]),
         ], active=False),
         # The fighter's controls are put here by the fighter's own interface.
         ui("InputPlayer", stretch(), []),
         ui("AllButtonsUi", stretch(), []),
-        ui("TravelButtons", rect((0.5, 0), pos=(0, 150), size=(240, 88)), [], [
+        # Under the clock, clear of the controls at the bottom.
+        ui("TravelButtons", rect((0.5, 1), pos=(0, -130), size=(240, 80)), [], [
             button("TravelButton", stretch(), "button_blue", "GO", "GameManager", "TravelButtonDown",
                    active=False, icon="icon_arrow"),
             button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
-        ui("ArrowLeft", rect((0, 0.5), pos=(60, 60), size=(80, 80)),
+        ui("ArrowLeft", rect((0, 0.5), pos=(240, 120), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        ui("ArrowRight", rect((1, 0.5), pos=(-60, 60), size=(80, 80)),
+        ui("ArrowRight", rect((1, 0.5), pos=(-240, 120), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
@@ -481,9 +484,10 @@ def game_scene():
     # The message box hides itself, so its component lives on an object that stays active.
     tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
     objects = [
-        {"name": "CameraRig", "position": [0, GROUND + 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
+        # The ground line sits a third of the way up the view, above the sticks and the weapon bar.
+        {"name": "CameraRig", "position": [0, GROUND + 2.0, -10], "components": [{"type": "Qel_CameraManager"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera",
-                       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#9fd4f5ff"}],
+                       "components": [{"type": "Camera", "orthographicSize": 5.5, "backgroundColor": "#9fd4f5ff"}],
                        "children": [sprite("Sky", "sky", 0, 0, -100, size=[32, 12])]}]},
         {"name": "Levels", "children": areas},
         {"name": "Houses", "children": houses},
@@ -514,7 +518,9 @@ def main_scene():
                      [text("REDAZEV", 96, color="#ffffffff", bold=True)]),
                   ui("Profile", rect((0, 1), pos=(30, -30), size=(380, 120), pivot=(0, 1)), [image("panel")], [
                       ui("Flag", rect((0, 0.5), pos=(60, 10), size=(72, 54)), [image("us", raycast=False)]),
-                      ui("Nickname", rect((0, 1), pos=(230, -36), size=(240, 40)), [text("Player", 30, "left", dark, True)]),
+                      ui("Nickname", rect((0, 1), pos=(230, -36), size=(240, 40)),
+                         [dict(text("Player", 30, "left", dark, True), wrap=False),
+                          {"type": "NameTag", "Name": "Canvas/Profile/Nickname", "MaxWidth": 240, "Place": False}]),
                       ui("Level", rect((0, 0), pos=(230, 36), size=(240, 36)), [text("Level 1", 24, "left", dark)]),
                   ]),
                   ui("Coins", rect((1, 1), pos=(-30, -30), size=(220, 70), pivot=(1, 1)), [image("panel_dark", "#000000a0")], [
