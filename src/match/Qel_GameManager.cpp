@@ -154,13 +154,7 @@ void Qel_GameManager::start() {
             1);
     setText(Nickname, Qel_GlobalData::Nickname);
     Qel_GlobalData::RoundCount += 1;
-    SetMission(6, 1);
-}
-
-void Qel_GameManager::SetMission(int index, int value) {
-    Qel_GlobalData::MissionValue[index] = value;
-    Qel_GlobalData::SaveMissionValue(index);
-    eng::log().write("Mission " + std::to_string(index) + ": " + std::to_string(value));
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 6, 1);
 }
 
 // ---- Every frame ----
@@ -237,7 +231,7 @@ void Qel_GameManager::VictoryCheck() {
     // winner's coins.
     isWinner = true;
     GameOver();
-    SetMission(4, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 4, 1);
 }
 
 void Qel_GameManager::TutorialHealHint() {
@@ -317,18 +311,13 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     setText(NumberTop, "#" + std::to_string(c));
     setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
 
-    Qel_GlobalData::LeadboardKills += CountKill;
-    Qel_GlobalData::SaveInt("LeadboardKills", Qel_GlobalData::LeadboardKills);
+    Qel_GlobalData::Write(Qel_GlobalData::LeadboardKills, Qel_GlobalData::LeadboardKills + CountKill);
     Qel_GlobalData::AddMatchExperience(CountKill);
 
     int a = isWinner ? kWinnerCoins : rng().range(0, 10);
     a += 2 * CountKill;
     IsRewardedCoin = 2 * a;
-    Qel_GlobalData::Coin += a;
-    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
-    Qel_GlobalData::MissionValue[5] += a;
-    Qel_GlobalData::SaveMissionValue(5);
-    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    PayCoins(a);
     setText(RewardCoin, std::to_string(a));
 
     co_await eng::WaitSeconds{kFadeSeconds};
@@ -340,13 +329,15 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     eng::log().write("----------GameOver----------");
 }
 
+// Coins of the match into the profile; the coin mission counts them too.
+void Qel_GameManager::PayCoins(int coins) {
+    Qel_GlobalData::Write(Qel_GlobalData::Coin, Qel_GlobalData::Coin + coins);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 5, Qel_GlobalData::MissionValue[5] + coins);
+}
+
 void Qel_GameManager::isRewardedVideoADS() {
     if (isRewarded) return;
-    Qel_GlobalData::Coin += IsRewardedCoin;
-    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
-    Qel_GlobalData::MissionValue[5] += IsRewardedCoin;
-    Qel_GlobalData::SaveMissionValue(5);
-    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    PayCoins(IsRewardedCoin);
     setText(RewardCoin, std::to_string(IsRewardedCoin));
     setActive(VideoRewardedButton, false);
     isRewarded = true;
