@@ -14,6 +14,7 @@
 #include "player/MatchLink.h"
 #include "match/Qel_GameManager.h"
 #include "player/Qel_WeaponManager.h"
+#include "progression/TutorialGate.h"
 
 using Self = Qel_EnemyController;
 
@@ -104,13 +105,12 @@ void Qel_EnemyController::start() {
 }
 
 void Qel_EnemyController::SetUpWeapon() {
-    const int stage = player::profile::tutorialStage();
-    if (stage >= 3) {
+    if (tutorial::finished()) {
         StartingWeapon();
-    } else if (stage == 0) {
-        const int step = player::tutorial::step(scene());
-        if (step == 4) TakeWeapon(1, 1, 1);
-        else if (step == 8) TakeWeapon(1, 2, 1);  // the tutorial's shotgun bot carries it in the pistol slot
+    } else if (tutorial::guidedMatch()) {
+        Qel_TutorialManager* box = player::tutorial::box(scene());
+        if (tutorial::at(box, tutorial::PistolBot)) TakeWeapon(1, 1, 1);
+        else if (tutorial::at(box, tutorial::ShotgunBot)) TakeWeapon(1, 2, 1);  // carried in the pistol slot
     }
 }
 

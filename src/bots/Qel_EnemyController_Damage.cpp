@@ -13,6 +13,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "player/Qel_WeaponManager.h"
 #include "match/Qel_GameManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 constexpr float kRemoveSeconds = 5;
@@ -52,8 +53,7 @@ void Qel_EnemyController::Death(float dir) {
 }
 
 void Qel_EnemyController::LootGenerate() {
-    const int stage = player::profile::tutorialStage();
-    if (stage == 1 || stage == 2) return;
+    if (tutorial::inBetween()) return;
     auto& rnd = eng::engine().random();
     for (auto& held : Weapons) {
         if (!held) continue;
@@ -65,7 +65,7 @@ void Qel_EnemyController::LootGenerate() {
             }
         if (!prefab) continue;
         eng::Object& item = scene().instantiate(*prefab, object().position(), 0);
-        if (stage == 0)
+        if (tutorial::guidedMatch())
             if (auto* wm = item.getComponent<Qel_WeaponManager>()) wm->AmmoCount = kTutorialLootAmmo;
         item.setName(held->name());
         const int a = rnd.range(-150, 150);

@@ -21,6 +21,7 @@
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ constexpr int kWinnerCoins = 80;
 
 float frameTime() { return eng::engine().time().deltaTime; }
 eng::Random& rng() { return eng::engine().random(); }
-bool tutorialOver() { return Qel_GlobalData::TutorialStage > 2; }
-bool inGuidedMatch() { return Qel_GlobalData::TutorialStage == 0; }
 
 void setText(const eng::Ref<eng::Text>& t, std::string s) {
     if (t) t->text = std::move(s);
@@ -124,7 +123,7 @@ Qel_GameManager::Qel_GameManager()
 // ---- Set-up and start ----
 
 void Qel_GameManager::awake() {
-    if (tutorialOver() && !AllLevels.empty()) {
+    if (tutorial::finished() && !AllLevels.empty()) {
         int pick = rng().range(0, static_cast<int>(AllLevels.size()));
         setActive(AllLevels[pick], true);
     }
@@ -143,11 +142,11 @@ void Qel_GameManager::awake() {
 
 void Qel_GameManager::start() {
     RePosMap(currentNameLevel);
-    if (tutorialOver()) {
+    if (tutorial::finished()) {
         SpawnLoot();
         minutes = 2;
     }
-    if (inGuidedMatch() && tManager)
+    if (tutorial::guidedMatch() && tManager)
         tManager->ShowMessage(
             "Congratulations on your successful login. But there is no time to rest. There are enemies on the "
             "island.",
@@ -169,10 +168,10 @@ void Qel_GameManager::update() {
     isFatic = std::find(nameClosedZone.begin(), nameClosedZone.end(), currentNameLevel) !=
               nameClosedZone.end();                                                 // 6
     setText(CountKillsText, std::to_string(CountKill));                             // 7
-    if (tutorialOver() && !isWinner && !isPlayerDead) {                             // 8
+    if (tutorial::finished() && !isWinner && !isPlayerDead) {                       // 8
         FalseDeads();
         WaveManager();
-    } else if (inGuidedMatch() && tManager && tManager->step == 7) {
+    } else if (tutorial::at(tManager.get(), tutorial::NextPoint)) {
         TutorialCloseZone();
     }
     CloseZone(objNextClosedZone);                                                   // 9
@@ -235,7 +234,7 @@ void Qel_GameManager::VictoryCheck() {
 }
 
 void Qel_GameManager::TutorialHealHint() {
-    if (!inGuidedMatch() || !tManager || tManager->step != 3 || !isHouse || !player) return;
+    if (!tutorial::at(tManager.get(), tutorial::House) || !isHouse || !player) return;
     auto* pc = player->getComponent<Qel_PlayerController>();
     if (!pc || !pc->CurrentWeapon || !shown(pc->ButtonHealth)) return;
     if (tManager->OtherObj.size() > 3) setActive(tManager->OtherObj[3], true);
@@ -254,7 +253,7 @@ void Qel_GameManager::SpawnDeadInfo(eng::Picture flag, std::string nickName) {
         }
         startRoutine(DeadInfoCorountine());
     }
-    if (inGuidedMatch() && tManager && tManager->step == 9)
+    if (tutorial::at(tManager.get(), tutorial::Basics))
         tManager->ShowMessage("Congratulations, you have learned the basics. Let's continue.", 0.01f);
 }
 

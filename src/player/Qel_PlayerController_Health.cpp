@@ -16,6 +16,7 @@
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 constexpr float kFullHealth = 100;
@@ -25,8 +26,7 @@ constexpr float kHealBarPerSecond = 1 / kHealSeconds;
 }  // namespace
 
 void Qel_PlayerController::Damage(int _damage, float dir, eng::Vec2 pos) {
-    const int stage = player::profile::tutorialStage();
-    if (stage == 0 && Health < kGuidedLowestHealth) return;
+    if (tutorial::guidedMatch() && Health < kGuidedLowestHealth) return;
     const int damage = player::reducedDamage(_damage, player::profile::levelPlayer());
     if (fighter::absorbHit(Health, Armor, damage) && DamagePanel) DamagePanel->play("damage");
     if (anim) anim->play("Damage");
@@ -55,7 +55,7 @@ void Qel_PlayerController::HealthButton() {
         timerHealth = kHealSeconds;
         isHealth = true;
     }
-    if (player::profile::tutorialStage() <= 2 && player::tutorial::step(scene()) == 5 && ButtonHealth)
+    if (tutorial::notOverAt(player::tutorial::box(scene()), tutorial::Heal) && ButtonHealth)
         if (eng::Object* hint = ButtonHealth->child(0)) hint->setActive(false);
 }
 
@@ -84,15 +84,15 @@ void Qel_PlayerController::HeathManager() {
     timerHealth = 0;
     isHealth = false;
     --KitCount;
-    if (player::profile::tutorialStage() <= 2 && player::tutorial::step(scene()) == 5) {
+    if (Qel_TutorialManager* box = player::tutorial::box(scene()); tutorial::notOverAt(box, tutorial::Heal)) {
         if (ButtonHealth) ButtonHealth->setActive(false);
         player::tutorial::showMessage(scene(), "Our area just turned red. We must leave here until it turns black and starts fighting with us.", 0.2f);
-        player::tutorial::setStep(scene(), 6);
+        tutorial::moveTo(box, tutorial::RedZone);
     }
 }
 
 void Qel_PlayerController::HealthDisplays() {
-    if (player::profile::tutorialStage() > 2 && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
+    if (tutorial::finished() && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
         ButtonHealth->setActive(KitCount > 0);
     if (KitCount > 0 && KitCountText) KitCountText->text = std::to_string(KitCount);
     if (HealthText) HealthText->text = eng::shortestText(Health);
