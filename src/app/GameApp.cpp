@@ -105,7 +105,9 @@ int runGame(const Options& o) {
         auto parsed = loadScript(o.script);
         if (!parsed.error.empty()) return fail(kBadArguments, parsed.error);
         auto hooks = makeScriptHooks();
-        hooks.dump = [&engine](const std::string& file) { eng::writeDump(engine, file); };
+        hooks.dump = [&engine](const std::string& file) {
+            return eng::writeDump(engine, file) ? std::string() : "cannot write the dump to \"" + file + "\"";
+        };
         script = std::make_unique<ScriptRunner>(std::move(parsed.steps), std::move(hooks));
     }
 

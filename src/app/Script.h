@@ -30,7 +30,7 @@ ScriptParse loadScript(const std::filesystem::path& file);
 struct ScriptHooks {
     std::function<std::string(const std::string& path)> tap;  // "" when done
     std::function<std::string(const std::string& stick, const std::string& dir)> stick;
-    std::function<void(const std::string& file)> dump;
+    std::function<std::string(const std::string& file)> dump;  // "" when written
 };
 
 // Runs the steps in order; each waits for the previous one. Called once a frame, before the frame.
