@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 #include "profile/Qel_GlobalData.h"
 
 void StartScreen::describe(eng::TypeBuilder<StartScreen>& b) {
@@ -57,7 +58,10 @@ void StartScreen::Refresh() {
     if (CoinText) CoinText->text = std::to_string(Qel_GlobalData::Coin);
     if (FlagImage) FlagImage->picture.name = Qel_GlobalData::nameFlag;
     if (!HintText) return;
-    if (Qel_GlobalData::TutorialStage > 2) HintText->text = "Tap Play to land on the island";
+    // The player must know before playing that nothing of this session will be kept (the log says why).
+    if (auto& e = eng::engine(); e.hasStore() && !e.store().saving())
+        HintText->text = "Progress will not be saved this session";
+    else if (Qel_GlobalData::TutorialStage > 2) HintText->text = "Tap Play to land on the island";
     else if (tutorialBuilt()) HintText->text = "The guided first match awaits";
     else HintText->text = "Tap Skip tutorial to play now";
 }
