@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -216,6 +217,7 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     b2World world;
+    double solverSeconds = 0;
     Filter filter;
     Listener listener;
     std::array<uint32_t, 32> matrix{};
@@ -681,7 +683,9 @@ struct PhysicsWorld::Impl {
         // Contacts of moved, retyped or rebuilt pieces exist before the step, so they count in it.
         const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
         begins.clear();
+        auto before = std::chrono::steady_clock::now();
         world.Step(dt, kVelocityIterations, kPositionIterations);
+        solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         writeBack();
         std::vector<Event> events;
         collectEvents(events);
@@ -772,6 +776,10 @@ Vec2 PhysicsWorld::gravity() const {
 }
 void PhysicsWorld::setGravity(Vec2 g) {
     impl_->world.SetGravity(toB2(g));
+}
+
+double PhysicsWorld::solverSeconds() const {
+    return impl_->solverSeconds;
 }
 
 size_t PhysicsWorld::bodyCount() const {
