@@ -1,9 +1,18 @@
 #include "platform/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
+
+int Component::kindIdOf(const Component& c) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(typeid(c)), static_cast<int>(ids.size()));
+    return it->second;
+}
 
 Scene& Component::scene() const {
     return *object_->scene();

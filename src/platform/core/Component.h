@@ -32,6 +32,11 @@ class Component : public std::enable_shared_from_this<Component> {
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // A small number for the component's concrete C++ class, the same for every instance of it.
+    int kindId() const {
+        if (kindId_ < 0) kindId_ = kindIdOf(*this);
+        return kindId_;
+    }
 
     // Timed routines; they end with the component or when its object is deactivated.
     RoutineId startRoutine(Routine routine);
@@ -58,7 +63,9 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class Object;
     friend class Scene;
+    static int kindIdOf(const Component& c);
     Object* object_ = nullptr;
+    mutable int kindId_ = -1;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -75,8 +75,19 @@ void Object::applyActivity(bool wasActive) {
 }
 
 void Object::markScene(Scene* s) {
+    if (scene_ == s) return;  // the whole subtree already belongs to it
     scene_ = s;
+    if (s) {
+        s->indexTag(*this);
+        for (auto& c : components_) s->indexComponent(*c);
+    }
     for (auto& ch : children_) ch->markScene(s);
+}
+
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    if (scene_) scene_->indexTag(*this);
 }
 
 std::string Object::path() const {
@@ -260,6 +271,7 @@ Vec2 Object::inverseTransformPoint(Vec2 world) const {
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
+    if (scene_) scene_->indexComponent(*c);
     if (scene_ && !scene_->loading() && activeInScene()) {
         c->awoken_ = true;
         scene_->registerComponent(*c);

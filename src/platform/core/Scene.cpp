@@ -87,8 +87,102 @@ static void collectTagged(Object& o, std::string_view tag, std::vector<Object*>&
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& ch : root_->children()) collectTagged(*ch, tag, out);
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) {
+        if (tag != "Untagged") return out;  // untagged objects are not indexed: walk the tree
+        for (auto& ch : root_->children()) collectTagged(*ch, tag, out);
+        return out;
+    }
+    for (auto& w : it->second) {
+        auto o = w.lock();
+        if (o && !o->destroyed_ && o->tag() == tag && inActiveTree(*o)) out.push_back(o.get());
+    }
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<int>, Object*>> keyed;
+        keyed.reserve(out.size());
+        for (Object* o : out) keyed.emplace_back(treeKey(*o), o);
+        std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        out.clear();
+        for (auto& [key, o] : keyed)
+            if (out.empty() || out.back() != o) out.push_back(o);
+    }
     return out;
+}
+
+// ---- indexes by kind and tag ----
+
+void Scene::indexComponent(Component& c) {
+    const size_t kind = static_cast<size_t>(c.kindId());
+    if (kind >= byKind_.size()) byKind_.resize(kind + 1);
+    byKind_[kind].push_back(c.weak_from_this());
+    if (++indexedSinceCompact_ > 4096) compactIndex();
+}
+
+void Scene::indexTag(Object& o) {
+    if (o.tag() == "Untagged") return;
+    auto& list = byTag_[o.tag()];
+    auto self = o.weak_from_this();
+    for (auto& w : list)
+        if (!w.owner_before(self) && !self.owner_before(w)) return;  // already listed
+    list.push_back(std::move(self));
+}
+
+void Scene::compactIndex() {
+    indexedSinceCompact_ = 0;
+    for (auto& kind : byKind_)
+        std::erase_if(kind, [](auto& w) {
+            auto c = w.lock();
+            return !c || c->destroyed_;
+        });
+    for (auto& [tag, list] : byTag_)
+        std::erase_if(list, [&](auto& w) {
+            auto o = w.lock();
+            return !o || o->destroyed_ || o->tag() != tag;
+        });
+}
+
+bool Scene::inActiveTree(const Object& o) const {
+    const Object* top = &o;
+    for (const Object* p = &o; p; p = p->parent_) {
+        if (!p->active_) return false;
+        top = p;
+    }
+    return top == root_.get();
+}
+
+// Sibling positions from the root down: ordering these orders objects as a walk of the tree meets them.
+std::vector<int> Scene::treeKey(const Object& o) {
+    std::vector<int> key;
+    for (const Object* p = &o; p->parent_; p = p->parent_) key.push_back(p->siblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+static int componentIndex(const Component& c) {
+    auto& list = c.object().components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return static_cast<int>(i);
+    return 0;
+}
+
+bool Scene::comesBefore(const Component& a, const Component& b) {
+    if (a.object_ == b.object_) return componentIndex(a) < componentIndex(b);
+    std::vector<int> ka = treeKey(*a.object_), kb = treeKey(*b.object_);
+    if (ka != kb) return ka < kb;
+    return false;
+}
+
+void Scene::sortInTreeOrder(std::vector<Component*>& list) {
+    std::vector<std::pair<std::vector<int>, Component*>> keyed;
+    keyed.reserve(list.size());
+    for (Component* c : list) {
+        auto key = treeKey(*c->object_);
+        key.push_back(componentIndex(*c));
+        keyed.emplace_back(std::move(key), c);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    list.clear();
+    for (auto& [key, c] : keyed) list.push_back(c);
 }
 
 Object& Scene::instantiate(const Object& source, Object* parent) {
@@ -350,6 +444,8 @@ void Scene::destroyAll() {
     live_.clear();
     toStart_.clear();
     destroys_.clear();
+    byKind_.clear();
+    byTag_.clear();
     systemIndex_.clear();
     systemList_.clear();
 }
