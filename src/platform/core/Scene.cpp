@@ -57,6 +57,7 @@ Scene::Scene(std::string name, int buildIndex)
     root_->markScene(this);
     templates_->markScene(this);
     templates_->active_ = false;
+    templates_->refreshActiveInTree();
 }
 
 Scene::~Scene() {
@@ -142,12 +143,9 @@ void Scene::compactIndex() {
 }
 
 bool Scene::inActiveTree(const Object& o) const {
-    const Object* top = &o;
-    for (const Object* p = &o; p; p = p->parent_) {
-        if (!p->active_) return false;
-        top = p;
-    }
-    return top == root_.get();
+    // Only the root and the template holder have no parent among objects that were not destroyed,
+    // and the holder is inactive.
+    return o.activeInTree_ && o.scene_ == this && !o.destroyed_;
 }
 
 // Sibling positions from the root down: ordering these orders objects as a walk of the tree meets them.
@@ -429,6 +427,8 @@ void Scene::runDestroys() {
                 auto& sib = o->parent_->children_;
                 std::erase_if(sib, [&](auto& p) { return p == o; });
                 o->parent_ = nullptr;
+                o->refreshActiveInTree();
+                o->markWorldStale();
             }
         }
     }
