@@ -88,6 +88,12 @@ class Scene {
     void indexComponent(Component& c);
     void indexTag(Object& o);
     bool loading() const { return loading_; }
+
+    // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
+    // components in their list order).
+    static std::vector<int> treeKey(const Object& o);
+    static bool comesBefore(const Component& a, const Component& b);
+    static void sortInTreeOrder(std::vector<Component*>& list);
     void setLoading(bool on) { loading_ = on; }
 
   private:
@@ -111,9 +117,6 @@ class Scene {
     template <class T, class F>
     void forEachIndexed(F&& f) const;
     bool inActiveTree(const Object& o) const;  // under the root, it and every parent active
-    static std::vector<int> treeKey(const Object& o);
-    static bool comesBefore(const Component& a, const Component& b);  // in tree order
-    static void sortInTreeOrder(std::vector<Component*>& list);
     void compactIndex();
 
     std::string name_;
