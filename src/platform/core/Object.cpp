@@ -57,6 +57,7 @@ void Object::applyActivity(bool wasActive) {
             }
             if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
                 c->notifiedEnabled_ = true;
+                scene_->queueStart(*c);
                 c->onEnable();
             }
         } else {
@@ -296,6 +297,7 @@ void Object::attachComponent(std::shared_ptr<Component> c) {
         c->awake();
         if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
             c->notifiedEnabled_ = true;
+            scene_->queueStart(*c);
             c->onEnable();
         }
     }

@@ -235,8 +235,15 @@ void Scene::destroy(Component& c) {
 
 void Scene::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
-    live_.push_back(c.weak_from_this());
-    toStart_.push_back(c.weak_from_this());
+    auto self = c.weak_from_this();
+    for (auto& pass : passes_) pass.push_back({self, &c});
+    toStart_.push_back(std::move(self));
+}
+
+// A component that was not ready to start when last looked at comes back here when it is enabled
+// and active again, so the start pass only looks at what was switched on.
+void Scene::queueStart(Component& c) {
+    if (!c.started_ && c.awoken_) toStart_.push_back(c.weak_from_this());
 }
 
 // Creation steps of every active object first, then the enable notifications.
@@ -262,31 +269,44 @@ void Scene::awakeAll() {
     for (Component* c : woken)
         if (!c->destroyed_ && c->enabled_ && !c->notifiedEnabled_ && c->object_->activeInScene()) {
             c->notifiedEnabled_ = true;
+            queueStart(*c);
             c->onEnable();
         }
 }
 
+// Runs one per-frame pass over the components in creation order. Kinds found to do nothing in it
+// leave its list; so do components destroyed since.
 template <class F>
-void Scene::forEachLive(F&& f) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto c = live_[i].lock();
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
+    size_t n = list.size();
+    bool dropSome = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        PassEntry& e = list[i];
+        if (e.weak.expired()) {
+            dropSome = true;
+            continue;
+        }
+        Component* c = e.raw;
+        if (Component::kindSkips(c->kindId(), pass)) {
+            dropSome = true;
+            continue;
+        }
+        if (c->started_ && c->isActiveAndEnabled()) f(*c);
     }
+    if (dropSome)
+        std::erase_if(list, [pass](const PassEntry& e) {
+            return e.weak.expired() || Component::kindSkips(e.raw->kindId(), pass);
+        });
 }
 
 void Scene::runStarts() {
     std::vector<std::shared_ptr<Component>> ready;
-    std::vector<std::weak_ptr<Component>> later;
     for (auto& w : toStart_) {
         auto c = w.lock();
         if (!c || c->destroyed_ || c->started_) continue;
-        if (c->isActiveAndEnabled())
-            ready.push_back(c);
-        else
-            later.push_back(w);
+        if (c->isActiveAndEnabled()) ready.push_back(c);
     }
-    toStart_ = std::move(later);
+    toStart_.clear();  // the rest come back when they are switched on
     std::stable_sort(ready.begin(), ready.end(), [](auto& a, auto& b) {
         if (a->type().startOrder != b->type().startOrder) return a->type().startOrder < b->type().startOrder;
         return a->order_ < b->order_;
@@ -302,17 +322,16 @@ void Scene::runStarts() {
 }
 
 void Scene::runFixedUpdate() {
-    forEachLive([](Component& c) { c.fixedUpdate(); });
+    runPass(passes_[2], Component::kFixedUpdatePass, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
     runStarts();
-    forEachLive([](Component& c) { c.update(); });
+    runPass(passes_[0], Component::kUpdatePass, [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate() {
-    forEachLive([](Component& c) { c.lateUpdate(); });
-    std::erase_if(live_, [](auto& w) { return w.expired(); });
+    runPass(passes_[1], Component::kLateUpdatePass, [](Component& c) { c.lateUpdate(); });
 }
 
 RoutineId Scene::startRoutine(Component& owner, Routine routine) {
@@ -441,7 +460,7 @@ void Scene::destroyAll() {
     routines_.clear();
     root_->children_.clear();
     templates_->children_.clear();
-    live_.clear();
+    for (auto& pass : passes_) pass.clear();
     toStart_.clear();
     destroys_.clear();
     byKind_.clear();

@@ -84,6 +84,7 @@ class Scene {
 
     // Called by Object when components come to life in an active part of the tree.
     void registerComponent(Component& c);
+    void queueStart(Component& c);
     // Called by Object when components or tags join the scene: the indexes queries by kind and tag read.
     void indexComponent(Component& c);
     void indexTag(Object& o);
@@ -112,8 +113,13 @@ class Scene {
     void runStarts();
     void destroyNow(Object& obj);
     void destroyNow(Component& c);
+    struct PassEntry {
+        std::weak_ptr<Component> weak;
+        Component* raw;
+    };
+    using PassList = std::vector<PassEntry>;
     template <class F>
-    void forEachLive(F&& f);
+    void runPass(PassList& list, Component::Pass pass, F&& f);
     template <class T, class F>
     void forEachIndexed(F&& f) const;
     bool inActiveTree(const Object& o) const;  // under the root, it and every parent active
@@ -123,7 +129,7 @@ class Scene {
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;
-    std::vector<std::weak_ptr<Component>> live_;  // components in creation order
+    PassList passes_[3];  // update, late update, physics step: components in creation order
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutine_ = 1;
