@@ -59,7 +59,10 @@ bool asQuad(const DrawVertex* v, const int* idx, QuadCopy& q) {
         if (!(v[i].color == v[0].color)) return false;
     float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
     float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
-    q.dst = {x0, y0, x1 - x0, y1 - y0};
+    // Edges snapped to whole pixels, so pieces that meet on screen share their edge pixel: no seam
+    // between tiles where the renderer would cut position and size separately.
+    float sx0 = std::round(x0), sx1 = std::round(x1), sy0 = std::round(y0), sy1 = std::round(y1);
+    q.dst = {sx0, sy0, sx1 - sx0, sy1 - sy0};
     q.u0 = std::min(v[0].uv.x, v[1].uv.x), q.u1 = std::max(v[0].uv.x, v[1].uv.x);
     q.w0 = std::min(v[0].uv.y, v[3].uv.y), q.w1 = std::max(v[0].uv.y, v[3].uv.y);
     q.flip = SDL_FLIP_NONE;
