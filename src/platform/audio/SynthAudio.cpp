@@ -91,6 +91,7 @@ SynthAudio::~SynthAudio() {
 }
 
 void SynthAudio::play(std::string_view effect, float volume) {
+    if (muted_) return;
     auto it = effects_.find(effect);
     if (it == effects_.end()) {
         if (warned_.emplace(effect).second)
@@ -129,6 +130,7 @@ Audio* DeferredAudio::ready() {
 }
 
 void DeferredAudio::play(std::string_view effect, float volume) {
+    if (muted_) return;
     if (Audio* a = ready()) a->play(effect, volume);
 }
 
