@@ -55,10 +55,11 @@ void Qel_StartMainWindow::GetRewardWindow() {
     startRoutine(CloseCorountine());
 }
 
+// The window's animator may sit on it or on its panel (the veil stays still while the panel pops).
 eng::Routine Qel_StartMainWindow::CloseCorountine() {
     co_await eng::WaitSeconds{0.5f};
     if (LevelRewardWindow)
-        if (auto* anim = LevelRewardWindow->getComponent<eng::Animator>()) anim->play("Close");
+        if (auto* anim = LevelRewardWindow->getComponentInChildren<eng::Animator>()) anim->play("Close");
     co_await eng::WaitSeconds{0.3f};
     if (LevelRewardWindow) LevelRewardWindow->setActive(false);
 }
