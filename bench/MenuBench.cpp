@@ -1,15 +1,10 @@
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/SoftwareFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/ArtCatalog.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/PictureLibrary.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SdlPainter.h"
-#include "platform/ui/TextRenderer.h"
 
 namespace {
 
@@ -38,24 +33,7 @@ BENCHMARK(BM_MenuLeaderboardBurstHeadless)->Unit(benchmark::kMicrosecond);
 
 // The same frame stepped and drawn into a 1280x720 software renderer, as the window does.
 void BM_MenuLeaderboardBurstDrawnSoftware(benchmark::State& state) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    {
-        eng::PictureLibrary pictures(renderer, eng::ArtCatalog::shared());
-        eng::TextRenderer texts(renderer);
-        openLeaderboardWithBurst();
-        auto& engine = eng::engine();
-        for (auto _ : state) {
-            engine.runFrame(1.f / 60);
-            eng::SdlPainter painter(renderer, pictures, texts);
-            eng::renderScene(*engine.scene(), painter);
-            texts.endFrame();
-            SDL_RenderPresent(renderer);
-        }
-        engine.reset();
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    bench::runDrawnSoftware(state, openLeaderboardWithBurst);
 }
 BENCHMARK(BM_MenuLeaderboardBurstDrawnSoftware)->Unit(benchmark::kMillisecond);
 
