@@ -12,8 +12,8 @@ namespace {
 
 using profile_test::ProfileFixture;
 
-// The menu as shipped: open the shop, tap a locked skin, buy it in the preview with coins, then start a
-// match. The fighter that lands wears the skin, and nothing of the default look shows through.
+// The menu as shipped, from launch: open the shop from the main page, tap a locked skin, buy it in the
+// preview with coins, back to the main page and Play. The fighter that lands wears the skin, and nothing of the default look shows through.
 class SkinPurchaseRunTest : public ProfileFixture {
 protected:
     void run(const std::string& text) {
@@ -39,13 +39,11 @@ TEST_F(SkinPurchaseRunTest, ASkinBoughtInTheShopDressesTheFighterOfTheNextMatch)
     eng::setScreenSize({1280, 720});
     store().setInt("Coin", 2000);
     store().setInt("TutorialStage", 3);
-    Qel_GlobalData::LoadProfile();
     eng::engine().readBuildList();
     eng::engine().loadSceneNow("Main");
-    frames(2);
-    scene().find("Canvas/ShopWindow")->setActive(true);  // as the main page's shop button does
-    scene().find("Canvas/ShopWindow")->send("SelectWindow", 0);
-    run("frames 5\n"
+    run("wait 7\n"  // the logo, then the loading window, then the main page
+        "tap Canvas/MainWindow/RightColumn/Shop\n"
+        "wait 1.2\n"
         "tap Canvas/ShopWindow/Body/Skins/Cards/Skin1\n"
         "frames 20\n"
         "tap Canvas/ShopWindow/SkinPreview/Skin1/BuyCoins\n"
@@ -56,8 +54,11 @@ TEST_F(SkinPurchaseRunTest, ASkinBoughtInTheShopDressesTheFighterOfTheNextMatch)
     EXPECT_FALSE(scene().find("Canvas/ShopWindow/SkinPreview")->activeSelf());
     EXPECT_TRUE(scene().find("Canvas/ShopWindow/Body/Skins/Cards/Skin1/Worn")->activeSelf());
 
-    eng::engine().loadSceneNow("Game");
-    frames(5);
+    run("tap Canvas/ShopWindow/Top/Back\n"
+        "wait 1.2\n"
+        "tap Canvas/MainWindow/Play\n"
+        "wait 4\n");
+    ASSERT_EQ(scene().name(), "Game");
     eng::Object* player = scene().find("Player");
     ASSERT_NE(player, nullptr);
     for (const char* part : {"Body/Torso/Head", "Body/Torso", "Body/Torso/ArmR", "Body/Torso/ArmL/ForearmL",

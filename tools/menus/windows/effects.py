@@ -23,10 +23,10 @@ def coin_burst(ui, parent, name="CoinBurst", count=36):
     })
 
 
-def glow(ui, parent, name="Glow", size=(300, 120), color="#ffd54a", rate=10, spark_size=(26, 46)):
-    """Soft sparks that rise and fade over a `size` area behind a button, looping from the start."""
+def glow(ui, parent, name="Glow", size=(300, 120), color="#ffd54a", rate=10, spark_size=(26, 46), pos=(0, 0)):
+    """Soft sparks that rise and fade over a `size` area centred on `pos`, looping from the start."""
     r = (size[0] + size[1]) / 4
-    return _effect(ui, parent, name, F.rect((0.5, 0.5), size=(10, 10)), "spark", {
+    return _effect(ui, parent, name, F.rect((0.5, 0.5), pos=pos, size=(10, 10)), "spark", {
         "duration": 2, "loop": True, "playOnAwake": True, "rateOverTime": rate,
         "startLifetime": [1.2, 2.0], "startSpeed": [10, 40], "startSize": list(spark_size),
         "startRotation": [0, 360], "rotationSpeed": [-60, 60], "startColor": color + "ff",

@@ -65,13 +65,7 @@ def _row(ui, parent, name, place, avatar, nick, flag, kills, color, text_color=I
 def _list(ui, panel, height):
     """The scrolling, masked viewport of the table and its content."""
     rt = F.rect((0, 1), (1, 1), pos=(0, -150), size=(-60, height), pivot=(0.5, 1))
-    if os.path.exists(os.path.join(ROOT, "src", "platform", "ui", "ScrollList.h")):
-        return ui.scroll_list(panel, "Table", rt, spacing=6, padding=(0, 0, 4, 4))
-    # Until the engine scrolls lists: the same viewport, masked and still.
-    view = ui.add(panel, "Table", rt, [F.image("white", "#ffffff01"), {"type": "Mask", "showMaskGraphic": False}])
-    content = ui.add(view, "Content", F.rect((0, 1), (1, 1), size=(0, 4000), pivot=(0.5, 1)),
-                     [{"type": "VerticalLayoutGroup", "spacing": 6, "padding": [0, 0, 4, 4], "childControlWidth": True}])
-    return {"list": view, "content": content}
+    return ui.scroll_list(panel, "Table", rt, spacing=6, padding=(0, 0, 4, 4))
 
 
 def build(ui, parent):
