@@ -128,9 +128,10 @@ void Qel_MissionManager::start() {
                 const auto key = G::Key("SelectedActiveMission", i);
                 if (s->has(key)) G::SelectedActiveMission[i] = s->getInt(key);
             }
-        const int64_t now = dayclock::now();
-        const int d = dayclock::wholeDays(newDay, now);
-        const int w = dayclock::wholeDays(newWeek, now);
+        // Days between calendar dates, so a clock set back into yesterday is a new day as well.
+        const int64_t today = dayclock::midnight(dayclock::today());
+        const int d = dayclock::wholeDays(newDay, today);
+        const int w = dayclock::wholeDays(newWeek, today);
         if (d != 0) {
             StartMissionDay();
             G::CountDayliStars = 0;
