@@ -31,10 +31,4 @@ Date dateOf(int64_t seconds) {
 
 int wholeDays(int64_t from, int64_t to) { return static_cast<int>((to - from) / 86400); }
 
-int daysInMonth(int y, int m) {
-    if (m < 1 || m > 12) return 0;
-    const year_month_day_last last{year{y} / month{static_cast<unsigned>(m)} / std::chrono::last};
-    return static_cast<int>(static_cast<unsigned>(last.day()));
-}
-
 }  // namespace dayclock

@@ -20,7 +20,5 @@ int64_t midnight(const Date& d);
 Date dateOf(int64_t seconds);
 // Whole days from `from` to `to`, the span truncated towards zero (23 h back is 0 days, 25 h back is -1).
 int wholeDays(int64_t from, int64_t to);
-// Days in that month of that year (28..31); 0 for a month out of range.
-int daysInMonth(int year, int month);
 
 }  // namespace dayclock

@@ -240,22 +240,14 @@ int64_t Qel_DayliReward::CountdownEnd(int day, int hour, int minute, int second,
     const int64_t latest = now + kWaitSeconds.back();
     const auto today = dayclock::today();
     const int64_t ofDay = int64_t{hour} * 3600 + minute * 60 + second;
-    // This month's day first, then the months around it; a day the month lacks is its last day.
-    int64_t best = now;
-    bool found = false;
-    for (int shift : {1, 0, -1, -2}) {
+    // From next month back: the first month that has the day and puts the end early enough.
+    for (int shift : {1, 0, -1, -2, -3}) {
         int y = today.year, m = today.month + shift;
         while (m < 1) m += 12, --y;
         while (m > 12) m -= 12, ++y;
-        const int d = std::clamp(day, 1, dayclock::daysInMonth(y, m));
-        const int64_t t = *dayclock::midnight(y, m, d) + ofDay;
-        if (t <= latest) {
-            best = t;
-            found = true;
-            break;
-        }
+        if (auto t = dayclock::midnight(y, m, day); t && *t + ofDay <= latest) return *t + ofDay;
     }
-    return found ? best : now;
+    return now;  // no such day: the countdown is over
 }
 
 // ---- The timed video reward ----
