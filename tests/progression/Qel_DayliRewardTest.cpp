@@ -112,6 +112,7 @@ TEST_F(DailyTest, SevenDaysOfTheCalendarPayTheirRewards) {
     G::SaveInt("TutorialStage", 3);
     setClock("2026-03-10T09:00:00");
     for (int day = 0; day < 7; ++day) {
+        if (day == 0) startMenu();
         if (day > 0) relaunch(24 * 3600);
         daily().ShowReward();
         ASSERT_TRUE(shown("Canvas/CalendarWindow")) << "day " << day;
