@@ -1,4 +1,4 @@
-#include "match/StartScreen.h"
+#include "menus/StartScreen.h"
 
 #include <algorithm>
 #include <filesystem>
