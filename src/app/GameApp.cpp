@@ -31,13 +31,20 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
     for (auto& [k, v] : o.setTexts) store.setText(k, v);
 }
 
-// Finds the assets next to the binary first (an installed copy), then the source tree's.
+#ifndef REDAZEV_ASSETS_FROM_BIN
+#define REDAZEV_ASSETS_FROM_BIN "../share/redazev/assets"
+#endif
+
+// Finds the assets of an installed copy (PREFIX/share/redazev/assets beside PREFIX/bin), then assets next
+// to the binary or above it (a build tree), then the source tree's.
 std::filesystem::path findAssets() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json")) return dir / "assets";
+            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
     }
     return REDAZEV_ASSETS_DIR;
 }
