@@ -91,6 +91,10 @@ TEST_F(BridgeTest, TheBackKeyClosesTheTopWindowThenAsksBeforeQuitting) {
         ++closes;
         at("Canvas/MissionWindow").setActive(false);
     });
+    at("Canvas/ChestWindow").setActive(true);  // above the missions, and not to be left before its cards
+    pressKey("escape");
+    EXPECT_EQ(closes, 0);
+    at("Canvas/ChestWindow").setActive(false);
     pressKey("escape");
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(shown("Canvas/HostPanels/Quit"));

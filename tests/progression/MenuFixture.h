@@ -72,7 +72,9 @@ inline json menuScene() {
                                        {"SmallSpriteReward", {"coin", "gem"}},
                                        {"CaseManager", "Canvas/RewardWindow"}}}),
                          json::array({I("Chest"), O("CardPanel", json::array(), cards, false),
-                                      O("Back", json::array(), json::array(), false),
+                                      O("Back", json::array({{{"type", "Button"}, {"target", "Canvas/ChestWindow"},
+                                                              {"operation", "BackButton"}}}),
+                                        json::array(), false),
                                       O("Ok", json::array(), json::array(), false)}),
                          false);
     json rows = json::array(), allChest = json::array(), counts = json::array();
@@ -115,7 +117,9 @@ inline json menuScene() {
                                 {"VideoBar", "Canvas/HostPanels/Video/Bar"},
                                 {"PromoPanel", "Canvas/HostPanels/Promo"},
                                 {"QuitPanel", "Canvas/HostPanels/Quit"},
-                                {"BackButtons", {"Canvas/HostPanels/Video/Close", "Canvas/MissionWindow/Close"}}}}),
+                                {"BackWindows", {"Canvas/HostPanels/Video", "Canvas/ChestWindow", "Canvas/MissionWindow"}},
+                                {"BackButtons", {"Canvas/HostPanels/Video/Close", "Canvas/ChestWindow/Back",
+                                                 "Canvas/MissionWindow/Close"}}}}),
                   json::array({O("Video", json::array(),
                                  json::array({T("Countdown"), I("Bar"),
                                               O("Close", json::array({{{"type", "Button"},

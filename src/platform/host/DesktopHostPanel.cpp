@@ -18,6 +18,7 @@ void DesktopHostPanel::describe(TypeBuilder<DesktopHostPanel>& b) {
         .field("framesPerSecond", &DesktopHostPanel::framesPerSecond)
         .field("PromoPanel", &DesktopHostPanel::PromoPanel)
         .field("QuitPanel", &DesktopHostPanel::QuitPanel)
+        .field("BackWindows", &DesktopHostPanel::BackWindows)
         .field("BackButtons", &DesktopHostPanel::BackButtons)
         .field("countdownText", &DesktopHostPanel::countdownText)
         .field("endedText", &DesktopHostPanel::endedText)
@@ -52,11 +53,12 @@ void DesktopHostPanel::TogglePromo() { show(PromoPanel, !shown(PromoPanel)); }
 
 void DesktopHostPanel::Back() {
     if (shown(QuitPanel)) return CloseQuit();
-    for (auto& b : BackButtons)
-        if (b && b->object().activeInScene() && b->interactable) {
-            b->click();
-            return;
-        }
+    for (size_t i = 0; i < BackWindows.size(); ++i) {
+        if (!shown(BackWindows[i])) continue;
+        Button* close = i < BackButtons.size() ? BackButtons[i].get() : nullptr;
+        if (close && close->object().activeInScene() && close->interactable) close->click();
+        return;
+    }
     show(QuitPanel, true);
 }
 

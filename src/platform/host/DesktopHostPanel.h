@@ -19,8 +19,9 @@ class TypeBuilder;
 // What the desktop host shows inside the game window: a rewarded clip that plays for `clipSeconds`
 // with its countdown and answers "VideoHandleAds" with the placement id when it has played to the
 // end (closing it early answers nothing); the cross-promotion panel; the quit question; and the back
-// key, which presses the first shown button of `BackButtons` (the top window's close, topmost first)
-// or, when none is shown, asks before quitting. Answers go to `Receiver`, the object the game's
+// key. `BackWindows` lists the windows topmost first, `BackButtons` the button that closes each: the
+// back key presses the close of the first window shown (nothing while that one is hidden, as a
+// window that must not be left yet) and, with no window shown, asks before quitting. Answers go to `Receiver`, the object the game's
 // host bridge sits on.
 class DesktopHostPanel : public Component {
     ENG_COMPONENT(DesktopHostPanel)
@@ -37,6 +38,7 @@ class DesktopHostPanel : public Component {
     float framesPerSecond = 6;
     Ref<Object> PromoPanel;
     Ref<Object> QuitPanel;
+    std::vector<Ref<Object>> BackWindows;
     std::vector<Ref<Button>> BackButtons;
     // Shown on the clip while it plays ("{s}" is the whole seconds left) and once it has ended.
     std::string countdownText = "Reward in {s}";
