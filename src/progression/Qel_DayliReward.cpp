@@ -63,7 +63,8 @@ void Qel_DayliReward::describe(eng::TypeBuilder<Qel_DayliReward>& b) {
         .operation("ShiPing", &D::ShiPing)
         .operation("GetRewarded", &D::GetRewarded)
         .operation("CloseVideoReward", &D::CloseVideoReward)
-        .operation("VideoEndReward", &D::VideoEndReward);
+        .operation("VideoEndReward", &D::VideoEndReward)
+        .operation("CloseRewardWindow", &D::CloseRewardWindow);
 }
 
 // ---- Creation and activation ----
@@ -166,15 +167,21 @@ void Qel_DayliReward::GetReward() {
                 "future, you can change the data by clicking the avatar in the main menu.",
                 0.5f);
     closing_ = true;
-    startRoutine(CloseCalendarCorountine());
+    startRoutine(CloseCalendarCorountine(0.5f, true));
 }
 
-eng::Routine Qel_DayliReward::CloseCalendarCorountine() {
-    co_await eng::WaitSeconds{0.5f};
+void Qel_DayliReward::CloseRewardWindow() {
+    if (closing_ || !RewardWindow || !RewardWindow->activeInScene()) return;
+    closing_ = true;
+    startRoutine(CloseCalendarCorountine(0, false));
+}
+
+eng::Routine Qel_DayliReward::CloseCalendarCorountine(float delay, bool taken) {
+    if (delay > 0) co_await eng::WaitSeconds{delay};
     if (auto* a = animatorOf(RewardWindow.get())) a->play("Close");
     co_await eng::WaitSeconds{0.3f};
     if (RewardWindow) RewardWindow->setActive(false);
-    if (ButtonEffect) ButtonEffect->setActive(true);
+    if (ButtonEffect && taken) ButtonEffect->setActive(true);
     closing_ = false;
 }
 

@@ -59,6 +59,8 @@ public:
     void GetRewarded();
     void CloseVideoReward();
     void VideoEndReward();
+    // The calendar's close button: the window folds away and the day stays on offer.
+    void CloseRewardWindow();
 
     // The countdown text for a span of whole seconds: "1:05:09".
     static std::string CountdownText(int hours, int minutes, int seconds);
@@ -74,7 +76,7 @@ private:
     void SaveDate();
     void RefreshDayCards();
     void TimedRewardStep();
-    eng::Routine CloseCalendarCorountine();
+    eng::Routine CloseCalendarCorountine(float delay, bool taken);
     eng::Routine HideObjCorountine();
     eng::Routine RewardedCorountine();
     eng::Routine CloseVideoCorountine();

@@ -273,6 +273,20 @@ def build_chest_window():
     ]}
 
 
+def build_reward_button():
+    """The timed reward's button on the main page: still while its countdown runs, beating gently once
+    the reward is ready ("isComplite")."""
+    scale = lambda keys: {"path": "", "property": "scale", "keys": keys}
+    ready = {"param": "isComplite", "op": "true"}
+    waiting = {"param": "isComplite", "op": "false"}
+    return {"parameters": [{"name": "isComplite", "type": "bool"}], "defaultState": "Waiting", "states": [
+        {"name": "Waiting", "loop": False, "clip": {"length": 0.1, "curves": [scale([[0, [1, 1]], [0.1, [1, 1]]])]}},
+        {"name": "Ready", "loop": True, "clip": {"length": 0.9, "curves": [
+            scale([[0, [1, 1]], [0.3, [1.1, 1.1]], [0.45, [0.98, 0.98]], [0.6, [1.05, 1.05]], [0.9, [1, 1]]])]}},
+    ], "transitions": [{"from": "Waiting", "to": "Ready", "conditions": [ready], "duration": 0},
+                       {"from": "Ready", "to": "Waiting", "conditions": [waiting], "duration": 0}]}
+
+
 def write(name, doc):
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
@@ -286,3 +300,4 @@ if __name__ == "__main__":
     write("fade", build_fade())
     write("chest_card", build_chest_card())
     write("chest_window", build_chest_window())
+    write("reward_button", build_reward_button())

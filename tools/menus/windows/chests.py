@@ -33,7 +33,7 @@ def build(ui, parent):
     ui.hide(flying)
     w = ui.window(parent, "OpenedChestPanel", size=(1000, 620), veil="#000000c0")
     window, panel = w["window"], w["panel"]
-    ui.node(panel)["components"][1]["controller"] = "chest_window"
+    next(c for c in ui.node(panel)["components"] if c["type"] == "Animator")["controller"] = "chest_window"
     chest = ui.button(panel, "Chest", F.rect((0.5, 0.5), pos=(0, 20), size=(300, 300)), "chest0", None, window,
                       "OpenChest", color="#ffffffff")
     ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 70), size=(600, 44)), "Tap the chest to open it", FONTS["body"],
@@ -53,5 +53,7 @@ def build(ui, parent):
                                                                                                       "icon_gem"],
                "isMissionWindow": True, "anim": panel, "CaseManager": owned["window"]}
     ui.component(window, manager)
-    owned["manager"].update({"ChestObj": flying, "OpenedChestPanel": window, "PlaceManager": window})
+    owned["manager"].update({"ChestObj": flying, "OpenedChestPanel": window, "PlaceManager": window,
+                             "MenuOrigin": ui.refs["missions"]["controller"]})
+    ui.refs["missions"]["manager"].update({"ChestObj": flying, "ChestOpenPanel": window, "PlaceManager": window})
     return {"window": window, "back": back, "flying": flying, "sprites": sprites}

@@ -66,6 +66,9 @@ def card_template(ui, parent):
 
 def build(ui, parent):
     ctl = ui.refs["controller"]
+    # The object carrying the progression controllers (missions, daily reward): always active, no
+    # picture, stretched over the screen so that its position is the menu's centre.
+    progression = ui.add(parent, "Progression", F.stretch())
     w = ui.window(parent, "MissionWindow", size=PANEL, title="DAILY TASKS", close=(ctl, "OpenMission", False))
     panel = w["panel"]
     day_stars, day_fill, day_icons = star_bar(ui, panel, "Today", (-200, -92), 620, "TODAY", DAILY_CHESTS, 100)
@@ -83,5 +86,10 @@ def build(ui, parent):
         badge = ui.image(entries["Missions"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(30, 30)), "white",
                          PALETTE["red"])
         ui.hide(badge)
-    return {"window": w["window"], "close": w.get("close"), "template": template, "day_stars": day_stars,
-            "week_stars": week_stars, "day_bar": day_fill, "chest_icons": icons, "badge": badge}
+    manager = {"type": "Qel_MissionManager", "MissionWindow": w["window"], "CaseMission": template,
+               "DayliStarText": day_stars, "WeekStarText": week_stars, "DayliSliderImage": day_fill,
+               "WarningMission": badge, "IconChest": icons, "ChestSprite": ["chest_open%d" % i for i in range(5)],
+               "IconMission": ["icon_kills", "icon_star", "icon_coin"], "MenuOrigin": progression,
+               "isDebugKeys": False}
+    ui.component(progression, manager)
+    return {"window": w["window"], "close": w.get("close"), "controller": progression, "manager": manager}

@@ -39,4 +39,9 @@ def build(ui, parent):
     manager = {"type": "Qel_Case_Manager", "AllChest": chests, "CountsChestText": counts, "_content": content,
                "TextNoChest": notice, "Coin": coins + "/Value", "Gems": gems + "/Value"}
     ui.component(w["window"], manager)
+    entries = ui.refs.get("main_page", {}).get("entries", {})
+    if "Chests" in entries:
+        badge = ui.hide(ui.image(entries["Chests"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(30, 30)), "white",
+                                 PALETTE["red"]))
+        ui.refs["missions"]["manager"]["WarningChest"] = badge
     return {"window": w["window"], "close": w.get("close"), "manager": manager, "chest_icons": chests}
