@@ -38,7 +38,9 @@ TEST_F(BridgeTest, HostAnswersGrantOnlyForTheKnownVideos) {
     for (const auto& r : rows) {
         at("Bridge").send("VideoHandleAds", std::string(r.answer));
         EXPECT_EQ(G::ChestCount[0], r.chests) << '"' << r.answer << '"';
-        if (r.logLine) EXPECT_TRUE(logged(r.logLine));
+        if (r.logLine) {
+            EXPECT_TRUE(logged(r.logLine));
+        }
     }
     EXPECT_EQ(daily().isWaitRewarded, 0);
     at("Bridge").send("VideoHandleAds", std::string("1"));  // a second answer for the same video
