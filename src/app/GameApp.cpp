@@ -124,6 +124,7 @@ int runGame(const Options& o) {
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
         engine.setBackend(backend.get());
         engine.setAudio(makeAudio(o));
+        applyPlayerSettings(o);
         engine.loadSceneNow(o.scene);
         code = Loop(o, engine).run(script.get());
         if (!o.screenshot.empty() && backend && !backend->saveScreenshot(o.screenshot))

@@ -293,8 +293,8 @@ class Tree:
     def scroll_list(self, parent, name, rt, vertical=True, spacing=8, padding=(8, 8, 8, 8), mask=True,
                     background=None, content_size=0, layout=True, extra=()):
         """A masked viewport whose content the player drags, flicks or scrolls with the mouse wheel.
-        The content grows along the scrolling axis (`content_size` pixels, or as its children need when
-        `layout` stacks them). Returns {"list", "content"}."""
+        The content is `content_size` pixels long along the scrolling axis; a vertical list with `layout`
+        stacks its children instead and is as long as they need. Returns {"list", "content"}."""
         f = self.fmt
         comps = [f.image(background or "white", None if background else "#ffffff01")]
         if mask:
@@ -305,10 +305,37 @@ class Tree:
         else:
             crt = f.rect((0, 0), (0, 1), size=(content_size, 0), pivot=(0, 0.5))
         ccomps = []
-        if layout:
-            ccomps.append({"type": "VerticalLayoutGroup" if vertical else "HorizontalLayoutGroup",
-                           "spacing": spacing, "padding": list(padding), "childControlWidth": vertical,
-                           "fitContent": True})
+        if layout and vertical:
+            ccomps.append({"type": "VerticalLayoutGroup", "spacing": spacing, "padding": list(padding),
+                           "childControlWidth": True})
         content = self.add(view, "Content", crt, ccomps)
+        if not vertical:
+            layout = False
         self.component(view, dict({"type": "ScrollList", "content": content, "vertical": vertical}, **dict(extra)))
         return {"list": view, "content": content}
+
+    # -------- menu widgets
+
+    def tile_button(self, parent, name, rt, icon, caption, target, operation, argument=None, picture="button_blue",
+                    icon_size=64, caption_size=None, active=True):
+        """A square menu entry: an icon over a short caption."""
+        f = self.fmt
+        b = self.button(parent, name, rt, picture, None, target, operation, argument, active=active)
+        self.image(b, "Icon", f.rect((0.5, 1), pos=(0, -12 - icon_size / 2), size=(icon_size, icon_size)), icon,
+                   preserveAspect=True)
+        self.text(b, "Caption", f.rect((0, 0), (1, 0), pos=(0, 22), size=(-8, 32)), caption,
+                  caption_size or FONTS["tiny"], bold=True, wrap=False)
+        return b
+
+    def chip(self, parent, name, rt, icon, value, plus=None, font=None):
+        """A currency chip: a dark pill with an icon at its left, the amount ("Value") and, with
+        `plus` = (target, operation, argument), a green plus button at its right."""
+        f = self.fmt
+        c = self.add(parent, name, rt, [f.image("panel_dark", PALETTE["shade"])])
+        self.image(c, "Icon", f.rect((0, 0.5), pos=(26, 0), size=(50, 50)), icon)
+        right = 56 if plus else 14
+        self.text(c, "Value", f.rect((0, 0), (1, 1), pos=((56 - right) / 2, 0), size=(-56 - right, 0)), value,
+                  font or FONTS["button"], "center", bold=True, wrap=False)
+        if plus:
+            b = self.button(c, "Plus", f.rect((1, 0.5), pos=(-28, 0), size=(46, 46)), "icon_plus", None, *plus)
+        return c

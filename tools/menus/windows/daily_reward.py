@@ -52,4 +52,4 @@ def build(ui, parent):
     manager = {"type": "Qel_DayliReward", "RewardWindow": window, "ButtonEffect": effect,
                "MainWindow": page.get("window"), "TimeText": timer, "RewardAnim": anim, "MenuOrigin": ctl}
     ui.component(ctl, manager)
-    return {"window": window, "close": close, "manager": manager}
+    return {"window": window, "close": close, "manager": manager, "controller": ctl}
