@@ -193,11 +193,11 @@ TEST_F(MissionTest, TheChestsBadgeShowsExactlyWhileAChestIsOwned) {
     EXPECT_FALSE(shown("Canvas/MainWindow/ChestBadge"));
 }
 
-TEST_F(MissionTest, TheDebugKeyAddsStarsOnlyWhenSwitchedOn) {
+TEST_F(MissionTest, TheDebugStarsNeedTheDevelopersChord) {
     startMenu();
     pressKey("g");
     EXPECT_EQ(G::CountDayliStars, 0);
-    missions().isDebugKeys = true;
+    for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
     pressKey("g");
     EXPECT_EQ(G::CountDayliStars, 20);
     EXPECT_EQ(storedInt("CountWeekStars"), 20);

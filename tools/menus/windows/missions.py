@@ -89,7 +89,6 @@ def build(ui, parent):
     manager = {"type": "Qel_MissionManager", "MissionWindow": w["window"], "CaseMission": template,
                "DayliStarText": day_stars, "WeekStarText": week_stars, "DayliSliderImage": day_fill,
                "WarningMission": badge, "IconChest": icons, "ChestSprite": ["chest_open%d" % i for i in range(5)],
-               "IconMission": ["icon_kills", "icon_star", "icon_coin"], "MenuOrigin": progression,
-               "isDebugKeys": False}
+               "IconMission": ["icon_kills", "icon_star", "icon_coin"], "MenuOrigin": progression}
     ui.component(progression, manager)
     return {"window": w["window"], "close": w.get("close"), "controller": progression, "manager": manager}
