@@ -16,6 +16,10 @@ struct FieldCodec<ButtonArgument> {
         }
         if (!(j.is_null() || j.is_string() || j.is_number() || j.is_boolean()))
             throw ctx.error("expected a text, a number, a bool, null or {\"object\": PATH}");
+        if (j.is_number_integer())
+            jsonInteger<int>(j, ctx);  // the argument goes out as an int or a float: it must fit
+        else if (j.is_number())
+            jsonNumber(j, ctx, nullptr);
         v.value = j;
         v.object = nullptr;
     }
