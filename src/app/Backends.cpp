@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "menus/MenuSettings.h"
 #include "platform/render/Screen.h"
 #include "app/MatchRecorder.h"
 #include "player/PlayerAutopilot.h"
@@ -21,6 +22,7 @@ std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) {
     w.width = options.windowWidth;
     w.height = options.windowHeight;
     w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync;
     w.keepFrames = !options.screenshot.empty();
     try {
         return std::make_unique<eng::WindowBackend>(w);
@@ -31,7 +33,7 @@ std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) {
 }
 
 std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
-    return eng::openAudio(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
+    return eng::openAudioInBackground(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
 }
 
 ScriptHooks makeScriptHooks() {
@@ -50,6 +52,8 @@ ScriptHooks makeScriptHooks() {
 }
 
 bool autoplayAvailable() { return true; }
+
+void applyPlayerSettings(const Options& options) { MenuSettings::ApplyStored(options.screenChosen); }
 
 void prepareGame(const Options& options) {
     // A match started from the command line sees the stored progress, as one started from the menu does.

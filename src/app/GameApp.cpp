@@ -8,7 +8,6 @@
 
 #include "app/Backends.h"
 #include "app/Script.h"
-#include "match/MatchSettings.h"
 #include "platform/audio/Audio.h"
 #include "app/SessionRecorder.h"
 #include "app/SessionSteps.h"
@@ -150,7 +149,9 @@ int runGame(const Options& given) {
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
         auto hooks = makeScriptHooks();
-        hooks.dump = [&engine](const std::string& file) { dumpAsDrawn(engine, file); };
+        hooks.dump = [&engine](const std::string& file) {
+            return dumpAsDrawn(engine, file) ? std::string() : "cannot write the dump to \"" + file + "\"";
+        };
         if (recorder) hooks.carriedOut = [r = recorder.get()](const ScriptStep& s) { r->carriedOut(s); };
         script = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks));
     }
@@ -170,7 +171,7 @@ int runGame(const Options& given) {
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
         engine.setBackend(backend.get());
         engine.setAudio(makeAudio(o));
-        if (auto* audio = engine.audio()) audio->setMuted(match::soundOff());
+        applyPlayerSettings(o);
         if (recorder) recorder->writeSetUp(o, engine);
         engine.loadSceneNow(o.scene);
         code = Loop(o, engine).run(script.get(), recorder.get());

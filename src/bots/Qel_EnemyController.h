@@ -133,7 +133,6 @@ private:
     void DetectWeaponManager();
     void DetectGround();
     void Jump();
-    float AimAngle(eng::Vec3 muzzle) const;
     eng::Routine HitCorountine();
 
     // Death.

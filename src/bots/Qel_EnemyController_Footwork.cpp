@@ -1,5 +1,4 @@
-// Getting there: the ground probe, jumping onto terraces and over whatever holds the bot back, and
-// turning a shot towards an enemy standing higher or lower.
+// Getting there: the ground probe, and jumping onto terraces and over whatever holds the bot back.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +14,6 @@ constexpr float kClimbReach = 2.5f;    // from this close sideways
 constexpr float kStuckStep = 0.2f;     // share of the asked speed below which the bot counts as held
 constexpr float kJumpPause = 0.4f;     // seconds between two take-offs
 constexpr float kItemLift = 0.2f;      // a lying item rests this far above its floor
-constexpr float kPi = 3.14159265f;
 }  // namespace
 
 void Qel_EnemyController::DetectGround() {
@@ -58,17 +56,4 @@ void Qel_EnemyController::Jump() {
     jumpPause_ = kJumpPause;
     isGround = false;  // one push per take-off; the probe finds the ground again on landing
     stuckTime_ = 0;
-}
-
-// Degrees to turn a shot leaving `muzzle` so it flies at the enemy's chest, within MaxAimAngle; the
-// shot's own right direction is reversed while the bot faces left, so the angle is mirrored then.
-float Qel_EnemyController::AimAngle(eng::Vec3 muzzle) const {
-    if (!TargetEnemy) return 0;
-    const eng::Vec3 e = TargetEnemy->position();
-    const float dx = std::fabs(e.x - muzzle.x);
-    const float dy = e.y - muzzle.y;
-    if (dx < 0.01f) return 0;
-    float deg = std::atan2(dy, dx) * 180.f / kPi;
-    deg = std::clamp(deg, -MaxAimAngle, MaxAimAngle);
-    return facingX() > 0 ? -deg : deg;
 }

@@ -1,23 +1,12 @@
 #include "match/MatchSettings.h"
 
+#include "menus/MenuSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 
-namespace {
-constexpr const char* kSoundKey = "SoundOff";
-}  // namespace
-
-namespace match {
-bool soundOff() { return eng::engine().store().getInt(kSoundKey, 0) != 0; }
-
-void setSoundOff(bool off) {
-    eng::engine().store().setInt(kSoundKey, off ? 1 : 0);
-    if (auto* audio = eng::engine().audio()) audio->setMuted(off);
-}
-}  // namespace match
 
 void MatchSettings::describe(eng::TypeBuilder<MatchSettings>& b) {
     b.field("Window", &MatchSettings::Window)
@@ -35,7 +24,7 @@ ENG_REGISTER(MatchSettings)
 
 void MatchSettings::start() {
     gm_ = scene().findComponent<Qel_GameManager>();
-    if (auto* audio = eng::engine().audio()) audio->setMuted(match::soundOff());
+    if (auto* audio = eng::engine().audio()) audio->setMuted(!MenuSettings::SoundOn());
     ShowSound();
 }
 
@@ -64,12 +53,12 @@ void MatchSettings::Menu() {
 }
 
 void MatchSettings::ToggleSound() {
-    match::setSoundOff(!match::soundOff());
+    MenuSettings::SetSoundOn(!MenuSettings::SoundOn());
     ShowSound();
 }
 
 void MatchSettings::ShowSound() {
-    if (SoundLabel) SoundLabel->text = match::soundOff() ? SoundOffText : SoundOnText;
+    if (SoundLabel) SoundLabel->text = MenuSettings::SoundOn() ? SoundOnText : SoundOffText;
 }
 
 void MatchSettings::update() {

@@ -9,7 +9,7 @@
 
 // The match's settings window: opening it (its button or the back key, Escape) pauses the match, and
 // closing it (Resume or the back key again) lets the match run on at the pace it had. It offers sound
-// on and off, kept in the store under "SoundOff".
+// on and off, the same setting as the menu's (MenuSettings).
 //
 // The pause is a time scale of 0. Whatever pace was running when the window opened comes back when it
 // closes: a slow motion goes on slowly (its own wait counts game time, so it is not used up while the
@@ -42,9 +42,3 @@ private:
     void ShowSound();
     eng::Ref<Qel_GameManager> gm_;
 };
-
-namespace match {
-// The stored sound setting, applied to the engine's sound device (at start-up and when it changes).
-bool soundOff();
-void setSoundOff(bool off);
-}  // namespace match

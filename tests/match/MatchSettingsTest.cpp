@@ -113,19 +113,19 @@ TEST_F(MatchSettingsTest, ThePaceBeforeTheWindowComesBack) {
     }
 }
 
-// Sound off silences the device at once and is kept in the store; on brings it back.
+// Sound off silences the device at once and is kept in the store (the menu's setting); on brings it back.
 TEST_F(MatchSettingsTest, SoundOnAndOff) {
     auto& settings = open();
     auto& audio = static_cast<eng::SilentAudio&>(*eng::engine().audio());
     settings.Open();
     settings.ToggleSound();
-    EXPECT_EQ(eng::engine().store().getInt("SoundOff", 0), 1);
+    EXPECT_EQ(eng::engine().store().getInt("SoundEffects", 1), 0);
     EXPECT_EQ(scene().find("UI/Settings/Sound")->getComponent<eng::Text>()->text, settings.SoundOffText);
     const int before = audio.playedCount();
     audio.play("shot_pistol");
     EXPECT_EQ(audio.playedCount(), before);
     settings.ToggleSound();
-    EXPECT_EQ(eng::engine().store().getInt("SoundOff", 1), 0);
+    EXPECT_EQ(eng::engine().store().getInt("SoundEffects", 0), 1);
     audio.play("shot_pistol");
     EXPECT_EQ(audio.playedCount(), before + 1);
 }

@@ -12,11 +12,11 @@ class Audio {
     virtual void play(std::string_view effect, float volume = 1.f) = 0;
     virtual int playedCount() const = 0;
 
-    // A muted device plays (and counts) nothing until it is unmuted.
+    // While muted, play() does nothing (the player's sound-effects switch).
     void setMuted(bool on) { muted_ = on; }
     bool muted() const { return muted_; }
 
-  private:
+  protected:
     bool muted_ = false;
 };
 
