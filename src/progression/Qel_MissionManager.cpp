@@ -138,7 +138,7 @@ void Qel_MissionManager::start() {
             G::SaveInt("CountDayliStars", 0);
             for (int m = 0; m < kMissions; ++m) {
                 G::MissionValue[m] = 0;
-                G::SaveMissionValue(m);
+                G::SaveInt(G::Key("MissionValue", m), 0);
             }
             // A new day's stars can earn the daily chests again.
             for (int n = 0; n < 3; ++n) {
