@@ -36,7 +36,7 @@ struct ParseResult {
 };
 
 // `scenes` are the scene names the build can load, listed in the help of --scene.
-ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& scenes);
+ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& scenes = {});
 std::string defaultDataDir();
 
 }  // namespace app
