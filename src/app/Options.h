@@ -21,9 +21,11 @@ struct Options {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::string record;  // write the session as a replayable script
     bool autoplay = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool screenChosen = false;  // --window or --fullscreen was given
 };
 
 struct ParseResult {
