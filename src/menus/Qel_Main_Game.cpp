@@ -121,7 +121,11 @@ void Qel_Main_Game::start() {
     auto& engine = eng::engine();
     if (auto* t = tutorial_.get(); t && G::isFirstGame && G::TutorialStage > 2 && engine.hasStore() &&
                                    !engine.store().saving())
-        t->ShowMessage("Your progress will not be saved this session.\n \n" + engine.store().notSavedReason(), 1);
+    {
+        std::string why = engine.store().notSavedReason();
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        t->ShowMessage("Your progress will not be saved this session.\n \n" + why + ".", 1);
+    }
 }
 
 eng::Routine Qel_Main_Game::LogoCorountine() {
