@@ -120,6 +120,16 @@ void Qel_Main_Game::start() {
         ShowFlag(FlagSelected.get(), G::nameFlag);
     }
     RefreshTexts();
+    // Once a session, before anything is played, the player hears that nothing will be kept. The
+    // message box is the tutorial's while it runs; the log and stderr say it in every case.
+    auto& engine = eng::engine();
+    if (auto* t = tutorial_.get(); t && G::isFirstGame && G::TutorialStage > 2 && engine.hasStore() &&
+                                   !engine.store().saving())
+    {
+        std::string why = engine.store().notSavedReason();
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        t->ShowMessage("Your progress will not be saved this session.\n \n" + why + ".", 1);
+    }
 }
 
 eng::Routine Qel_Main_Game::LogoCorountine() {
