@@ -60,7 +60,7 @@ def card_template(ui, parent):
     ui.image(claim, "Fill", F.stretch(6), "bar_fill", "#5ad16a90", fillMethod="horizontal", fillAmount=0)
     ui.text(claim, "Label", F.stretch(), "0/5", FONTS["small"], bold=True, wrap=False)
     cover = ui.add(card, "Cover", F.stretch(), [F.image("white", "#1b2030b0", raycast=True)], active=False)
-    ui.image(cover, "Check", F.rect((1, 0.5), pos=(-100, 0), size=(56, 56)), "icon_check")
+    ui.image(cover, "Check", F.rect((0, 0.5), pos=(46, 0), size=(58, 58)), "icon_check")
     return card
 
 
@@ -83,8 +83,7 @@ def build(ui, parent):
     entries = ui.refs.get("main_page", {}).get("entries", {})
     badge = None
     if "Missions" in entries:
-        badge = ui.image(entries["Missions"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(32, 32)), "button_round",
-                         PALETTE["red"])
+        badge = ui.image(entries["Missions"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(36, 36)), "badge")
         ui.hide(badge)
     manager = {"type": "Qel_MissionManager", "MissionWindow": w["window"], "CaseMission": template,
                "DayliStarText": day_stars, "WeekStarText": week_stars, "DayliSliderImage": day_fill,

@@ -39,7 +39,7 @@ def build(ui, parent):
     ui.component(w["window"], manager)
     entries = ui.refs.get("main_page", {}).get("entries", {})
     if "Chests" in entries:
-        badge = ui.hide(ui.image(entries["Chests"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(32, 32)),
-                                 "button_round", PALETTE["red"]))
+        badge = ui.hide(ui.image(entries["Chests"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(36, 36)),
+                                 "badge"))
         ui.refs["missions"]["manager"]["WarningChest"] = badge
     return {"window": w["window"], "close": w.get("close"), "manager": manager, "chest_icons": chests}
