@@ -79,6 +79,8 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "a built-in pilot drives the player's fighter");
     cli.add_option("--window", window, "window size WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen");
+    std::string vsync;
+    cli.add_option("--vsync", vsync, "on|off: wait for the display's refresh (on by default); off for measuring");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -134,6 +136,12 @@ ParseResult parseOptions(int argc, char** argv) {
     o.screenChosen = !window.empty() || o.fullscreen;
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
         return fail("--window needs WIDTHxHEIGHT, got \"" + window + "\"");
+    if (vsync == "on" || vsync.empty())
+        o.vsync = true;
+    else if (vsync == "off")
+        o.vsync = false;
+    else
+        return fail("--vsync needs on or off, got \"" + vsync + "\"");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return result;
 }
