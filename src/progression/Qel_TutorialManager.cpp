@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Text.h"
-#include "profile/Qel_GlobalData.h"
+#include "progression/TutorialGate.h"
 
 void Qel_TutorialManager::describe(eng::TypeBuilder<Qel_TutorialManager>& b) {
     b.field("TutorialText", &Qel_TutorialManager::TutorialText)
@@ -32,8 +32,9 @@ void Qel_TutorialManager::CloseTutorial() {
 }
 
 bool Qel_TutorialManager::KeepsBoxOpen() const {
-    if (scene().name() == "Tutorial") return step == 0 || step == 1 || step == 6;
-    return Qel_GlobalData::Tutorial_step == 1 && (step <= 1 || step == 5);
+    if (scene().name() == "Tutorial")
+        return step == tutorial::Landing || step == tutorial::LookAround || step == tutorial::RedZone;
+    return tutorial::touringMenu() && (step <= tutorial::Improve || step == tutorial::Shop);
 }
 
 // The per-step actions of the guided match and of the menu tour are added with the tutorial script.
