@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "profile/Qel_GlobalData.h"
+#include "progression/TutorialGate.h"
 
 ENG_REGISTER(TutorialSkip)
 
@@ -11,11 +12,10 @@ void TutorialSkip::describe(eng::TypeBuilder<TutorialSkip>& b) {
 }
 
 void TutorialSkip::start() {
-    if (Qel_GlobalData::TutorialStage != 0) object().setActive(false);
+    if (!tutorial::guidedMatch()) object().setActive(false);
 }
 
 void TutorialSkip::SkipTutorial() {
-    Qel_GlobalData::TutorialStage = 3;
-    Qel_GlobalData::SaveInt("TutorialStage", 3);
+    Qel_GlobalData::Write(Qel_GlobalData::TutorialStage, 3);
     object().setActive(false);
 }

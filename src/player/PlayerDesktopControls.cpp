@@ -39,21 +39,15 @@ void StickDriver::drive(Qel_VirtualJoystick* stick, bool held, int dir) {
     else stick->ScriptHold(dir < 0 ? "left" : dir > 0 ? "right" : "center");
 }
 
+void FighterInputSystem::frameStart() {
+    std::erase_if(inputs_, [](const Entry& e) { return !e.component; });
+    for (auto& e : inputs_)
+        if (e.component && e.component->isActiveAndEnabled()) e.input->poll();
+}
+
 }  // namespace player
 
 namespace {
-
-// Runs the desktop controls and the pilot after input and before the frame's physics and updates.
-struct FighterInputSystem : eng::SceneSystem {
-    explicit FighterInputSystem(eng::Scene& s) : scene(s) {}
-    void frameStart() override {
-        for (auto* c : scene.findComponents<PlayerDesktopControls>())
-            if (c->isActiveAndEnabled()) c->poll();
-        for (auto* p : scene.findComponents<PlayerAutopilot>())
-            if (p->isActiveAndEnabled()) p->poll();
-    }
-    eng::Scene& scene;
-};
 
 PlayerHudLink* hudOf(eng::Scene& s) { return s.findComponent<PlayerHudLink>(); }
 
@@ -66,7 +60,7 @@ void PlayerDesktopControls::describe(eng::TypeBuilder<PlayerDesktopControls>& b)
 }
 ENG_REGISTER(PlayerDesktopControls)
 
-void PlayerDesktopControls::awake() { scene().system<FighterInputSystem>(); }
+void PlayerDesktopControls::awake() { scene().system<player::FighterInputSystem>().add(*this, *this); }
 
 void PlayerDesktopControls::poll() {
     auto* pc = getComponent<Qel_PlayerController>();
@@ -126,122 +120,3 @@ void PlayerDesktopControls::poll() {
     if (down({"2", "pad_rightshoulder"}))
         player::pressButton(slot(1), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(1); });
 }
-
-// ------------------------------------------------------------------ the pilot
-
-void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
-    b.field("SightRange", &PlayerAutopilot::SightRange)
-        .field("KeepDistance", &PlayerAutopilot::KeepDistance)
-        .field("HealBelow", &PlayerAutopilot::HealBelow)
-        .field("TurnAfter", &PlayerAutopilot::TurnAfter)
-        .field("LeaveAfter", &PlayerAutopilot::LeaveAfter);
-}
-ENG_REGISTER(PlayerAutopilot)
-
-void PlayerAutopilot::awake() { scene().system<FighterInputSystem>(); }
-
-void PlayerAutopilot::poll() {
-    auto* pc = getComponent<Qel_PlayerController>();
-    if (!pc || !pc->isActiveAndEnabled()) return;
-    const float dt = eng::gameTime().deltaTime;
-    const eng::Vec2 me = object().position().xy();
-
-    // The nearest living enemy.
-    eng::Object* enemy = nullptr;
-    float enemyDist = 1e9f;
-    for (eng::Object* e : scene().findAllWithTag("Enemy")) {
-        float d = std::fabs(e->position().x - me.x);
-        if (std::fabs(e->position().y - me.y) < 3 && d < enemyDist) {
-            enemyDist = d;
-            enemy = e;
-        }
-    }
-    const bool threat = enemy && enemyDist < SightRange;
-
-    // The nearest lying weapon worth walking to (a free slot, or a kind already carried).
-    eng::Object* goal = nullptr;
-    float goalDist = 1e9f;
-    if (auto* items = player::match::allWeapons(scene()))
-        for (auto& w : *items) {
-            if (!w || !w->activeInScene()) continue;
-            bool wanted = !pc->WeaponsEqipid[0] || !pc->WeaponsEqipid[1];
-            for (auto& s : pc->WeaponsEqipid)
-                if (s && s->name() == w->name() && w->name() != "Bat") wanted = true;
-            float d = std::fabs(w->position().x - me.x);
-            // Only items on its own floor: the pilot does not climb, so one lying on a ledge above would hold
-            // it pacing underneath.
-            if (wanted && std::fabs(w->position().y - me.y) < 1.6f && d < goalDist && d < 15) {
-                goalDist = d;
-                goal = w.get();
-            }
-        }
-
-    auto* wm = pc->wManager.get();
-    const bool inHand = pc->CurrentWeapon && pc->numberTypeWeapon != 0 && wm;
-    const bool dry = inHand && wm->AmmoCaseCount == 0 && wm->AmmoCount == 0;
-    const bool healing = pc->timerHealth > 0;
-
-    // Hands.
-    attack_.drive(player::findStick(scene(), true), threat && !healing && !dry, enemy && enemy->position().x < me.x ? -1 : 1);
-    if (pc->DragButton && pc->DragButton->activeInScene()) player::pressButton(pc->DragButton.get(), *pc, nullptr);
-    if (!threat && pc->ReloadButton && pc->ReloadButton->activeInScene())
-        player::pressButton(pc->ReloadButton.get(), *pc, nullptr);
-    if (dry || (!pc->CurrentWeapon && pc->WeaponsEqipid[1 - pc->targetWeaponNumber])) {
-        int other = 1 - pc->targetWeaponNumber;
-        if (other < static_cast<int>(pc->ButtonsChangeWeapon.size()))
-            player::pressButton(pc->ButtonsChangeWeapon[other].get(), *pc, nullptr);
-    }
-    const bool wantHeal = !threat && pc->Health < HealBelow && pc->KitCount > 0;
-    if (wantHeal && !healing && pc->ButtonHealth && pc->ButtonHealth->activeInScene())
-        player::pressButton(pc->ButtonHealth.get(), *pc, nullptr);
-
-    // Now and then the pilot moves on: after LeaveAfter seconds in one place it stops turning round, so
-    // it walks off an end of the area, and takes the first passage it stands in.
-    auto* gm = scene().findComponent<Qel_GameManager>();
-    if (gm && gm->currentNameLevel != place_) {
-        place_ = gm->currentNameLevel;
-        placeTime_ = 0;
-    }
-    placeTime_ += dt;
-    const bool leaving = gm && placeTime_ > LeaveAfter;
-    if (leaving && !threat && gm->TravelButton && gm->TravelButton->activeInScene())
-        player::pressButton(gm->TravelButton.get(), *pc, nullptr);
-
-    // Feet.
-    bool walk = true;
-    int dir = walkDir_;
-    if (wantHeal || healing) walk = false;
-    else if (threat && enemyDist < KeepDistance) walk = false;
-    else if (goal && goalDist > 0.2f) dir = goal->position().x < me.x ? -1 : 1;
-    else if (threat) dir = enemy->position().x < me.x ? -1 : 1;
-    walkTime_ += dt;
-    // While leaving it walks three times as long, enough to cross any area, unless something blocks it.
-    if (walkTime_ > (leaving ? 3 * TurnAfter : TurnAfter)) {
-        walkTime_ = 0;
-        walkDir_ = -walkDir_;
-    }
-    // Blocked while walking: jump once, then turn round.
-    if (walk && pc->isMobileInput && pc->maqX < 0.1f) {
-        stuckTime_ += dt;
-        if (stuckTime_ > 0.4f && pc->isGround) {
-            PlayerHudLink* hud = hudOf(scene());
-            player::pressButton(hud ? hud->JumpButton.get() : nullptr, *pc, [](Qel_PlayerController& p) { p.Jump(); });
-        }
-        if (stuckTime_ > 1.2f) {
-            walkDir_ = -walkDir_;
-            stuckTime_ = 0;
-        }
-    } else {
-        stuckTime_ = 0;
-    }
-    move_.drive(player::findStick(scene(), false), walk, dir);
-}
-
-namespace player {
-bool attachAutopilot(eng::Scene& scene) {
-    eng::Object* p = scene.findWithTag("Player");
-    if (!p || !p->getComponent<Qel_PlayerController>()) return false;
-    if (!p->getComponent<PlayerAutopilot>()) p->addComponent<PlayerAutopilot>();
-    return true;
-}
-}  // namespace player

@@ -41,7 +41,9 @@ TEST_F(SkinPurchaseRunTest, ASkinBoughtInTheShopDressesTheFighterOfTheNextMatch)
     store().setInt("TutorialStage", 3);
     eng::engine().readBuildList();
     eng::engine().loadSceneNow("Main");
-    run("wait 7\n"  // the logo, then the loading window, then the main page
+    run("wait 7\n"  // the logo, then the loading window, then the main page with the day's calendar
+        "tap Canvas/CalendarWindow/Panel/Close\n"
+        "wait 1.2\n"
         "tap Canvas/MainWindow/RightColumn/Shop\n"
         "wait 1.2\n"
         "tap Canvas/ShopWindow/Body/Skins/Cards/Skin1\n"
