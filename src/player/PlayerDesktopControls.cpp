@@ -1,5 +1,7 @@
 #include "player/PlayerDesktopControls.h"
 
+#include "player/DesktopBindings.h"
+
 #include <cmath>
 
 #include "platform/ui/Button.h"
@@ -66,19 +68,20 @@ void PlayerDesktopControls::poll() {
     auto* pc = getComponent<Qel_PlayerController>();
     if (!pc || !pc->isActiveAndEnabled()) return;
     const eng::Input& in = eng::engine().input();
-    auto held = [&](std::initializer_list<const char*> keys) {
-        for (auto* k : keys)
+    using player::DesktopAction;
+    auto held = [&](DesktopAction a) {
+        for (auto k : player::keysOf(a))
             if (in.keyHeld(k)) return true;
         return false;
     };
-    auto down = [&](std::initializer_list<const char*> keys) {
-        for (auto* k : keys)
+    auto down = [&](DesktopAction a) {
+        for (auto k : player::keysOf(a))
             if (in.keyDown(k)) return true;
         return false;
     };
 
     // Move: A / D, or the left stick.
-    const bool mL = held({"a"}), mR = held({"d"});
+    const bool mL = held(DesktopAction::MoveLeft), mR = held(DesktopAction::MoveRight);
     const eng::Vec2 ls = in.gamepadStick(0), rs = in.gamepadStick(1);
     bool moveHeld = mL || mR;
     int moveDir = axisDir(mL, mR);
@@ -89,14 +92,14 @@ void PlayerDesktopControls::poll() {
     move_.drive(player::findStick(scene(), false), moveHeld, moveDir);
 
     // Aim and fire: arrow keys or J / L, the right stick, or the right trigger towards the facing.
-    const bool aL = held({"left", "j"}), aR = held({"right", "l"});
+    const bool aL = held(DesktopAction::AimLeft), aR = held(DesktopAction::AimRight);
     bool attackHeld = aL || aR;
     int attackDir = axisDir(aL, aR);
     if (!attackHeld && std::fabs(rs.x) > StickThreshold) {
         attackHeld = true;
         attackDir = rs.x < 0 ? -1 : 1;
     }
-    if (!attackHeld && in.keyHeld("pad_righttrigger")) {
+    if (!attackHeld && held(DesktopAction::FireFacing)) {
         attackHeld = true;
         attackDir = pc->object().localScale().x > 0 ? -1 : 1;
     }
@@ -104,19 +107,19 @@ void PlayerDesktopControls::poll() {
 
     PlayerHudLink* hud = hudOf(scene());
     auto btn = [&](eng::Ref<eng::Object> PlayerHudLink::*field) { return hud ? (hud->*field).get() : nullptr; };
-    if (down({"space", "w", "up", "pad_a"}))
+    if (down(DesktopAction::Jump))
         player::pressButton(hud ? btn(&PlayerHudLink::JumpButton) : nullptr, *pc, [](Qel_PlayerController& p) { p.Jump(); });
-    if (down({"s", "down", "c", "pad_b"}))
+    if (down(DesktopAction::Crouch))
         player::pressButton(hud ? btn(&PlayerHudLink::CrouchButton) : nullptr, *pc, [](Qel_PlayerController& p) { p.SitButton(); });
-    if (down({"e", "f", "pad_y"}))
+    if (down(DesktopAction::PickUp))
         player::pressButton(pc->DragButton.get(), *pc, [](Qel_PlayerController& p) { p.EquipObjButton(); });
-    if (down({"r", "pad_x"}))
+    if (down(DesktopAction::Reload))
         player::pressButton(pc->ReloadButton.get(), *pc, [](Qel_PlayerController& p) { p.ReloadWeapon(); });
-    if (down({"h", "q", "pad_dpdown"}))
+    if (down(DesktopAction::Heal))
         player::pressButton(pc->ButtonHealth.get(), *pc, [](Qel_PlayerController& p) { p.HealthButton(); });
     auto slot = [&](int i) { return i < static_cast<int>(pc->ButtonsChangeWeapon.size()) ? pc->ButtonsChangeWeapon[i].get() : nullptr; };
-    if (down({"1", "pad_leftshoulder"}))
+    if (down(DesktopAction::Slot1))
         player::pressButton(slot(0), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(0); });
-    if (down({"2", "pad_rightshoulder"}))
+    if (down(DesktopAction::Slot2))
         player::pressButton(slot(1), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(1); });
 }

@@ -338,12 +338,37 @@ def settings_window():
         ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
             ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("The match is paused", 24, color="#6a6a7aff")]),
-            button("Sound", rect((0.5, 0.5), pos=(0, 22), size=(300, 72)), "button_blue", "SOUND: ON", "Canvas",
+            button("Sound", rect((0.5, 0.5), pos=(0, 30), size=(300, 72)), "button_blue", "SOUND: ON", "Canvas",
                    "ToggleSound", None, 26),
+            button("Controls", rect((0.5, 0.5), pos=(0, -40), size=(300, 56)), "button_blue", "CONTROLS",
+                   "Canvas/SettingWindow/Panel/Controls", "Show", None, 24,
+                   extra=[{"type": "ShowOnClick", "Target": "Canvas/SettingWindow/ControlsHelp"}]),
             button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
                    "Menu", None, 28),
             button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
                    "Close", None, 28),
+        ]),
+        controls_help("Canvas/SettingWindow/ControlsHelp"),
+    ], active=False)
+
+
+def controls_help(path):
+    """The desktop controls' help over the settings: the game writes its three columns from the table its
+    controls read."""
+    ink, columns = "#3a3a4aff", []
+    for col, x, width, head in (("Actions", -330, 330, "ACTION"), ("Keys", 20, 330, "KEYBOARD"),
+                                ("Pads", 350, 300, "GAMEPAD")):
+        columns.append(ui(col + "Head", rect((0.5, 1), pos=(x, -120), size=(width, 34)),
+                          [text(head, 20, "left", color="#e0a020ff", bold=True, wrap=False)]))
+        columns.append(ui(col, rect((0.5, 1), pos=(x, -290), size=(width, 300)),
+                          [text("", 20, "upper-left", color=ink, wrap=False)]))
+    return ui("ControlsHelp", stretch(), [image("white", "#00000080"),
+                                          {"type": "ControlsHelp", "Actions": path + "/Panel/Actions",
+                                           "Keys": path + "/Panel/Keys", "Pads": path + "/Panel/Pads"}], [
+        ui("Panel", rect((0.5, 0.5), size=(1060, 480)), [image("panel")], [
+            ui("Title", rect((0.5, 1), pos=(0, -50), size=(700, 56)), [text("Controls", 40, color=ink, bold=True)]),
+            *columns,
+            button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
         ]),
     ], active=False)
 

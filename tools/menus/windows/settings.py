@@ -1,6 +1,7 @@
 """The settings panel ("SettingWindow"): the name and flag with the way into the profile editor, and
 the sound-effects and fullscreen switches."""
 from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.controls_help import controls_button, controls_panel
 
 
 def switch_row(ui, panel, name, y, label, target, operation):
@@ -31,8 +32,10 @@ def build(ui, parent):
                      "OpenEditorCharaters", "setting_screen", FONTS["small"])
     sound, sound_state = switch_row(ui, p, "Sound", -276, "SOUND EFFECTS", w, "SwitchSound")
     screen, screen_state = switch_row(ui, p, "Screen", -370, "FULLSCREEN", w, "SwitchFullscreen")
-    ui.text(p, "Version", F.rect((0.5, 0), pos=(0, 56), size=(560, 40)), "REDAZEV 0.1", FONTS["tiny"],
+    ui.text(p, "Version", F.rect((0.5, 0), pos=(0, 40), size=(560, 40)), "REDAZEV 0.1", FONTS["tiny"],
             color=PALETTE["grey"], wrap=False)
+    help_panel = controls_panel(ui, w, F, FONTS, PALETTE)
+    controls_button(ui, p, F, FONTS, help_panel, F.rect((0.5, 1), pos=(0, -456), size=(300, 60)))
     ui.component(w, {"type": "Qel_Setting_Main_Manager", "NickName": nick, "FlagImage": flag,
                      "SoundState": sound_state, "SoundSwitch": sound, "FullscreenState": screen_state,
                      "FullscreenSwitch": screen})

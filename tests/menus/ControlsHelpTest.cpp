@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
+#include "player/DesktopBindings.h"
+#include "tests/profile/ProfileFixture.h"
+
+namespace {
+
+using profile_test::ProfileFixture;
+
+class ControlsHelpTest : public ProfileFixture {};
+
+// Both settings windows carry the help, and it is written from the controls' own table: every key and
+// button the fighter answers to is on it, on the row of its action.
+TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
+    store().setInt("TutorialStage", 3);
+    eng::engine().readBuildList();
+    const auto rows = player::desktopHelpRows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].keys, "A / D");
+    EXPECT_EQ(rows[0].pad, "left stick");
+    EXPECT_EQ(rows[1].pad, "right stick; right trigger (the way you face)");
+    EXPECT_EQ(rows[7].pad, "left shoulder / right shoulder");
+    for (const char* scene : {"Game", "Main"}) {
+        eng::engine().loadSceneNow(scene);
+        const std::string base = "Canvas/SettingWindow/ControlsHelp/Panel/";
+        auto column = [&](const char* name) {
+            auto* o = this->scene().find(base + name);
+            EXPECT_NE(o, nullptr) << scene << " " << name;
+            auto* t = o ? o->getComponent<eng::Text>() : nullptr;
+            return t ? t->text : std::string();
+        };
+        std::string actions = column("Actions"), keys = column("Keys"), pads = column("Pads");
+        for (const auto& r : rows) {
+            EXPECT_NE(actions.find(r.action), std::string::npos) << scene << ": " << r.action;
+            EXPECT_NE(keys.find(r.keys), std::string::npos) << scene << ": " << r.keys;
+            EXPECT_NE(pads.find(r.pad), std::string::npos) << scene << ": " << r.pad;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+"""The desktop controls' help panel: a veil, a panel with three columns (action, keys, gamepad) that the
+game writes from the table its controls read, and a close button. Shared by the menu's and the match's
+settings windows."""
+
+
+def controls_panel(ui, parent, F, fonts, palette, name="ControlsHelp"):
+    """Builds the hidden panel under `parent`; returns its path."""
+    veil = ui.add(parent, name, F.stretch(), [F.image("white", palette["veil"])], active=False)
+    panel = ui.add(veil, "Panel", F.rect((0.5, 0.5), size=(1060, 520)), [F.image("panel")])
+    ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -50), size=(700, 56)), "CONTROLS", fonts["heading"],
+            color=palette["ink"], bold=True, wrap=False)
+    ui.text(panel, "Hint", F.rect((0.5, 1), pos=(0, -96), size=(900, 34)),
+            "Keys and gamepad hold the same sticks and press the same buttons as a finger.", fonts["tiny"],
+            color=palette["grey"], wrap=False)
+    columns = {}
+    for col, (x, width, head) in {"Actions": (-330, 330, "ACTION"), "Keys": (20, 330, "KEYBOARD"),
+                                  "Pads": (350, 300, "GAMEPAD")}.items():
+        ui.text(panel, col + "Head", F.rect((0.5, 1), pos=(x, -146), size=(width, 34)), head, fonts["tiny"],
+                "left", color=palette["amber"], bold=True, wrap=False)
+        columns[col] = ui.text(panel, col, F.rect((0.5, 1), pos=(x, -320), size=(width, 300)), "", fonts["tiny"],
+                               "upper-left", color=palette["ink"], wrap=False)
+    ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, veil, "Hide")
+    ui.component(veil, {"type": "ControlsHelp", "Actions": columns["Actions"], "Keys": columns["Keys"],
+                        "Pads": columns["Pads"]})
+    return veil
+
+
+def controls_button(ui, parent, F, fonts, panel, rt, picture="button_blue"):
+    """A CONTROLS button that shows `panel`."""
+    name = "Controls"
+    path = ui.button(parent, name, rt, picture, "CONTROLS", parent + "/" + name, "Show", None, fonts["small"])
+    ui.component(path, {"type": "ShowOnClick", "Target": panel})
+    return path
