@@ -1,17 +1,59 @@
 #include "progression/Qel_TutorialManager.h"
 
+#include <cmath>
+#include <limits>
+
+#include "match/Qel_GameManager.h"
+#include "navigation/Qel_MapManager.h"
+#include "navigation/Qel_PathManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
+
+namespace {
+
+constexpr const char* kGuidedScene = "Tutorial";
+// Where the first route of the guided match leads: a point of the navigator map's plane, south-west
+// of the landing, so the route runs through the house on to the pistol bot's area.
+constexpr eng::Vec2 kFirstRoutePoint{-31.6f, -2.9f};
+constexpr float kHouseNear = 4;
+constexpr float kShotgunNear = 3;
+
+void show(eng::Object* o) {
+    if (o && !o->activeSelf()) o->setActive(true);
+}
+
+}  // namespace
 
 void Qel_TutorialManager::describe(eng::TypeBuilder<Qel_TutorialManager>& b) {
     b.field("TutorialText", &Qel_TutorialManager::TutorialText)
         .field("TutorialObj", &Qel_TutorialManager::TutorialObj)
         .field("OtherObj", &Qel_TutorialManager::OtherObj)
         .field("step", &Qel_TutorialManager::step)
+        .field("OtherObjPaths", &Qel_TutorialManager::OtherObjPaths)
         .operation("CloseTutorial", &Qel_TutorialManager::CloseTutorial);
 }
+
+void Qel_TutorialManager::start() {
+    for (size_t i = 0; i < OtherObjPaths.size(); ++i) {
+        if (OtherObjPaths[i].empty()) continue;
+        if (OtherObj.size() <= i) OtherObj.resize(i + 1);
+        if (!OtherObj[i]) OtherObj[i] = scene().find(OtherObjPaths[i]);
+    }
+    player_ = scene().findWithTag("Player");
+    match_ = scene().findComponent<Qel_GameManager>();
+    finder_ = scene().findComponent<Qel_PathManager>();
+    map_ = scene().findComponent<Qel_MapManager>();
+}
+
+Qel_GameManager* Qel_TutorialManager::match() const { return static_cast<Qel_GameManager*>(match_.get()); }
+Qel_PathManager* Qel_TutorialManager::finder() const { return static_cast<Qel_PathManager*>(finder_.get()); }
+Qel_MapManager* Qel_TutorialManager::map() const { return static_cast<Qel_MapManager*>(map_.get()); }
+
+eng::Object* Qel_TutorialManager::other(size_t i) const { return i < OtherObj.size() ? OtherObj[i].get() : nullptr; }
 
 void Qel_TutorialManager::ShowMessage(std::string _text, float _delay) {
     startRoutine(MessageCorountine(std::move(_text), _delay));
@@ -32,11 +74,92 @@ void Qel_TutorialManager::CloseTutorial() {
 }
 
 bool Qel_TutorialManager::KeepsBoxOpen() const {
-    if (scene().name() == "Tutorial") return step == 0 || step == 1 || step == 6;
+    if (scene().name() == kGuidedScene) return step == 0 || step == 1 || step == 6;
     return Qel_GlobalData::Tutorial_step == 1 && (step <= 1 || step == 5);
 }
 
-// The per-step actions of the guided match and of the menu tour are added with the tutorial script.
-void Qel_TutorialManager::RunScriptAction() {}
+bool Qel_TutorialManager::inGuidedMatch() const {
+    return Qel_GlobalData::TutorialStage == 0 && scene().name() == kGuidedScene;
+}
+
+void Qel_TutorialManager::RunScriptAction() {
+    if (Qel_GlobalData::TutorialStage != 0) return;
+    if (scene().name() == kGuidedScene) GuidedClose();
+}
+
+// ---- The guided match ----
+
+void Qel_TutorialManager::GuidedClose() {
+    switch (step) {
+        case 0:
+            ShowMessage("You need to find weapons as soon as possible. Let's look around.", 0.1f);
+            step = 1;
+            break;
+        case 1:
+            RouteTo(kFirstRoutePoint);
+            ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+            show(other(1));
+            step = 2;
+            break;
+        case 5:
+            // The heal button and its pointer: the pointer is hidden in the fighter's own controls,
+            // so it is shown together with the button.
+            if (eng::Object* hint = other(5)) {
+                show(hint->parent());
+                show(hint);
+            }
+            if (auto* pc = player_ ? player_->getComponent<Qel_PlayerController>() : nullptr; pc && pc->Health == 100)
+                pc->Health = 90;
+            break;
+        case 6:
+            step = 7;
+            ShowMessage("I marked the next point on the map on your navigator. Let's go!", 0.25f);
+            if (eng::Object* point = other(7)) RouteTo(point->position().xy());
+            if (eng::Object* barrier = other(6)) scene().destroy(*barrier);
+            break;
+        case 8:
+            step = 9;
+            break;
+        case 9:
+            if (auto* gm = match()) gm->GameOver();
+            Qel_GlobalData::Tutorial_step = 1;
+            Qel_GlobalData::SaveInt("Tutorial_step", 1);
+            break;
+        default:
+            break;  // steps 2, 3, 4 and 7 move on by what the player does
+    }
+}
+
+void Qel_TutorialManager::update() {
+    if (inGuidedMatch()) GuidedFrame();
+}
+
+void Qel_TutorialManager::GuidedFrame() {
+    if (step == 2) {
+        eng::Object* house = other(0);
+        if (house && playerDistance(*house) < kHouseNear) {
+            ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+            step = 3;
+        }
+    } else if (step == 7) {
+        eng::Object* post = other(9);
+        if (post && post->activeInScene() && playerDistance(*post) < kShotgunNear) {
+            ShowMessage("Be careful, he has a shotgun. It is powerful, but has a short range. keep distance.", 0.25f);
+            if (auto* m = map()) m->ClearDotPath();
+            show(other(8));
+            step = 8;
+        }
+    }
+}
+
+void Qel_TutorialManager::RouteTo(eng::Vec2 mapPoint) {
+    if (auto* f = finder()) f->TargetVectorPos(mapPoint);
+}
+
+float Qel_TutorialManager::playerDistance(const eng::Object& to) const {
+    if (!player_) return std::numeric_limits<float>::infinity();
+    eng::Vec2 a = player_->position().xy(), b = to.position().xy();
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 ENG_REGISTER(Qel_TutorialManager)
