@@ -11,6 +11,8 @@
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/Qel_TutorialManager.h"
 
 namespace player {
 
@@ -132,15 +134,56 @@ void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
         .field("KeepDistance", &PlayerAutopilot::KeepDistance)
         .field("HealBelow", &PlayerAutopilot::HealBelow)
         .field("TurnAfter", &PlayerAutopilot::TurnAfter)
-        .field("LeaveAfter", &PlayerAutopilot::LeaveAfter);
+        .field("LeaveAfter", &PlayerAutopilot::LeaveAfter)
+        .field("MeleeDistance", &PlayerAutopilot::MeleeDistance)
+        .field("ReadFor", &PlayerAutopilot::ReadFor);
 }
 ENG_REGISTER(PlayerAutopilot)
 
-void PlayerAutopilot::awake() { scene().system<FighterInputSystem>(); }
+void PlayerAutopilot::awake() {
+    scene().system<FighterInputSystem>();
+    box_ = scene().findComponent<Qel_TutorialManager>();
+}
+
+bool PlayerAutopilot::followTutorial(Qel_PlayerController& pc, int& guideDir) {
+    auto* box = static_cast<Qel_TutorialManager*>(box_.get());
+    if (!box || Qel_GlobalData::TutorialStage != 0) return false;
+    if (box->TutorialObj && box->TutorialObj->activeInScene()) {
+        readTime_ += eng::engine().time().unscaledDeltaTime;
+        if (readTime_ >= ReadFor) {
+            readTime_ = 0;
+            player::pressButton(box->TutorialObj->findChild("Close"), pc, nullptr);
+        }
+        return true;
+    }
+    readTime_ = 0;
+    auto* gm = scene().findComponent<Qel_GameManager>();
+    if (!gm) return false;
+    // Whatever the script offers is taken: the house, the way on.
+    for (auto* b : {gm->TravelButtonHouse.get(), gm->TravelButton.get()})
+        if (b && b->activeInScene()) player::pressButton(b, pc, nullptr);
+    // The heal button's pointer asks for a heal, which needs the fighter standing still.
+    const bool healShown = pc.ButtonHealth && pc.ButtonHealth->activeInScene();
+    if (eng::Object* hint = healShown ? pc.ButtonHealth->child(0) : nullptr; hint && hint->activeInScene())
+        healAsked_ = true;
+    if (!healShown) healAsked_ = false;
+    stillTime_ = healAsked_ && pc.maqX < 0.01f ? stillTime_ + eng::gameTime().deltaTime : 0;
+    if (healAsked_ && !pc.isHealth && stillTime_ > 0.3f) player::pressButton(pc.ButtonHealth.get(), pc, nullptr);
+    // The guidance arrows and the exit mark point the way.
+    auto shown = [&](size_t i) { return i < gm->ArrowsPath.size() && gm->ArrowsPath[i] && gm->ArrowsPath[i]->activeInScene(); };
+    const float x = object().position().x;
+    if (shown(0)) guideDir = -1;
+    else if (shown(1)) guideDir = 1;
+    else if (shown(2) && std::fabs(gm->ArrowsPath[2]->position().x - x) > 0.5f)
+        guideDir = gm->ArrowsPath[2]->position().x < x ? -1 : 1;
+    return false;
+}
 
 void PlayerAutopilot::poll() {
     auto* pc = getComponent<Qel_PlayerController>();
     if (!pc || !pc->isActiveAndEnabled()) return;
+    int guideDir = 0;
+    if (followTutorial(*pc, guideDir)) return;
     const float dt = eng::gameTime().deltaTime;
     const eng::Vec2 me = object().position().xy();
 
@@ -208,10 +251,11 @@ void PlayerAutopilot::poll() {
     // Feet.
     bool walk = true;
     int dir = walkDir_;
-    if (wantHeal || healing) walk = false;
-    else if (threat && enemyDist < KeepDistance) walk = false;
+    if (wantHeal || healing || healAsked_) walk = false;
+    else if (threat && enemyDist < (inHand ? KeepDistance : MeleeDistance)) walk = false;
     else if (goal && goalDist > 0.2f) dir = goal->position().x < me.x ? -1 : 1;
     else if (threat) dir = enemy->position().x < me.x ? -1 : 1;
+    else if (guideDir != 0) dir = walkDir_ = guideDir;
     walkTime_ += dt;
     // While leaving it walks three times as long, enough to cross any area, unless something blocks it.
     if (walkTime_ > (leaving ? 3 * TurnAfter : TurnAfter)) {

@@ -45,15 +45,25 @@ public:
     static void describe(eng::TypeBuilder<PlayerAutopilot>& b);
     float SightRange = 10;     // enemies closer than this are shot at
     float KeepDistance = 3;    // stops walking when an enemy is this close
+    float MeleeDistance = 1;   // the same with a bat or bare fists, which must close in
     float HealBelow = 60;
     float TurnAfter = 9;       // seconds of walking one way before turning round
     float LeaveAfter = 30;     // seconds in one place before heading for the next area
+
+    float ReadFor = 1.5f;      // seconds a tutorial message stays up before the pilot closes it
 
     void awake() override;
     void poll();
 
 private:
+    // The guided match: close the message once read, press what the script offers, follow the marks.
+    // True while a message holds the pilot.
+    bool followTutorial(Qel_PlayerController& pc, int& guideDir);
     player::StickDriver move_, attack_;
+    eng::Ref<eng::Component> box_;  // the tutorial's message box, when the scene has one
+    float readTime_ = 0;
+    bool healAsked_ = false;  // the heal pointer showed: stand still and heal until the button goes
+    float stillTime_ = 0;
     int walkDir_ = -1;
     float walkTime_ = 0, stuckTime_ = 0;
     std::string place_;  // the area the pilot is in, and for how long
