@@ -121,10 +121,11 @@ def bot(name, x, active=True):
 
 def guard_post(x):
     """Tutorial object 9: the shotgun bot's post, sandbags and a lookout flag."""
-    return {"name": "GuardPost", "position": [x, GROUND], "children": [
-        sprite("Sandbags", "rock", 0, 0.3, -8, scale=1.5, color="#b39a6cff"),
-        sprite("Pole", "white", 0.9, 1.6, -9, color="#4a3a2aff", size=[0.12, 3.2]),
-        sprite("Banner", "white", 1.25, 2.9, -9, color="#c0392bff", size=[0.7, 0.45]),
+    # It stands at a fighter's height, so "near" is measured as between two fighters.
+    return {"name": "GuardPost", "position": [x, 0], "children": [
+        sprite("Sandbags", "rock", 0, GROUND + 0.3, -8, scale=1.5, color="#b39a6cff"),
+        sprite("Pole", "white", 0.9, GROUND + 1.6, -9, color="#4a3a2aff", size=[0.12, 3.2]),
+        sprite("Banner", "white", 1.25, GROUND + 2.9, -9, color="#c0392bff", size=[0.7, 0.45]),
     ]}
 
 
