@@ -14,6 +14,7 @@
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 

@@ -8,13 +8,17 @@
 
 #include "app/Backends.h"
 #include "app/Script.h"
+#include "app/SessionRecorder.h"
+#include "app/SessionSteps.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/StateDump.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 
@@ -31,22 +35,36 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
     for (auto& [k, v] : o.setTexts) store.setText(k, v);
 }
 
-// Finds the assets next to the binary first (an installed copy), then the source tree's.
+#ifndef REDAZEV_ASSETS_FROM_BIN
+#define REDAZEV_ASSETS_FROM_BIN "../share/redazev/assets"
+#endif
+
+// Finds the assets of an installed copy (PREFIX/share/redazev/assets beside PREFIX/bin), then assets next
+// to the binary or above it (a build tree), then the source tree's.
 std::filesystem::path findAssets() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json")) return dir / "assets";
+            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
     }
     return REDAZEV_ASSETS_DIR;
+}
+
+// A window lays the UI out again when it draws, after the frame's last moves; a dump shows the UI as
+// drawn, so a headless run lays it out the same way first, and both give the same dump.
+bool dumpAsDrawn(eng::Engine& engine, const std::string& file) {
+    if (eng::Scene* scene = engine.scene()) scene->system<eng::UiSystem>().layout();
+    return eng::writeDump(engine, file);
 }
 
 class Loop {
   public:
     Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
 
-    int run(ScriptRunner* script) {
+    int run(ScriptRunner* script, SessionRecorder* recorder) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         for (long frame = 0;; ++frame) {
@@ -63,13 +81,15 @@ class Loop {
                 if (o_.headless && !o_.frames && !o_.seconds && script->finished()) break;
             }
             float dt = 1.f / 60;
-            if (!o_.headless) {
+            // A recorded session keeps the fixed frame time of a headless run, so it replays alike.
+            if (!o_.headless && !recorder) {
                 auto now = clock::now();
                 dt = std::chrono::duration<float>(now - last).count();
                 last = now;
                 if (dt <= 0) dt = 1.f / 60;
             }
             e_.runFrame(dt);
+            if (recorder) recorder->afterFrame(e_);
             if (auto* b = e_.backend()) b->draw(*e_.scene());
         }
         return kOk;
@@ -82,7 +102,16 @@ class Loop {
 
 }  // namespace
 
-int runGame(const Options& o) {
+int runGame(const Options& given) {
+    Options o = given;
+    // A script may open with the set-up of a recorded session (seed, clock, window, scene, keys).
+    std::vector<ScriptStep> steps;
+    if (!o.script.empty()) {
+        auto parsed = loadScript(o.script);
+        if (!parsed.error.empty()) return fail(kBadArguments, parsed.error);
+        if (auto err = applySessionSetup(parsed.steps, o, o.script); !err.empty()) return fail(kBadArguments, err);
+        steps = std::move(parsed.steps);
+    }
     eng::Engine& engine = eng::engine();
     engine.setAssetsDir(findAssets());
     engine.setHeadless(o.headless);
@@ -93,13 +122,19 @@ int runGame(const Options& o) {
 
     if (o.autoplay && !autoplayAvailable())
         return fail(kBadArguments, "--autoplay needs the player's pilot, which this build does not have yet");
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!o.record.empty()) {
+        std::string error;
+        recorder = SessionRecorder::open(o.record, error);
+        if (!recorder) return fail(kBadArguments, error);
+        engine.clock().set(engine.clock().isoText());  // whole seconds, as the script will write them
+    }
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
-        auto parsed = loadScript(o.script);
-        if (!parsed.error.empty()) return fail(kBadArguments, parsed.error);
         auto hooks = makeScriptHooks();
-        hooks.dump = [&engine](const std::string& file) { eng::writeDump(engine, file); };
-        script = std::make_unique<ScriptRunner>(std::move(parsed.steps), std::move(hooks));
+        hooks.dump = [&engine](const std::string& file) { dumpAsDrawn(engine, file); };
+        if (recorder) hooks.carriedOut = [r = recorder.get()](const ScriptStep& s) { r->carriedOut(s); };
+        script = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks));
     }
 
     std::error_code ec;
@@ -117,11 +152,14 @@ int runGame(const Options& o) {
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
         engine.setBackend(backend.get());
         engine.setAudio(makeAudio(o));
+        if (recorder) recorder->writeSetUp(o, engine);
         engine.loadSceneNow(o.scene);
-        code = Loop(o, engine).run(script.get());
+        code = Loop(o, engine).run(script.get(), recorder.get());
+        if (recorder && !recorder->finish())
+            std::fprintf(stderr, "redazev: could not finish the recording %s\n", o.record.c_str());
         if (!o.screenshot.empty() && backend && !backend->saveScreenshot(o.screenshot))
             std::fprintf(stderr, "redazev: could not save the screenshot to %s\n", o.screenshot.c_str());
-        if (!o.dump.empty() && !eng::writeDump(engine, o.dump))
+        if (!o.dump.empty() && !dumpAsDrawn(engine, o.dump))
             std::fprintf(stderr, "redazev: could not write the dump to %s\n", o.dump.c_str());
         engine.reset();
         engine.setBackend(nullptr);

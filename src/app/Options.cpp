@@ -65,6 +65,9 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_option("--script", o.script, "scripted input file");
     cli.add_option("--dump", o.dump, "write the state as JSON at exit");
     cli.add_option("--screenshot", o.screenshot, "save the last drawn frame as PNG at exit (window only)");
+    cli.add_option("--record", o.record,
+                   "write the session's input (with seed, clock and window size) as a script that "
+                   "replays it headless");
     cli.add_flag("--autoplay", o.autoplay, "a built-in pilot drives the player's fighter");
     cli.add_option("--window", window, "window size WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen");

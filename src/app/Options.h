@@ -21,6 +21,7 @@ struct Options {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::string record;  // write the session as a replayable script
     bool autoplay = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/LocalClock.h"
+#include "app/SessionSteps.h"
 
 namespace app {
 
@@ -76,6 +77,7 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
     } else if (verb == "clock") {
         s.kind = ScriptStep::Kind::Clock;
         if (auto e = need(2, "clock +SECONDS"); !e.empty()) return e;
+        if (!w[1].empty() && w[1][0] != '+') return parseSessionStep(w, s);
         if (w[1].empty() || w[1][0] != '+' || !number(w[1].substr(1), s.number))
             return "clock needs +SECONDS";
     } else if (verb == "dump") {
@@ -84,6 +86,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
     } else if (verb == "quit") {
         s.kind = ScriptStep::Kind::Quit;
         if (auto e = need(1, "quit"); !e.empty()) return e;
+    } else if (isSessionVerb(verb)) {
+        return parseSessionStep(w, s);
     } else {
         return fmt::format("unknown step \"{}\"", verb);
     }
@@ -104,6 +108,8 @@ ScriptParse parseScript(const std::string& text, const std::string& fileName) {
         if (w.empty()) continue;
         ScriptStep step{};
         step.line = lineNo;
+        step.source = line.substr(line.find_first_not_of(" \t"));
+        step.source.erase(step.source.find_last_not_of(" \t\r") + 1);
         if (auto err = parseLine(w, step); !err.empty()) {
             result.error = fmt::format("{}:{}: {}", fileName, lineNo, err);
             result.steps.clear();
@@ -184,8 +190,10 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
         case K::Key: {
             eng::InputEvent e;
             e.kind = s.args[0] == "down" ? eng::InputEvent::Kind::KeyDown : eng::InputEvent::Kind::KeyUp;
-            e.key = s.args[1];
-            for (auto& ch : e.key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            e.key = decodeScriptWord(s.args[1]);
+            // Key names are lower case; typed text ("text:...") keeps its letters as typed.
+            if (e.key.rfind("text:", 0) != 0)
+                for (auto& ch : e.key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             input.push(e);
             break;
         }
@@ -206,7 +214,11 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
         case K::Quit:
             quit_ = true;
             break;
+        default:
+            if (auto err = runSessionStep(s); !err.empty()) return err;
+            break;
     }
+    if (hooks_.carriedOut) hooks_.carriedOut(s);
     return std::nullopt;
 }
 

@@ -9,9 +9,14 @@ namespace app {
 
 // One step of a script file.
 struct ScriptStep {
-    enum class Kind { Frames, Wait, Tap, Touch, Stick, Key, Send, Clock, Dump, Quit };
+    enum class Kind {
+        Frames, Wait, Tap, Touch, Stick, Key, Send, Clock, Dump, Quit,
+        // Session steps (see SessionSteps.h)
+        Seed, ClockAt, Window, Scene, Set, Autoplay, Pad
+    };
     Kind kind;
     int line = 0;
+    std::string source;  // the line as written, without its comment
     std::vector<std::string> args;
     double number = 0;   // frames, seconds, clock offset, touch x
     double number2 = 0;  // touch y
@@ -31,6 +36,9 @@ struct ScriptHooks {
     std::function<std::string(const std::string& path)> tap;  // "" when done
     std::function<std::string(const std::string& stick, const std::string& dir)> stick;
     std::function<void(const std::string& file)> dump;
+    // Told of every step as it is carried out (a session recorder keeps the ones that act beside
+    // the input queue).
+    std::function<void(const ScriptStep& step)> carriedOut;
 };
 
 // Runs the steps in order; each waits for the previous one. Called once a frame, before the frame.

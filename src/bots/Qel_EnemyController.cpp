@@ -11,6 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "player/MatchLink.h"
+#include "match/Qel_GameManager.h"
+#include "player/Qel_WeaponManager.h"
 
 using Self = Qel_EnemyController;
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "match/Qel_GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/Collider.h"
@@ -16,7 +15,9 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 #include "player/FighterDamage.h"
-#include "player/Qel_WeaponManager.h"
+
+class Qel_GameManager;
+class Qel_WeaponManager;
 
 // A computer-controlled fighter. It registers with the match when created, dresses and arms itself
 // before its first frame, then every frame picks an enemy (the player or a nearby bot) and maybe a

@@ -11,6 +11,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "player/Qel_Bullet.h"
 #include "player/Qel_BulletManager.h"
+#include "player/Qel_WeaponManager.h"
+#include "match/Qel_GameManager.h"
 
 namespace {
 constexpr float kReachRadius = 0.5f;

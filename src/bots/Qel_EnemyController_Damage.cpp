@@ -11,6 +11,8 @@
 #include "player/Qel_DeadScript.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
+#include "player/Qel_WeaponManager.h"
+#include "match/Qel_GameManager.h"
 
 namespace {
 constexpr float kCorpseThrow = 1500;

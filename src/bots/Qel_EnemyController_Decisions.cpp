@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "player/Qel_PlayerController.h"
+#include "player/Qel_WeaponManager.h"
+#include "match/Qel_GameManager.h"
 
 // Acts on the target chosen in the previous frame.
 void Qel_EnemyController::Ai_Manager() {

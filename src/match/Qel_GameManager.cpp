@@ -4,6 +4,8 @@
 
 #include "match/FighterNames.h"
 #include "match/Qel_CameraManager.h"
+#include "navigation/Qel_MapManager.h"
+#include "navigation/Qel_PathManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
@@ -40,13 +42,6 @@ void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o) o->setActive(on);
 }
 bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
-
-// The scene's single active component whose kind has this name (for partners known only by name).
-eng::Component* findByKind(eng::Scene& scene, std::string_view kind) {
-    for (auto* c : scene.findComponents<eng::Component>())
-        if (c->type().name == kind) return c;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -140,8 +135,8 @@ void Qel_GameManager::awake() {
 
     player = scene().findWithTag("Player");
     cManager = scene().findComponent<Qel_CameraManager>();
-    mManager = findByKind(scene(), "Qel_MapManager");
-    pManager = findByKind(scene(), "Qel_PathManager");
+    mManager = scene().findComponent<Qel_MapManager>();
+    pManager = scene().findComponent<Qel_PathManager>();
     tManager = scene().findComponent<Qel_TutorialManager>();
     NewBorders();
 }
@@ -374,7 +369,7 @@ void Qel_GameManager::NewBorders() {
 // ---- Partners ----
 
 void Qel_GameManager::RePosMap(const std::string& name) {
-    if (mManager) mManager->object().send("RePosMap", name);
+    if (mManager) mManager->RePosMap(name);
 }
 
 // ---- Steps that come with spawning, the zone, travel and the guidance arrows ----

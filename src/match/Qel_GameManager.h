@@ -9,12 +9,15 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
-#include "match/Qel_CameraManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
-#include "progression/Qel_TutorialManager.h"
+
+class Qel_CameraManager;
+class Qel_MapManager;
+class Qel_PathManager;
+class Qel_TutorialManager;
 
 // The battle scene's match: where the player is, who is left, the kills, the clock and the zone. It
 // sets the match up, drives the other match steps in a fixed order each frame, shows the kill feed,
@@ -63,8 +66,8 @@ public:
     eng::Ref<eng::Object> player;
     eng::Ref<Qel_CameraManager> cManager;
     eng::Vec2 savePos;
-    eng::Ref<eng::Component> mManager;  // the navigator map (Qel_MapManager)
-    eng::Ref<eng::Component> pManager;  // the path finder (Qel_PathManager)
+    eng::Ref<Qel_MapManager> mManager;
+    eng::Ref<Qel_PathManager> pManager;
     eng::Ref<Qel_TutorialManager> tManager;
     bool isTravel = false;
     bool isHouse = false;
@@ -116,7 +119,6 @@ private:
     void CleanUpBots();
     void VictoryCheck();
     void TutorialHealHint();
-    void RePosMap(const std::string& name);
     void SetMission(int index, int value);
 
     eng::Routine GameOverCorountine();
@@ -125,6 +127,7 @@ private:
     eng::Routine ButtonsCorountine(std::string name);
     eng::Routine TravelCorountine(eng::Ref<eng::Object> from, eng::Ref<eng::Object> to);
     void ClearDotPath();
+    void RePosMap(const std::string& name);
 
     bool gameOverRunning_ = false;  // a game-over routine has begun (guards a second start)
 };

@@ -3,6 +3,7 @@
 
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
+#include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/render/Camera.h"
 #include "platform/anim/Animator.h"
@@ -25,8 +26,6 @@ bool guidedStep(const Qel_GameManager& gm, int step) {
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
-
-Qel_PathManager* pathFinder(const eng::Ref<eng::Component>& c) { return dynamic_cast<Qel_PathManager*>(c.get()); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::
     } else if (Qel_GlobalData::TutorialStage == 0 && tManager) {
         if (tManager->step == 4 && tManager->OtherObj.size() > 2) setActive(tManager->OtherObj[2], true);
         if (tManager->step == 7 && tManager->OtherObj.size() > 7 && tManager->OtherObj[7])
-            if (auto* finder = pathFinder(pManager)) finder->TargetVectorPos(tManager->OtherObj[7]->position().xy());
+            if (auto* finder = pManager.get()) finder->TargetVectorPos(tManager->OtherObj[7]->position().xy());
     }
 }
 
@@ -109,7 +108,7 @@ void Qel_GameManager::GetArrowCurrentPath() {
         arrow(1, true);
         return;
     }
-    auto* finder = pathFinder(pManager);
+    auto* finder = pManager.get();
     // The route's target mark on the map stands for the map's target icon: both show while a target is set.
     const bool targetSet = finder && finder->Target && finder->Target->activeSelf();
     eng::Object* exit = nullptr;
@@ -143,6 +142,6 @@ void Qel_GameManager::GetArrowCurrentPath() {
 }
 
 void Qel_GameManager::ClearDotPath() {
-    if (mManager) mManager->object().send("ClearDotPath");
-    else if (auto* finder = pathFinder(pManager)) finder->AllClear();  // a scene with no map on screen
+    if (mManager) mManager->ClearDotPath();
+    else if (auto* finder = pManager.get()) finder->AllClear();  // a scene with no map on screen
 }

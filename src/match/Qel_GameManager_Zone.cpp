@@ -45,8 +45,6 @@ std::string clockNumber(float v, bool twoDigits) {
     return s;
 }
 
-Qel_PathManager* pathFinder(const eng::Ref<eng::Component>& c) { return dynamic_cast<Qel_PathManager*>(c.get()); }
-
 eng::Object* boxNamed(Qel_PathManager* finder, const std::string& name) {
     if (!finder) return nullptr;
     for (auto& b : finder->ContainerBox)
@@ -67,7 +65,7 @@ void Qel_GameManager::WaveManager() {
     if (CountWave < 1 || CountWave > static_cast<int>(kWaves.size())) return;
 
     const Wave& wave = kWaves[static_cast<size_t>(CountWave - 1)];
-    auto* finder = pathFinder(pManager);
+    auto* finder = pManager.get();
     std::vector<eng::Object*> candidates;
     for (const char* name : wave.candidates) {
         bool chosen = std::any_of(isCloseBoxObj.begin(), isCloseBoxObj.end(),
@@ -98,7 +96,7 @@ void Qel_GameManager::WaveManager() {
 
 void Qel_GameManager::TutorialCloseZone() {
     if (isClosed) return;
-    auto* finder = pathFinder(pManager);
+    auto* finder = pManager.get();
     std::vector<eng::Object*> left;
     for (const char* name : kGuidedZone)
         if (eng::Object* box = boxNamed(finder, name)) left.push_back(box);
@@ -123,7 +121,7 @@ void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>& objZone) {
         setClosedFlag(clock, true);
         return;
     }
-    auto* finder = pathFinder(pManager);
+    auto* finder = pManager.get();
     for (auto& box : objZone) {
         if (!box) continue;
         if (auto* a = box->getComponent<eng::Animator>()) {

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
+#include "progression/Qel_TutorialManager.h"
 
 namespace {
 

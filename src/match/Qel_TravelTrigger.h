@@ -3,8 +3,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
-#include "match/Qel_GameManager.h"
 #include "platform/physics/BoxCollider2D.h"
+
+class Qel_GameManager;
 
 // An exit of an area or a house. The x of its trigger box's offset tells the kind: -1 the left end and
 // +1 the right end of the area (crossed on foot), 0 a passage that offers the travel button while the

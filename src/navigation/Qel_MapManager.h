@@ -14,10 +14,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Mask.h"
 
-#include "match/Qel_CameraManager.h"
-#include "match/Qel_GameManager.h"
-#include "navigation/Qel_PathManager.h"
-
+class Qel_CameraManager;
+class Qel_GameManager;
+class Qel_PathManager;
 
 // How the route line looks on one of the two maps: its colour and its width in map pixels.
 struct LineLook {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_NeighborManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -54,23 +55,6 @@ const std::vector<eng::Ref<eng::Object>>& neighboursOf(const eng::Object* box) {
     return n ? n->Neighbor : none;
 }
 
-// A declared field of a partner known only by its kind's name, read the way a dump reads it (objects
-// as their paths); null when the partner or the field is missing.
-nlohmann::json fieldOf(const eng::Component* c, std::string_view name) {
-    struct Paths : eng::DumpContext {
-        std::string pathOf(const eng::Object* o) const override { return o ? o->path() : std::string(); }
-    };
-    const eng::FieldInfo* f = c ? c->type().field(name) : nullptr;
-    if (!f || !f->dump) return nullptr;
-    return f->dump(*c, Paths{});
-}
-
-eng::Component* findByKind(eng::Scene& scene, std::string_view kind) {
-    for (auto* c : scene.findComponents<eng::Component>())
-        if (c->type().name == kind) return c;
-    return nullptr;
-}
-
 }  // namespace
 
 void Qel_PathManager::describe(eng::TypeBuilder<Qel_PathManager>& b) {
@@ -97,7 +81,7 @@ void Qel_PathManager::describe(eng::TypeBuilder<Qel_PathManager>& b) {
 
 void Qel_PathManager::start() {
     if (eng::Object* cam = scene().findWithTag("MainCamera")) mainCam = cam->getComponent<eng::Camera>();
-    mManager = findByKind(scene(), "Qel_MapManager");
+    mManager = scene().findComponent<Qel_MapManager>();
 }
 
 // ---- Start and target ----
@@ -126,9 +110,7 @@ void Qel_PathManager::CreateTarget() {
 }
 
 void Qel_PathManager::ShowImageTarget() {
-    nlohmann::json path = fieldOf(mManager.get(), "ImageTarget");
-    if (!path.is_string()) return;
-    if (eng::Object* icon = scene().find(path.get<std::string>())) icon->setActive(true);
+    if (mManager && mManager->ImageTarget) mManager->ImageTarget->setActive(true);
 }
 
 void Qel_PathManager::TargetPlayer() {
@@ -152,8 +134,7 @@ void Qel_PathManager::RouteTo(eng::Vec3 point) {
 }
 
 bool Qel_PathManager::mapOpened() const {
-    nlohmann::json opened = fieldOf(mManager.get(), "isOpenedMap");
-    return opened.is_boolean() && opened.get<bool>();
+    return mManager && mManager->isOpenedMap;
 }
 
 // ---- Search ----

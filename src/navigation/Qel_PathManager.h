@@ -9,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 
+class Qel_MapManager;
+
 // Routes on the navigator map: from the player's box and dot to a target box and dot, over the boxes'
 // neighbour lists. A search makes one greedy walk per neighbour of the start box, each walk heading
 // for the neighbour nearest to the target and never reusing a box an earlier walk took; the shortest
@@ -28,7 +30,7 @@ public:
     eng::Ref<eng::Object> Target;
     eng::Ref<eng::Object> DorCurrentPath;
     Chain CurBox;
-    eng::Ref<eng::Component> mManager;  // the navigator map (Qel_MapManager)
+    eng::Ref<Qel_MapManager> mManager;
     Box curStartDot;
     Chain closeDot;
     std::vector<Chain> _allPath;
@@ -61,8 +63,7 @@ public:
 
 private:
     void RouteTo(eng::Vec3 point);
-    // The navigator map's state, read through its declared fields: whether it is opened, and its
-    // target icon, shown with every new target.
+    // Whether the navigator map is opened, and its target icon, shown with every new target.
     bool mapOpened() const;
     void ShowImageTarget();
 };

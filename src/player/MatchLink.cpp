@@ -10,15 +10,23 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 
-// A scene without a match manager (tests, the sandbox) keeps its lying weapons and the game-over
-// flag in a small local record instead.
+// The scene's match manager, found once and held. A scene without one (tests, the sandbox, the
+// range) keeps its lying weapons and the game-over flag in a small local record instead.
 namespace {
 struct LocalMatch : eng::SceneSystem {
     explicit LocalMatch(eng::Scene&) {}
+    eng::Ref<Qel_GameManager> manager;
     std::vector<eng::Ref<eng::Object>> weapons;
     bool playerDead = false;
 };
-Qel_GameManager* manager(eng::Scene& scene) { return scene.findComponent<Qel_GameManager>(); }
+Qel_GameManager* manager(eng::Scene& scene) {
+    auto& local = scene.system<LocalMatch>();
+    // Held while it stays in the scene; a scene that has none yet is searched again, since items may
+    // come to life before the manager does.
+    if (!local.manager || !local.manager->object().activeInScene())
+        local.manager = scene.findComponent<Qel_GameManager>();
+    return local.manager.get();
+}
 Qel_TutorialManager* tutorialBox(eng::Scene& scene) {
     if (auto* gm = manager(scene); gm && gm->tManager) return gm->tManager.get();
     return scene.findComponent<Qel_TutorialManager>();

@@ -11,6 +11,8 @@
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
+#include "bots/Qel_EnemyController.h"
+#include "player/Qel_WeaponManager.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 

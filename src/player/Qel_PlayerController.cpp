@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "player/MatchLink.h"
 #include "player/Qel_WeaponManager.h"
+#include "match/Qel_GameManager.h"
 
 using Self = Qel_PlayerController;
 

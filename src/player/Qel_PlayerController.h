@@ -16,8 +16,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
-#include "match/Qel_GameManager.h"
-#include "player/Qel_WeaponManager.h"
+
+class Qel_GameManager;
+class Qel_WeaponManager;
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
 // inventory with its weapon bar, shooting and melee, reloading, health, armour, healing and death.

@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerRules.h"
+#include "player/Qel_PlayerController.h"
 
 void Qel_VirtualJoystick::describe(eng::TypeBuilder<Qel_VirtualJoystick>& b) {
     b.field("isRightJoystick", &Qel_VirtualJoystick::isRightJoystick)

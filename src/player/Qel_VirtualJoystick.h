@@ -6,7 +6,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/core/Ref.h"
-#include "player/Qel_PlayerController.h"
+
+class Qel_PlayerController;
 
 // One on-screen stick (move on the left, attack on the right). It works as a three-position switch:
 // left, centre or right, written into the player's controller while a finger holds it.

@@ -7,6 +7,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
+class Qel_PlayerController;
+
 // One weapon: an item lying in the world, or a copy held by the player or a bot. It owns the weapon's
 // numbers, the fire-rate and magazine rules and reloading; the wielder's shooting animation raises the
 // event that actually creates the shot.
@@ -23,7 +25,7 @@ public:
     bool isAvtomatic = false;
     float ReloadDelay = 1;
     eng::Ref<eng::Object> Firepos;
-    eng::Ref<eng::Component> pController;  // the player's controller on a player's held copy
+    eng::Ref<Qel_PlayerController> pController;  // on a player's held copy
     bool Velocity = false;
     bool isEqipid = false;
     eng::Ref<eng::Animator> anim;

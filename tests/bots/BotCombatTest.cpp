@@ -6,6 +6,7 @@
 #include "player/Qel_Bullet.h"
 #include "player/Qel_BulletManager.h"
 #include "tests/bots/BotSceneFixture.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "player/Qel_BulletManager.h"
 #include "tests/bots/BotSceneFixture.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bots/BotSceneFixture.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "bots/BotRules.h"
 #include "tests/bots/BotSceneFixture.h"
+#include "progression/Qel_TutorialManager.h"
+#include "player/Qel_WeaponManager.h"
 
 namespace {
 

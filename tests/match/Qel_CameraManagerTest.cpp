@@ -3,6 +3,7 @@
 #include "platform/render/Screen.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
+#include "match/Qel_CameraManager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "player/Qel_PlayerController.h"
 #include "platform/anim/Animator.h"
 #include "tests/profile/ProfileFixture.h"
+#include "progression/Qel_TutorialManager.h"
 
 namespace {
 

@@ -48,7 +48,12 @@ void Engine::readBuildList() {
     if (!doc.contains("scenes") || !doc["scenes"].is_array())
         throw ContentError((assetsDir_ / "scenes" / "build.json").string(), "", "scenes",
                            "expected a list of names");
-    for (auto& n : doc["scenes"]) buildScenes_.push_back(n.get<std::string>());
+    for (auto& n : doc["scenes"]) {
+        if (!n.is_string())
+            throw ContentError((assetsDir_ / "scenes" / "build.json").string(), "", "scenes",
+                               "expected a list of names");
+        buildScenes_.push_back(n.get<std::string>());
+    }
 }
 
 int Engine::buildIndexOf(std::string_view name) const {

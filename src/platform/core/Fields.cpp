@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/NumberText.h"
 
@@ -16,8 +17,13 @@ double dumpNumber(float v) {
 }
 
 float jsonNumber(const nlohmann::json& j, LoadContext& ctx, const char* what) {
-    if (!j.is_number()) throw ctx.error(std::string("expected numbers in ") + what);
-    return j.get<float>();
+    const std::string in = what ? std::string(" in ") + what : std::string();
+    if (!j.is_number()) throw ctx.error(what ? "expected numbers" + in : "expected a number");
+    const double d = j.get<double>();
+    // Converting a double beyond the float range is undefined, and an infinity breaks physics and layout.
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw ctx.error("expected a number within the float range" + in);
+    return static_cast<float>(d);
 }
 
 static float hexByte(const std::string& s, size_t at) {

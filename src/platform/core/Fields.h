@@ -3,6 +3,7 @@
 // reference redirection and the state dump. Include this in the source file that registers a kind.
 #include <array>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,8 @@ class LoadContext {
     virtual void deferObject(const std::string& path, std::function<void(Object*)> assign) = 0;
     virtual Object* templateObject(const std::string& name) = 0;
     virtual ContentError error(const std::string& problem) const = 0;
+    // A picture named by the file, checked against the art once the file has loaded.
+    virtual void notePicture(const std::string& name) {}
 };
 
 class DumpContext {
@@ -43,6 +46,24 @@ class RemapContext {
 template <class T, class = void>
 struct FieldCodec;
 
+// A whole number that fits T; anything else (a fraction, a text, a number out of T's range) is bad content.
+template <class T>
+T jsonInteger(const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) throw ctx.error("expected a whole number");
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                          : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                (std::is_unsigned_v<T> ||
+                                 j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max()));
+    if (!fits)
+        throw ctx.error("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                        std::to_string(std::numeric_limits<T>::max()));
+    return j.get<T>();
+}
+
+// A finite number that fits a float; `what` names the shape it belongs to ("[x, y]"), or is null.
+float jsonNumber(const nlohmann::json& j, LoadContext& ctx, const char* what);
+
 template <class T>
 struct PlainCodec {
     static void copy(T& dst, const T& src, const RemapContext&) { dst = src; }
@@ -55,7 +76,7 @@ struct FieldCodec<bool> : PlainCodec<bool> {
         if (j.is_boolean())
             v = j.get<bool>();
         else if (j.is_number_integer())
-            v = j.get<int>() != 0;
+            v = j != 0;
         else
             throw ctx.error("expected a bool");
     }
@@ -66,8 +87,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCodec<T> {
     static constexpr const char* kName = "int";
     static void load(T& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) throw ctx.error("expected a whole number");
-        v = j.get<T>();
+        v = jsonInteger<T>(j, ctx);
     }
     static nlohmann::json dump(const T& v, const DumpContext&) { return v; }
 };
@@ -76,8 +96,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCodec<T> {
     static constexpr const char* kName = "int";
     static void load(T& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) throw ctx.error("expected a whole number");
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(jsonInteger<int>(j, ctx));
     }
     static nlohmann::json dump(const T& v, const DumpContext&) { return static_cast<int>(v); }
 };
@@ -89,8 +108,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec<T> {
     static constexpr const char* kName = "float";
     static void load(T& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number()) throw ctx.error("expected a number");
-        v = j.get<T>();
+        v = static_cast<T>(jsonNumber(j, ctx, nullptr));
     }
     static nlohmann::json dump(const T& v, const DumpContext&) { return dumpNumber(static_cast<float>(v)); }
 };
@@ -111,17 +129,16 @@ struct FieldCodec<Picture> : PlainCodec<Picture> {
     static void load(Picture& v, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null())
             v = {};
-        else if (j.is_string())
+        else if (j.is_string()) {
             v.name = j.get<std::string>();
-        else
+            ctx.notePicture(v.name);
+        } else
             throw ctx.error("expected a picture name");
     }
     static nlohmann::json dump(const Picture& v, const DumpContext&) {
         return v.empty() ? nlohmann::json() : nlohmann::json(v.name);
     }
 };
-
-float jsonNumber(const nlohmann::json& j, LoadContext& ctx, const char* what);
 
 template <>
 struct FieldCodec<Vec2> : PlainCodec<Vec2> {

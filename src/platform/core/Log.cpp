@@ -12,6 +12,13 @@ void Log::write(std::string line) {
     lines_.push_back(std::move(line));
 }
 
+void Log::warn(std::string line) {
+    if (!echo_) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    write(std::move(line));
+}
+
 Log& log() {
     static Log instance;
     return instance;

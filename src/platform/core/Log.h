@@ -9,6 +9,9 @@ namespace eng {
 class Log {
   public:
     void write(std::string line);
+    // A problem the player should hear about (progress not saved, content missing): also printed to
+    // stderr when the log does not echo already.
+    void warn(std::string line);
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 

@@ -8,11 +8,10 @@ class Object;
 class Component;
 
 // A weak reference to an object or a component. Once its target is destroyed it reads as none in every
-// test and comparison, so game code never touches a dead fighter or an expired projectile.
+// test and comparison, so game code never touches a dead fighter or an expired projectile. T may be a
+// declared-only class: only setting a target needs it whole.
 template <class T>
 class Ref {
-    using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
-
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -30,20 +29,22 @@ class Ref {
     void reset(T* target = nullptr) {
         raw_ = target;
         if (target) {
-            weak_ = std::static_pointer_cast<Base>(static_cast<Base*>(target)->shared_from_this());
+            using Base = std::conditional_t<std::is_base_of_v<Component, T>, Component, Object>;
+            weak_ = static_cast<Base*>(target)->shared_from_this();
         } else {
             weak_.reset();
         }
     }
 
-    const std::weak_ptr<Base>& weakBase() const { return weak_; }
+    // The owner's lifetime, typed away so that the class of T is not needed to hold it.
+    const std::weak_ptr<void>& weakBase() const { return weak_; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
   private:
-    std::weak_ptr<Base> weak_;
+    std::weak_ptr<void> weak_;
     T* raw_ = nullptr;
 };
 

@@ -6,6 +6,8 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/render/ArtCatalog.h"
 
 namespace eng {
 
@@ -46,6 +48,23 @@ class FileLoad : public LoadContext {
         pending_.clear();
     }
 
+    void notePicture(const std::string& name) override {
+        if (!name.empty()) pictures_.push_back({name, objectPath, field});
+    }
+
+    // A missing picture does not stop the game (it draws nothing); it is logged once per name.
+    void checkPictures() {
+        static std::set<std::string> reported;
+        for (auto& p : pictures_) {
+            if (reported.count(p.name)) continue;
+            const std::string problem = ArtCatalog::shared().problem(p.name);
+            if (problem.empty()) continue;
+            reported.insert(p.name);
+            log().warn(errorAt(p.objectPath, p.field, "picture \"" + p.name + "\" " + problem).what());
+        }
+        pictures_.clear();
+    }
+
     static bool validName(const std::string& n) {
         return !n.empty() && n.find("..") == std::string::npos && n.find('/') == std::string::npos &&
                n.find('\\') == std::string::npos;
@@ -67,7 +86,14 @@ class FileLoad : public LoadContext {
     std::string file_;
     Object* base_;
     std::vector<Pending> pending_;
+    struct PictureUse {
+        std::string name, objectPath, field;
+    };
+    std::vector<PictureUse> pictures_;
 };
+
+// Deeper trees than this are a broken or hostile file, not a layout: building them would exhaust the stack.
+constexpr int kMaxDepth = 100;
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                            "rotation", "scale", "components", "children", "template"};
@@ -104,6 +130,7 @@ void loadComponents(Object& obj, const json& list, FileLoad& ctx) {
         ctx.field = "components";
         throw ctx.error("expected a list of components");
     }
+    std::set<const ComponentType*> listed;
     for (auto& desc : list) {
         ctx.field = "components";
         if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
@@ -111,39 +138,55 @@ void loadComponents(Object& obj, const json& list, FileLoad& ctx) {
         auto typeName = desc["type"].get<std::string>();
         const ComponentType* type = TypeRegistry::instance().find(typeName);
         if (!type) throw ctx.error("unknown component type \"" + typeName + "\"");
+        // A second entry would load into the same component again, and its lists would replace the
+        // storage that the first entry's references are still waiting to fill.
+        if (!listed.insert(type).second)
+            throw ctx.error("component type \"" + typeName + "\" is listed twice; list its fields once");
         Component* c = obj.getComponent(*type);
         if (!c) c = &obj.addComponent(*type);
         loadComponentFields(*c, desc, ctx);
     }
 }
 
-std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath);
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath,
+                                    int depth = 0);
 
-void loadChildren(Object& obj, const json& list, FileLoad& ctx, const std::string& ownPath) {
+void loadChildren(Object& obj, const json& list, FileLoad& ctx, const std::string& ownPath, int depth) {
     if (!list.is_array()) {
         ctx.field = "children";
         throw ctx.error("expected a list of objects");
     }
+    if (depth >= kMaxDepth) {
+        ctx.field = "children";
+        throw ctx.error("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     for (auto& ch : list) {
-        auto kid = buildObject(ch, ctx, ownPath);
+        auto kid = buildObject(ch, ctx, ownPath, depth + 1);
         kid->setParent(&obj, false);
     }
 }
 
-std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath) {
+std::string joinPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::string& parentPath,
+                                    int depth) {
     ctx.objectPath = parentPath;
     ctx.field.clear();
     if (!desc.is_object()) throw ctx.error("expected an object description");
-    std::string name = desc.value("name", std::string());
-    if (desc.contains("name") && !desc["name"].is_string()) {
+    std::string name;
+    if (desc.contains("name")) {
         ctx.field = "name";
-        throw ctx.error("expected a text");
+        if (!desc["name"].is_string()) throw ctx.error("expected a text");
+        name = desc["name"].get<std::string>();
     }
     std::shared_ptr<Object> obj;
     if (desc.contains("template")) {
         ctx.field = "template";
         if (!desc["template"].is_string()) throw ctx.error("expected a template name");
         auto tname = desc["template"].get<std::string>();
+        ctx.objectPath = joinPath(parentPath, name.empty() ? tname : name);
         Object* tmpl = ctx.templateObject(tname);
         if (!tmpl) throw ctx.error("no template named \"" + tname + "\"");
         Object& copy = ctx.scene().instantiate(*tmpl);  // scene is loading: nothing wakes yet
@@ -155,7 +198,7 @@ std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::
     }
     if (name.empty()) name = "Object";
     obj->setName(name);
-    std::string ownPath = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string ownPath = joinPath(parentPath, name);
     ctx.objectPath = ownPath;
     for (auto& [key, _] : desc.items())
         if (!kObjectKeys.count(key)) {
@@ -169,21 +212,22 @@ std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::
     }
     if (desc.contains("layer")) {
         ctx.field = "layer";
-        if (!desc["layer"].is_number_integer() || desc["layer"].get<int>() < 0 ||
-            desc["layer"].get<int>() > 31)
+        const json& layer = desc["layer"];
+        // Read as 64 bits: a larger number must not wrap into the range.
+        if (!layer.is_number_integer() || (layer.is_number_unsigned() && layer.get<uint64_t>() > 31) ||
+            layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31)
             throw ctx.error("expected a layer 0..31");
-        obj->setLayer(desc["layer"].get<int>());
+        obj->setLayer(layer.get<int>());
     }
     obj->setLocalPosition(readVec3(desc, ctx, "position", obj->localPosition()));
     obj->setLocalScale(readVec3(desc, ctx, "scale", obj->localScale()));
     if (desc.contains("rotation")) {
         ctx.field = "rotation";
-        if (!desc["rotation"].is_number()) throw ctx.error("expected a number");
-        obj->setLocalRotation(desc["rotation"].get<float>());
+        obj->setLocalRotation(jsonNumber(desc["rotation"], ctx, nullptr));
     }
     if (desc.contains("components")) loadComponents(*obj, desc["components"], ctx);
     ctx.objectPath = ownPath;
-    if (desc.contains("children")) loadChildren(*obj, desc["children"], ctx, ownPath);
+    if (desc.contains("children")) loadChildren(*obj, desc["children"], ctx, ownPath, depth);
     ctx.objectPath = ownPath;
     if (desc.contains("active")) {
         ctx.field = "active";
@@ -192,6 +236,17 @@ std::shared_ptr<Object> buildObject(const json& desc, FileLoad& ctx, const std::
     }
     ctx.field.clear();
     return obj;
+}
+
+// A value the checks above let through but the JSON library still refuses becomes bad content at
+// the place being read, never an abort.
+template <class F>
+void guarded(FileLoad& ctx, F&& load) {
+    try {
+        load();
+    } catch (const json::exception& e) {
+        throw ctx.error(e.what());
+    }
 }
 
 }  // namespace
@@ -207,7 +262,7 @@ const json& SceneLoader::readJson(const std::filesystem::path& file) {
     if (!in) throw ContentError(key, "", "", "cannot read the file");
     try {
         return cache[key] = json::parse(in, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, but also numbers out of range (1e309)
         throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());
     }
 }
@@ -224,11 +279,14 @@ void SceneLoader::loadSceneJson(Scene& scene, const json& doc, const std::string
     FileLoad ctx(*this, scene, file, &scene.root());
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw ContentError(file, "", "objects", "a scene file needs a list \"objects\"");
-    for (auto& desc : doc["objects"]) {
-        auto obj = buildObject(desc, ctx, "");
-        obj->setParent(&scene.root(), false);
-    }
-    ctx.resolve();
+    guarded(ctx, [&] {
+        for (auto& desc : doc["objects"]) {
+            auto obj = buildObject(desc, ctx, "");
+            obj->setParent(&scene.root(), false);
+        }
+        ctx.resolve();
+    });
+    ctx.checkPictures();
     scene.setLoading(was);
 }
 
@@ -243,16 +301,25 @@ Object* SceneLoader::loadTemplate(Scene& scene, const std::string& name) {
         std::string n;
         ~Done() { loading.erase(n); }
     } done{name};
-    const json& doc = readJson(file);
+    return loadTemplateDocument(scene, name, readJson(file), file.string());
+}
+
+Object* SceneLoader::loadTemplateDocument(Scene& scene, const std::string& name, const json& doc,
+                                          const std::string& file) {
     bool was = scene.loading();
     scene.setLoading(true);
-    FileLoad ctx(*this, scene, file.string(), nullptr);
-    auto obj = buildObject(doc, ctx, "");
-    scene.addTemplate(name, obj);
-    ctx.setBase(obj.get());
-    ctx.resolve();
+    FileLoad ctx(*this, scene, file, nullptr);
+    Object* made = nullptr;
+    guarded(ctx, [&] {
+        auto obj = buildObject(doc, ctx, "");
+        scene.addTemplate(name, obj);
+        ctx.setBase(obj.get());
+        ctx.resolve();
+        made = obj.get();
+    });
+    ctx.checkPictures();
     scene.setLoading(was);
-    return obj.get();
+    return made;
 }
 
 }  // namespace eng

@@ -19,6 +19,9 @@ class SceneLoader {
     void loadSceneJson(Scene& scene, const nlohmann::json& doc, const std::string& file);
     // The scene's copy of template `name`, loaded from assets/templates/<name>.json on first use.
     Object* loadTemplate(Scene& scene, const std::string& name);
+    // Adds template `name` to the scene from a JSON document (tests, tools). `file` names it in messages.
+    Object* loadTemplateDocument(Scene& scene, const std::string& name, const nlohmann::json& doc,
+                                 const std::string& file);
 
     static const nlohmann::json& readJson(const std::filesystem::path& file);
 

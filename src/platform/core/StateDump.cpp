@@ -92,7 +92,10 @@ json dumpState(Engine& engine) {
 bool writeDump(Engine& engine, const std::filesystem::path& file) {
     std::ofstream out(file);
     if (!out) return false;
-    out << dumpState(engine).dump(1) << "\n";
+    // Names, texts and log lines can hold any bytes (a damaged store, a script's text): they are
+    // written with U+FFFD in place of what is not UTF-8 rather than stopping the dump.
+    out << dumpState(engine).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out.flush();
     return static_cast<bool>(out);
 }
 

@@ -32,7 +32,7 @@ void FieldCodec<BodyType>::load(BodyType& v, const nlohmann::json& j, LoadContex
             v = BodyType::Static;
         else
             throw ctx.error("expected \"dynamic\", \"kinematic\" or \"static\"");
-    } else if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 2) {
+    } else if (j.is_number_integer() && j >= 0 && j <= 2) {
         v = static_cast<BodyType>(j.get<int>());
     } else {
         throw ctx.error("expected \"dynamic\", \"kinematic\", \"static\" or 0..2");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -16,10 +17,13 @@ ArtCatalog& ArtCatalog::shared() {
 ArtCatalog::ArtCatalog(std::filesystem::path artDir, std::filesystem::path flagDir)
     : artDir_(std::move(artDir)), flagDir_(std::move(flagDir)) {
     std::ifstream in(artDir_ / "art.json");
-    if (!in) return;
+    if (!in) {
+        log().warn("art: cannot read " + (artDir_ / "art.json").string() + "; only flags can be drawn");
+        return;
+    }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) {
-        std::fprintf(stderr, "art: %s is not a JSON object\n", (artDir_ / "art.json").c_str());
+        log().warn("art: " + (artDir_ / "art.json").string() + " is not a JSON object; only flags can be drawn");
         return;
     }
     for (auto& [name, e] : doc.items()) {
@@ -38,7 +42,8 @@ const ArtInfo* ArtCatalog::find(const std::string& name) const {
     if (auto it = entries_.find(name); it != entries_.end()) return &it->second;
     if (auto it = flags_.find(name); it != flags_.end()) return &it->second;
     // Flags are looked up lazily: only a name that is a file of the flag set counts.
-    if (name.size() > 12 || name.find('/') != std::string::npos || name.find('.') != std::string::npos)
+    // The set's longest names (regions, "_earth_pernefeldt") are 17 letters.
+    if (name.size() > 32 || name.find('/') != std::string::npos || name.find('.') != std::string::npos)
         return nullptr;
     auto file = flagDir_ / (name + ".png");
     std::error_code ec;
@@ -48,6 +53,14 @@ const ArtInfo* ArtCatalog::find(const std::string& name) const {
     info.size = {320, 240};
     info.flag = true;
     return &flags_.emplace(name, std::move(info)).first->second;
+}
+
+std::string ArtCatalog::problem(const std::string& name) const {
+    const ArtInfo* info = find(name);
+    if (!info) return "is not in art.json and not a flag";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(info->file, ec)) return "has no file (" + info->file.string() + ")";
+    return {};
 }
 
 Vec2 ArtCatalog::pixelSize(const Picture& p, Vec2 fallback) const {

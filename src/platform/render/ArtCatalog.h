@@ -29,6 +29,8 @@ class ArtCatalog {
     // Null when the picture is neither in art.json nor a flag.
     const ArtInfo* find(const std::string& name) const;
     const ArtInfo* find(const Picture& p) const { return find(p.name); }
+    // Why the picture cannot be drawn ("" when it can): unknown name, or its file is gone.
+    std::string problem(const std::string& name) const;
     // Size in pixels, or `fallback` for an unknown picture.
     Vec2 pixelSize(const Picture& p, Vec2 fallback = {64, 64}) const;
 

@@ -15,7 +15,7 @@ struct FieldCodec<MinMaxFloat> : PlainCodec<MinMaxFloat> {
     static constexpr const char* kName = "number or [min, max]";
     static void load(MinMaxFloat& v, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_number())
-            v = MinMaxFloat(j.get<float>());
+            v = MinMaxFloat(jsonNumber(j, ctx, nullptr));
         else if (j.is_array() && j.size() == 2)
             v = {jsonNumber(j[0], ctx, "[min, max]"), jsonNumber(j[1], ctx, "[min, max]")};
         else
@@ -33,7 +33,7 @@ struct FieldCodec<ParticleBurst> : PlainCodec<ParticleBurst> {
         const char* expected =
             "expected a burst {\"time\", \"count\"[, \"cycles\", \"interval\"]} or [time, count]";
         if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number_integer()) {
-            v = {j[0].get<float>(), j[1].get<int>()};
+            v = {jsonNumber(j[0], ctx, "[time, count]"), jsonInteger<int>(j[1], ctx)};
             return;
         }
         if (!j.is_object() || !j.contains("time") || !j["time"].is_number() || !j.contains("count") ||
@@ -41,10 +41,10 @@ struct FieldCodec<ParticleBurst> : PlainCodec<ParticleBurst> {
             throw ctx.error(expected);
         for (auto& [k, x] : j.items())
             if (k != "time" && k != "count" && k != "cycles" && k != "interval") throw ctx.error(expected);
-        v.time = j["time"].get<float>();
-        v.count = j["count"].get<int>();
-        v.cycles = j.value("cycles", 1);
-        v.interval = j.value("interval", 0.01f);
+        v.time = jsonNumber(j["time"], ctx, "the burst");
+        v.count = jsonInteger<int>(j["count"], ctx);
+        v.cycles = j.contains("cycles") ? jsonInteger<int>(j["cycles"], ctx) : 1;
+        v.interval = j.contains("interval") ? jsonNumber(j["interval"], ctx, "the burst") : 0.01f;
     }
     static nlohmann::json dump(const ParticleBurst& v, const DumpContext&) {
         return {{"time", v.time}, {"count", v.count}, {"cycles", v.cycles}, {"interval", v.interval}};
@@ -56,7 +56,7 @@ struct FieldCodec<GradientKey> : PlainCodec<GradientKey> {
     static constexpr const char* kName = "[time, colour]";
     static void load(GradientKey& v, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number()) throw ctx.error("expected [time, colour]");
-        v.time = j[0].get<float>();
+        v.time = jsonNumber(j[0], ctx, "[time, colour]");
         v.color = parseColor(j[1], ctx);
     }
     static nlohmann::json dump(const GradientKey& v, const DumpContext& ctx) {

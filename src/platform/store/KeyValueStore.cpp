@@ -1,15 +1,28 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <stop_token>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace eng {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class ValueType : int { Int = 0, Float = 1, Text = 2 };
 
@@ -37,15 +50,29 @@ class StatementUse {
     sqlite3_stmt* statement_;
 };
 
+using OwnedStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+OwnedStatement prepareOnce(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        raw = nullptr;
+    }
+    return OwnedStatement(raw, sqlite3_finalize);
+}
+
 bool bindKey(sqlite3_stmt* statement, std::string_view key) {
     return sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) ==
            SQLITE_OK;
 }
 
+// Text as stored, made valid UTF-8: a flipped bit or another writer must not reach the game as bad text.
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
-    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+    if (!text) return {};
+    const std::string_view raw(text, static_cast<size_t>(size));
+    return isValidUtf8(raw) ? std::string(raw) : repairUtf8(raw);
 }
 
 std::optional<StoredValue> readValue(sqlite3_stmt* statement, int typeColumn, int valueColumn) {
@@ -60,6 +87,28 @@ std::optional<StoredValue> readValue(sqlite3_stmt* statement, int typeColumn, in
     return std::nullopt;  // a row this version does not understand
 }
 
+// A row read back from a damaged file counts only when every column is what this code writes.
+std::optional<std::pair<std::string, StoredValue>> strictRow(sqlite3_stmt* s, int first) {
+    if (sqlite3_column_type(s, first) != SQLITE_TEXT || sqlite3_column_type(s, first + 1) != SQLITE_INTEGER)
+        return std::nullopt;
+    const int kind = sqlite3_column_type(s, first + 2);
+    const int64_t type = sqlite3_column_int64(s, first + 1);
+    std::string key = columnText(s, first);
+    if (type == static_cast<int>(ValueType::Int) && kind == SQLITE_INTEGER) {
+        const int64_t v = sqlite3_column_int64(s, first + 2);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return std::pair{std::move(key), StoredValue{static_cast<int32_t>(v)}};
+    }
+    if (type == static_cast<int>(ValueType::Float) && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
+        const double v = sqlite3_column_double(s, first + 2);
+        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+        return std::pair{std::move(key), StoredValue{static_cast<float>(v)}};
+    }
+    if (type == static_cast<int>(ValueType::Text) && kind == SQLITE_TEXT)
+        return std::pair{std::move(key), StoredValue{columnText(s, first + 2)}};
+    return std::nullopt;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -69,46 +118,184 @@ std::string timestamp() {
     return buffer;
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    std::filesystem::path out = file;
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path out = file;
     out += suffix;
     return out;
 }
 
-// Runs one statement that returns no rows; empty string on success, else the error.
-std::string execute(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) {
-        return {};
-    }
-    std::string message = error ? error : sqlite3_errmsg(db);
-    sqlite3_free(error);
-    return message;
+// Runs one statement that returns no rows; SQLITE_OK or the error code, with its message in `error`.
+int execute(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (code != SQLITE_OK) error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return code;
+}
+
+// Damage is what SQLite reports as a malformed or foreign file; everything else (locks, a full
+// disk, permissions, paths) says nothing about the content.
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // Checks that an existing kv table has the columns this code reads and writes.
 bool schemaMatches(sqlite3* db) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &raw,
-                           nullptr) != SQLITE_OK) {
-        return false;
-    }
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    auto statement = prepareOnce(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid");
+    if (!statement) return false;
     const char* expected[] = {"key", "type", "value"};
     int count = 0;
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        if (count >= 3 || columnText(raw, 0) != expected[count]) {
-            return false;
-        }
-        if ((count == 0) != (sqlite3_column_int(raw, 1) == 1)) {
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        if (count >= 3 || columnText(statement.get(), 0) != expected[count]) return false;
+        if ((count == 0) != (sqlite3_column_int(statement.get(), 1) == 1))
             return false;  // the key must be the primary key, and only it
-        }
         ++count;
     }
     return count == 3;
 }
 
+using Rows = std::vector<std::pair<std::string, StoredValue>>;
+
+// Reads the rows of one table in rowid order; a part of the file that cannot be read is stepped over
+// (further each time it stays in the way), so one bad page costs only the rows it holds.
+void salvageTable(sqlite3* db, const std::string& table, Rows& rows, std::set<std::string>& seen) {
+    std::string quoted;
+    for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    auto statement = prepareOnce(
+        db, "SELECT rowid, key, type, value FROM \"" + quoted + "\" WHERE rowid > ?1 ORDER BY rowid");
+    if (!statement) return;
+    sqlite3_stmt* s = statement.get();
+    int64_t after = std::numeric_limits<int64_t>::min();
+    int64_t skip = 1;
+    for (int attempt = 0; attempt < 4096; ++attempt) {
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, after);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            after = sqlite3_column_int64(s, 0);
+            skip = 1;
+            if (auto row = strictRow(s, 1); row && seen.insert(row->first).second) rows.push_back(std::move(*row));
+        }
+        if (step == SQLITE_DONE) return;
+        if (after == std::numeric_limits<int64_t>::min()) after = 0;
+        if (after > std::numeric_limits<int64_t>::max() - skip) return;
+        after += skip;
+        skip *= 2;
+    }
+}
+
+// Every value that can still be read: from kv and from any table that holds its columns under a
+// damaged name.
+Rows salvage(sqlite3* db) {
+    // Lets SQLite read a file shorter than its header says (cut off by a full disk or a bad copy).
+    // Nothing is written through this connection.
+    std::string ignored;
+    execute(db, "PRAGMA writable_schema=ON", ignored);
+    std::vector<std::string> tables = {"kv"};
+    if (auto names = prepareOnce(db, "SELECT name FROM sqlite_schema WHERE type = 'table'")) {
+        while (sqlite3_step(names.get()) == SQLITE_ROW) {
+            std::string name = columnText(names.get(), 0);
+            if (name != "kv" && name.rfind("sqlite_", 0) != 0) tables.push_back(std::move(name));
+        }
+    }
+    Rows rows;
+    std::set<std::string> seen;
+    for (const auto& table : tables) salvageTable(db, table, rows, seen);
+    return rows;
+}
+
+// Opens `file` with `flags` just to read what it holds; never folds a log into it. Nothing when it
+// cannot be opened or read at all.
+std::optional<Rows> readRows(const std::string& file, int flags) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (opened != SQLITE_OK) return std::nullopt;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, 200);
+    auto probe = prepareOnce(raw, "SELECT count(*) FROM sqlite_schema");
+    if (!probe || sqlite3_step(probe.get()) != SQLITE_ROW) return std::nullopt;
+    probe.reset();
+    return salvage(raw);
+}
+
+// The file as a URI that opens it without locks or a shared-memory index (the log is not read).
+std::string immutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string pathText(const fs::path& file) {
+    return "\"" + file.string() + "\"";
+}
+
 }  // namespace
+
+// Folds the write-ahead log into the file on a connection of its own, in the background, so the
+// game's writes only ever append to the log and never wait for the fold.
+struct KeyValueStore::Checkpointer {
+    explicit Checkpointer(std::string file) : file_(std::move(file)), thread_([this](std::stop_token stop) { run(stop); }) {}
+
+    // Called by SQLite after each commit with the log's length in pages.
+    static int onCommit(void* self, sqlite3*, const char*, int pages) {
+        auto* me = static_cast<Checkpointer*>(self);
+        me->pages_.store(pages, std::memory_order_relaxed);
+        if (pages >= kFoldPages) me->nudge();
+        return SQLITE_OK;
+    }
+
+    void nudge() {
+        {
+            std::lock_guard lock(mutex_);
+            wanted_ = true;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    static constexpr int kFoldPages = 200;  // about 800 KB of log
+    static constexpr auto kQuietFold = std::chrono::seconds(2);
+
+    void run(std::stop_token stop) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+        if (opened != SQLITE_OK) return;
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the game's connection does it
+        std::string ignored;
+        execute(raw, "PRAGMA synchronous=NORMAL", ignored);
+        while (!stop.stop_requested()) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, stop, kQuietFold, [this] { return wanted_; });
+                wanted_ = false;
+            }
+            if (stop.stop_requested()) break;
+            if (pages_.exchange(0, std::memory_order_relaxed) > 0) {
+                // Passive: copies what no reader needs and never holds up a writer.
+                sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+        }
+    }
+
+    std::string file_;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    bool wanted_ = false;
+    std::atomic<int> pages_{0};
+    std::jthread thread_;  // last, so it starts once everything above exists
+};
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -118,168 +305,221 @@ void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) cons
     sqlite3_finalize(statement);
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : path_(std::move(file)) {
-    std::error_code ignored;
-    if (path_.has_parent_path()) {
-        std::filesystem::create_directories(path_.parent_path(), ignored);
+KeyValueStore::KeyValueStore(fs::path file) : path_(std::move(file)) {
+    try {
+        open();
+    } catch (const std::exception& e) {  // a path the file system refuses, or no memory
+        keepInMemory(std::string("the store cannot be reached: ") + e.what(), {});
     }
-    // SQLite deletes a file's write-ahead log when it closes it, even when the main file turns out
-    // to be unreadable. That log may hold the latest progress, so keep a copy until the file
-    // has passed its check.
-    const std::filesystem::path wal = withSuffix(path_, "-wal");
-    const std::filesystem::path walCopy = withSuffix(path_, "-wal.check");
-    std::filesystem::remove(walCopy, ignored);
-    if (std::filesystem::exists(wal, ignored)) {
-        std::filesystem::copy_file(wal, walCopy, ignored);
-    }
-    const std::string problem = tryOpen();
-    if (!problem.empty()) {
-        moveAside(problem, walCopy);
-        openFresh();
-    }
-    std::filesystem::remove(walCopy, ignored);
 }
 
 KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 
-std::string KeyValueStore::tryOpen() {
+void KeyValueStore::open() {
+    std::error_code ignored;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ignored);
+    const Opening opening = tryOpen(path_.string());
+    switch (opening.verdict) {
+        case Verdict::Usable:
+            checkpointer_ = std::make_unique<Checkpointer>(path_.string());
+            sqlite3_wal_hook(db_.get(), &Checkpointer::onCommit, checkpointer_.get());
+            return;
+        case Verdict::Damaged:
+            replaceDamaged(opening.reason);
+            return;
+        case Verdict::Unavailable:
+            keepInMemory("the store cannot be written (" + opening.reason + ")", readableCopy());
+            return;
+    }
+}
+
+void KeyValueStore::close() {
+    checkpointer_.reset();
     statements_ = {};
     db_.reset();
+}
 
+KeyValueStore::Opening KeyValueStore::tryOpen(const std::string& target) {
+    close();
     sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);  // sqlite hands out a handle even on failure; it must still be closed
     if (opened != SQLITE_OK) {
-        return raw ? sqlite3_errmsg(raw) : "cannot open";
+        return {isDamage(opened) ? Verdict::Damaged : Verdict::Unavailable, raw ? sqlite3_errmsg(raw) : "cannot open"};
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
-
-    // The first statements read the header: a file that is not a database fails here.
-    if (std::string error = execute(raw, "PRAGMA journal_mode=WAL"); !error.empty()) {
-        return error;
-    }
-    // In WAL mode a commit is appended to the log file before it returns, so killing the
-    // process right after a set keeps the value. NORMAL skips the fsync on every commit, which
-    // only matters if the whole device loses power, and keeps writes from stalling a frame.
-    if (std::string error = execute(raw, "PRAGMA synchronous=NORMAL"); !error.empty()) {
-        return error;
-    }
-
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        return sqlite3_errmsg(raw);
-    }
-    Statement checkStatement(check);
-    std::string verdict;
-    int rows = 0;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
-        if (rows++ == 0) {
-            verdict = columnText(check, 0);
-        }
-    }
-    if (step != SQLITE_DONE) {
-        return sqlite3_errmsg(raw);
-    }
-    if (rows != 1 || verdict != "ok") {
-        return "integrity check failed: " + verdict;
-    }
-    checkStatement.reset();
-
-    if (std::string error = execute(raw, kSchema); !error.empty()) {
-        return error;
-    }
-    if (!schemaMatches(raw)) {
-        return "the kv table has an unexpected layout";
-    }
-
-    const auto prepare = [raw](const char* sql, Statement& into) {
-        sqlite3_stmt* statement = nullptr;
-        const bool ok =
-            sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
-        into.reset(statement);
-        return ok;
-    };
-    const bool prepared = prepare("SELECT 1 FROM kv WHERE key = ?1", statements_.has) &&
-                          prepare("SELECT type, value FROM kv WHERE key = ?1", statements_.get) &&
-                          prepare(
-                              "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
-                              "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                              statements_.set) &&
-                          prepare("DELETE FROM kv", statements_.eraseAll) &&
-                          prepare("SELECT key, type, value FROM kv ORDER BY key", statements_.all);
-    if (!prepared) {
-        return sqlite3_errmsg(raw);
-    }
+    // Until the file has passed its checks, closing must not fold the log into it: a damaged file
+    // is kept as it was found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (Opening o = inspect(); o.verdict != Verdict::Usable) return o;
+    if (Opening o = prepare(); o.verdict != Verdict::Usable) return o;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
 
-void KeyValueStore::moveAside(const std::string& reason, const std::filesystem::path& walCopy) {
-    statements_ = {};
-    db_.reset();
+// Reads the whole file: a full integrity check (index damage included) and the schema.
+KeyValueStore::Opening KeyValueStore::inspect() {
+    sqlite3* db = db_.get();
+    const auto failed = [db](int code) {
+        return Opening{isDamage(code) ? Verdict::Damaged : Verdict::Unavailable, sqlite3_errmsg(db)};
+    };
+    auto check = prepareOnce(db, "PRAGMA integrity_check");
+    if (!check) return failed(sqlite3_extended_errcode(db));
+    std::string verdict;
+    int rows = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
+        if (rows++ == 0) verdict = columnText(check.get(), 0);
+    }
+    if (step != SQLITE_DONE) return failed(step);
+    if (rows != 1 || verdict != "ok") return {Verdict::Damaged, "integrity check failed: " + verdict};
+    check.reset();
 
-    // Keep the bad file for inspection; never overwrite an earlier one from the same second.
-    const std::string base = ".corrupt-" + timestamp();
-    std::filesystem::path aside = withSuffix(path_, base);
-    for (int n = 1; std::filesystem::exists(aside); ++n) {
-        aside = withSuffix(path_, base + "-" + std::to_string(n));
-    }
-
-    std::error_code error;
-    std::filesystem::rename(path_, aside, error);
-    if (error) {
-        log().write("Store: " + path_.string() + " is unreadable (" + reason +
-                    ") and could not be moved aside (" + error.message() + "); starting a fresh store");
-        std::filesystem::remove_all(path_, error);
-    } else {
-        log().write("Store: " + path_.string() + " is unreadable (" + reason + "); moved it to " +
-                    aside.string() + " and started a fresh store");
-    }
-    // The journal files belong to the bad file; they would confuse a fresh database.
-    if (std::filesystem::exists(walCopy, error)) {
-        std::filesystem::rename(walCopy, withSuffix(aside, "-wal"), error);
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::filesystem::path companion = withSuffix(path_, suffix);
-        if (std::filesystem::exists(companion, error)) {
-            const std::filesystem::path target = withSuffix(aside, suffix);
-            if (std::filesystem::exists(target, error)) {
-                std::filesystem::remove(companion, error);  // already kept from before the open
-            } else {
-                std::filesystem::rename(companion, target, error);
-                if (error) {
-                    std::filesystem::remove(companion, error);
-                }
-            }
-        }
-    }
+    // A file with content but no kv table lost its schema record: making a new empty table over it
+    // would hide every value.
+    auto schema = prepareOnce(
+        db,
+        "SELECT (SELECT count(*) FROM sqlite_schema), (SELECT count(*) FROM sqlite_schema WHERE type = 'table' "
+        "AND name = 'kv'), (SELECT page_count FROM pragma_page_count)");
+    if (!schema) return failed(sqlite3_extended_errcode(db));
+    if (int s = sqlite3_step(schema.get()); s != SQLITE_ROW) return failed(s);
+    const int64_t objects = sqlite3_column_int64(schema.get(), 0);
+    const bool hasTable = sqlite3_column_int64(schema.get(), 1) == 1;
+    const int64_t pages = sqlite3_column_int64(schema.get(), 2);
+    schema.reset();
+    if (!hasTable && (objects > 0 || pages > 1)) return {Verdict::Damaged, "the kv table is missing"};
+    if (hasTable && !schemaMatches(db)) return {Verdict::Damaged, "the kv table has an unexpected layout"};
+    return {};
 }
 
-void KeyValueStore::openFresh() {
-    const std::string problem = tryOpen();
-    if (problem.empty()) {
+KeyValueStore::Opening KeyValueStore::prepare() {
+    sqlite3* db = db_.get();
+    const auto failed = [](int code, std::string message) {
+        return Opening{isDamage(code) ? Verdict::Damaged : Verdict::Unavailable, std::move(message)};
+    };
+    if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Unavailable, "the file is read-only"};
+    std::string error;
+    // In WAL mode a commit is appended to the log file before it returns, so killing the process
+    // right after a set keeps the value. NORMAL skips the fsync on every commit, which only matters
+    // if the whole device loses power, and keeps writes from stalling a frame.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+        if (int code = execute(db, sql, error); code != SQLITE_OK) return failed(code, error);
+    }
+    const auto prepareInto = [db](const char* sql, Statement& into) {
+        sqlite3_stmt* statement = nullptr;
+        const bool ok = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+        into.reset(statement);
+        return ok;
+    };
+    const bool prepared = prepareInto("SELECT 1 FROM kv WHERE key = ?1", statements_.has) &&
+                          prepareInto("SELECT type, value FROM kv WHERE key = ?1", statements_.get) &&
+                          prepareInto(
+                              "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+                              "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                              statements_.set) &&
+                          prepareInto("DELETE FROM kv", statements_.eraseAll) &&
+                          prepareInto("SELECT key, type, value FROM kv ORDER BY key", statements_.all);
+    if (!prepared) return failed(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    return {};
+}
+
+void KeyValueStore::replaceDamaged(const std::string& reason) {
+    Rows rows = db_ ? salvage(db_.get()) : Rows{};
+    close();  // without folding the log into the bad file
+    const auto aside = moveAside();
+    if (!aside) {
+        keepInMemory("the store is damaged (" + reason + ") and could not be moved aside", std::move(rows));
         return;
     }
-    // Nowhere to write on disk: keep the game running on a store that lasts for this session.
-    log().write("Store: cannot create " + path_.string() + " (" + problem + "); values will not be kept");
-    const std::filesystem::path wanted = path_;
-    path_ = ":memory:";
-    const std::string memoryProblem = tryOpen();
-    path_ = wanted;
-    if (!memoryProblem.empty()) {
-        statements_ = {};
-        db_.reset();
-        log().write("Store: no store available (" + memoryProblem + ")");
+    if (Opening fresh = tryOpen(path_.string()); fresh.verdict != Verdict::Usable) {
+        keepInMemory("the store was damaged (" + reason + "), kept as " + pathText(*aside) +
+                         ", and a fresh one cannot be made (" + fresh.reason + ")",
+                     std::move(rows));
+        return;
     }
+    checkpointer_ = std::make_unique<Checkpointer>(path_.string());
+    sqlite3_wal_hook(db_.get(), &Checkpointer::onCommit, checkpointer_.get());
+    insertAll(rows);
+    log().warn("Store: " + pathText(path_) + " was damaged (" + reason + "); kept it as " + pathText(*aside) +
+               " and recovered " + std::to_string(rows.size()) + " values into a fresh store");
 }
 
-void KeyValueStore::reportError(std::string_view action, std::string_view key) const {
-    const char* message = db_ ? sqlite3_errmsg(db_.get()) : "store is closed";
-    log().write("Store: " + std::string(action) + " '" + std::string(key) + "' failed: " + message);
+void KeyValueStore::keepInMemory(const std::string& reason, Rows rows) {
+    close();
+    notSaved_ = reason;
+    if (tryOpen(":memory:").verdict != Verdict::Usable) {
+        close();
+        log().warn("Store: progress will not be saved: " + reason + "; no store is available at all");
+        return;
+    }
+    insertAll(rows);
+    notSaved_ = reason;  // insertAll must not count as saving
+    log().warn("Store: progress will not be saved: " + reason + "; the game goes on with the " +
+               std::to_string(rows.size()) + " values read from " + pathText(path_));
+}
+
+// What a file that cannot be opened for writing still holds. A private copy is read when it can be
+// made (it needs no lock and no write beside the file, and takes a path too long to open); else
+// the file itself, read-only.
+KeyValueStore::Rows KeyValueStore::readableCopy() {
+    close();
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) /
+                         ("redazev-store-read-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::optional<Rows> rows;
+    if (!ec && fs::create_directories(dir, ec) && fs::copy_file(path_, dir / "store.db", ec)) {
+        fs::copy_file(withSuffix(path_, "-wal"), dir / "store.db-wal", ec);
+        rows = readRows((dir / "store.db").string(), SQLITE_OPEN_READWRITE);
+    }
+    fs::remove_all(dir, ec);
+    if (!rows && fs::exists(path_, ec)) rows = readRows(path_.string(), SQLITE_OPEN_READONLY);
+    // Last: no lock and no index file at all, for a disk that cannot take even those.
+    if (!rows && fs::exists(path_, ec)) rows = readRows(immutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    return rows ? std::move(*rows) : Rows{};
+}
+
+std::optional<fs::path> KeyValueStore::moveAside() {
+    std::error_code error;
+    // Keep the bad file for inspection; never overwrite an earlier one from the same second.
+    const std::string base = ".corrupt-" + timestamp();
+    fs::path aside = withSuffix(path_, base);
+    for (int n = 1; fs::exists(aside, error) && n < 10000; ++n) aside = withSuffix(path_, base + "-" + std::to_string(n));
+    fs::rename(path_, aside, error);
+    if (error) return std::nullopt;
+    // The log belongs to the bad file and goes with it; the shared-memory index is rebuilt from it.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const fs::path companion = withSuffix(path_, suffix);
+        if (!fs::exists(companion, error)) continue;
+        fs::rename(companion, withSuffix(aside, suffix), error);
+        if (error) fs::remove(companion, error);
+    }
+    fs::remove(withSuffix(path_, "-shm"), error);
+    return aside;
+}
+
+void KeyValueStore::insertAll(const Rows& rows) {
+    if (rows.empty() || !db_) return;
+    std::string error;
+    execute(db_.get(), "BEGIN", error);
+    for (const auto& [key, value] : rows) set(key, value);
+    execute(db_.get(), "COMMIT", error);
+}
+
+void KeyValueStore::checkpoint() {
+    if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void KeyValueStore::reportError(std::string_view action, std::string_view key) {
+    const std::string message = db_ ? sqlite3_errmsg(db_.get()) : "store is closed";
+    log().warn("Store: " + std::string(action) + " '" + repairUtf8(key) + "' failed: " + message);
+    if (notSaved_.empty() && action != "reading") {
+        notSaved_ = "writing to the store failed (" + message + ")";
+        log().warn("Store: progress will not be saved from now on: " + notSaved_);
+    }
 }
 
 bool KeyValueStore::has(std::string_view key) const {
@@ -300,7 +540,7 @@ std::optional<StoredValue> KeyValueStore::get(std::string_view key) const {
         return readValue(use.get(), 0, 1);
     }
     if (step != SQLITE_DONE) {
-        reportError("reading", key);
+        log().warn("Store: reading '" + repairUtf8(key) + "' failed: " + sqlite3_errmsg(db_.get()));
     }
     return std::nullopt;
 }
@@ -335,11 +575,16 @@ void KeyValueStore::setText(std::string_view key, std::string_view value) {
     set(key, StoredValue{std::string(value)});
 }
 
-void KeyValueStore::set(std::string_view key, const StoredValue& value) {
+void KeyValueStore::set(std::string_view rawKey, const StoredValue& value) {
     StatementUse use(statements_.set.get());
     if (!use) {
         return;
     }
+    if (const auto* real = std::get_if<float>(&value); real && std::isnan(*real)) {
+        log().warn("Store: '" + repairUtf8(rawKey) + "' was not written: not a number");
+        return;  // SQLite would keep NULL and read it back as 0
+    }
+    const std::string key = isValidUtf8(rawKey) ? std::string(rawKey) : repairUtf8(rawKey);
     sqlite3_stmt* statement = use.get();
     bool bound = bindKey(statement, key);
     if (const auto* number = std::get_if<int32_t>(&value)) {
@@ -349,10 +594,11 @@ void KeyValueStore::set(std::string_view key, const StoredValue& value) {
         bound = bound && sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Float)) == SQLITE_OK &&
                 sqlite3_bind_double(statement, 3, static_cast<double>(*real)) == SQLITE_OK;
     } else {
-        const auto& text = std::get<std::string>(value);
+        const auto& raw = std::get<std::string>(value);
+        const std::string text = isValidUtf8(raw) ? raw : repairUtf8(raw);
         bound = bound && sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Text)) == SQLITE_OK &&
-                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()),
-                                  SQLITE_TRANSIENT) == SQLITE_OK;
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+                    SQLITE_OK;
     }
     // Autocommit: the step returns only once the write is in the log file.
     if (!bound || sqlite3_step(statement) != SQLITE_DONE) {

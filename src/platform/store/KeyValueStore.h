@@ -19,8 +19,16 @@ using StoredValue = std::variant<int32_t, float, std::string>;
 
 // The persistent key-value store: one SQLite file of typed values (32-bit int, 32-bit float,
 // text). Every set is committed before it returns, so a crash or a kill of the game loses
-// nothing already written. A file that cannot be read is moved aside with a timestamp, the
-// reason goes to the log, and the store starts empty.
+// nothing already written; the log is folded into the file in the background, so a write never
+// waits for that.
+//
+// Opening never throws progress away:
+// - a file whose content is damaged is kept aside with a timestamp, after every value that can
+//   still be read from it has been copied into the fresh store;
+// - a file that cannot be opened for any other reason (locked, disk full, read-only, a path the
+//   system refuses) stays where it is: the values are read from it where possible, the game plays
+//   on with them in memory, and `notSavedReason()` says why progress is not being kept.
+// Texts going in and coming out are valid UTF-8.
 class KeyValueStore {
   public:
     explicit KeyValueStore(std::filesystem::path file);
@@ -40,7 +48,7 @@ class KeyValueStore {
     std::string getText(std::string_view key, std::string fallback = "") const;
 
     void setInt(std::string_view key, int32_t value);
-    void setFloat(std::string_view key, float value);
+    void setFloat(std::string_view key, float value);  // NaN is refused: the file cannot hold it
     void setText(std::string_view key, std::string_view value);
     void eraseAll();
 
@@ -48,6 +56,15 @@ class KeyValueStore {
     std::vector<std::pair<std::string, StoredValue>> all() const;
 
     std::filesystem::path path() const { return path_; }
+
+    // Empty while every set reaches the file; otherwise, in plain words, why progress is not saved.
+    const std::string& notSavedReason() const { return notSaved_; }
+    bool saving() const { return notSaved_.empty(); }
+
+    // Folds the write-ahead log into the file now (the background does it on its own).
+    void checkpoint();
+
+    struct Checkpointer;  // background folding of the log into the file
 
   private:
     struct DatabaseCloser {
@@ -68,16 +85,31 @@ class KeyValueStore {
         Statement all;
     };
 
-    // Opens path_ and checks it; empty string on success, else the reason it is unusable.
-    std::string tryOpen();
-    void openFresh();
-    void moveAside(const std::string& reason, const std::filesystem::path& walCopy);
+    enum class Verdict { Usable, Damaged, Unavailable };
+    struct Opening {
+        Verdict verdict = Verdict::Usable;
+        std::string reason;
+    };
+    using Rows = std::vector<std::pair<std::string, StoredValue>>;
+
+    void open();
+    Opening tryOpen(const std::string& target);
+    Opening inspect();
+    Opening prepare();
+    void replaceDamaged(const std::string& reason);
+    void keepInMemory(const std::string& reason, Rows rows);
+    Rows readableCopy();
+    std::optional<std::filesystem::path> moveAside();
+    void insertAll(const Rows& rows);
+    void close();
     void set(std::string_view key, const StoredValue& value);
-    void reportError(std::string_view action, std::string_view key) const;
+    void reportError(std::string_view action, std::string_view key);
 
     std::filesystem::path path_;
     Database db_;
     Statements statements_;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    std::string notSaved_;
 };
 
 }  // namespace eng

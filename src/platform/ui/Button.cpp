@@ -10,6 +10,10 @@ struct FieldCodec<ButtonArgument> : PlainCodec<ButtonArgument> {
     static void load(ButtonArgument& v, const nlohmann::json& j, LoadContext& ctx) {
         if (!(j.is_null() || j.is_string() || j.is_number() || j.is_boolean()))
             throw ctx.error("expected a text, a number, a bool or null");
+        if (j.is_number_integer())
+            jsonInteger<int>(j, ctx);  // the argument goes out as an int or a float: it must fit
+        else if (j.is_number())
+            jsonNumber(j, ctx, nullptr);
         v.value = j;
     }
     static nlohmann::json dump(const ButtonArgument& v, const DumpContext&) { return v.value; }

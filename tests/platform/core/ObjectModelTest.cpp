@@ -52,6 +52,18 @@ class Linker : public eng::Component {
 };
 ENG_REGISTER(Linker)
 
+// A partner known only by its declaration where the reference is held, as game headers hold theirs.
+class Partner;
+struct PartnerHolder {
+    eng::Ref<Partner> partner;
+};
+class Partner : public eng::Component {
+    ENG_COMPONENT(Partner)
+  public:
+    static void describe(eng::TypeBuilder<Partner>&) {}
+};
+ENG_REGISTER(Partner)
+
 // Runs one routine that marks the game time of each step.
 class Timer : public eng::Component {
     ENG_COMPONENT(Timer)
@@ -129,6 +141,18 @@ TEST_F(ObjectModelTest, WeakReferencesReadAsNoneAfterDestroy) {
     EXPECT_FALSE(cref);
     EXPECT_TRUE(ref == nullptr);
     EXPECT_EQ(indexOf("destroy "), journal.size() - 1);
+}
+
+TEST_F(ObjectModelTest, ReferenceToADeclaredOnlyKindHoldsAndExpires) {
+    Scene& s = emptyScene();
+    Object& a = s.createObject("A");
+    PartnerHolder holder{&a.addComponent<Partner>()};
+    eng::Ref<eng::Component> asBase = holder.partner;
+    EXPECT_EQ(asBase.get(), holder.partner.get());
+    s.destroy(a);
+    frames(1);
+    EXPECT_FALSE(holder.partner);
+    EXPECT_FALSE(asBase);
 }
 
 TEST_F(ObjectModelTest, DelayedDestroyCountsGameTime) {

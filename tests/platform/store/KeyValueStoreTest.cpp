@@ -213,7 +213,14 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndReplaced) {
 
         {
             eng::KeyValueStore store(file_);
-            EXPECT_TRUE(store.all().empty());
+            // Whatever could still be read came across unchanged; nothing else did.
+            for (const auto& [key, value] : store.all()) {
+                EXPECT_EQ(key.rfind("key", 0), 0u) << key;
+                EXPECT_EQ(value, eng::StoredValue{std::string(40, 'v')}) << key;
+            }
+            if (std::string(c.name) == "truncated to half") {
+                EXPECT_GT(store.all().size(), 500u);
+            }
             store.setInt("Coin", 42);
             EXPECT_EQ(store.getInt("Coin"), 42);
         }

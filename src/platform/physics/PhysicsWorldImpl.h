@@ -1,0 +1,211 @@
+#pragma once
+// The inside of the scene's physics world, shared by its parts: the world and its bodies
+// (PhysicsWorld.cpp), the data file and the layers (PhysicsSettings.cpp), contacts and their
+// notifications (PhysicsContacts.cpp) and the queries (PhysicsQueries.cpp). Engine code only.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace eng::physics_detail {
+
+constexpr float kPoseTolerance = 1e-5f;
+
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+inline Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// A collider object's local space expressed in its body's frame (the body object's world position and
+// rotation, without scale).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    float scale() const { return std::max(std::hypot(a, b), std::hypot(c, d)); }
+    bool near(const Affine2& o) const {
+        return std::abs(a - o.a) < kPoseTolerance && std::abs(b - o.b) < kPoseTolerance &&
+               std::abs(c - o.c) < kPoseTolerance && std::abs(d - o.d) < kPoseTolerance &&
+               std::abs(tx - o.tx) < kPoseTolerance && std::abs(ty - o.ty) < kPoseTolerance;
+    }
+};
+
+struct PairKey {
+    const Collider* lo;
+    const Collider* hi;
+    PairKey(const Collider* a, const Collider* b) : lo(std::min(a, b)), hi(std::max(a, b)) {}
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return std::hash<const void*>()(k.lo) * 31 + std::hash<const void*>()(k.hi);
+    }
+};
+
+}  // namespace eng::physics_detail
+
+namespace eng {
+
+struct PhysicsWorld::Impl {
+    using Affine2 = physics_detail::Affine2;
+    using PairKey = physics_detail::PairKey;
+    using PairKeyHash = physics_detail::PairKeyHash;
+
+    struct ColliderRec {
+        Collider* c = nullptr;
+        b2Body* body = nullptr;     // carries the fixtures
+        b2Body* ownBody = nullptr;  // the fixed body of a collider without a Rigidbody2D
+        Rigidbody2D* rb = nullptr;
+        std::vector<b2Fixture*> fixtures;
+        bool pending = true;
+        // What the fixtures were built from.
+        std::vector<float> key;
+        Affine2 rel;
+        bool trigger = false;
+        float friction = 0, bounciness = 0;
+        int layer = 0;
+        Vec3 syncedPosition;
+        float syncedRotation = 0;
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        Collider* ka = nullptr;
+        Collider* kb = nullptr;
+        bool trigger = false;
+        b2Contact* contact = nullptr;
+    };
+    struct Begin {
+        Collider* a;
+        Collider* b;
+        Vec2 point, normal, relativeVelocity;  // normal from a to b, velocity of b minus a
+    };
+    enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        Vec2 point{}, normal{}, relativeVelocity{};
+        Event(EventKind k, const Pair& p) : kind(k), a(p.a), b(p.b) {}
+    };
+
+    class Filter : public b2ContactFilter {
+      public:
+        explicit Filter(Impl& w) : w_(w) {}
+        bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
+
+      private:
+        Impl& w_;
+    };
+
+    // Remembers how solid contacts began, before the step resolved them.
+    class Listener : public b2ContactListener {
+      public:
+        explicit Listener(Impl& w) : w_(w) {}
+        void BeginContact(b2Contact* contact) override;
+
+      private:
+        Impl& w_;
+    };
+
+    Impl(Scene& s) : scene(s), world(b2Vec2(0, -9.81f)), filter(*this), listener(*this) {
+        matrix.fill(~0u);
+        world.SetContactFilter(&filter);
+        world.SetContactListener(&listener);
+        world.SetAllowSleeping(false);
+    }
+
+    Scene& scene;
+    b2World world;
+    Filter filter;
+    Listener listener;
+    std::array<uint32_t, 32> matrix{};
+    std::map<std::string, int, std::less<>> layerNames;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<HingeJoint2D*> joints;
+    b2Body* ground = nullptr;
+    bool anyPending = false;
+    std::vector<Pair> pairs;  // touching pairs after the last step, in contact order
+    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
+    std::vector<Pair> pendingLeaves;  // pairs that ended because a collider left the world
+    std::vector<Begin> begins;
+    std::vector<float> scratchKey;
+    std::vector<ColliderShape> scratchShapes;
+    std::vector<Rigidbody2D*> massDirty;
+
+    bool collides(int a, int b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+        return (matrix[a] >> b) & 1u;
+    }
+
+    // ---- data file (PhysicsSettings.cpp) ----
+    int layerFromJson(const nlohmann::json& j, const std::string& file) const;
+    void readSettings(const std::filesystem::path& path);
+    void setCollide(int a, int b, bool on);
+
+    // ---- colliders ----
+    ColliderRec& rec(Collider& c) { return *colliders[static_cast<size_t>(c.slot_)]; }
+    static Rigidbody2D* nearestBody(const Object& o);
+    void destroyFixtures(ColliderRec& r);
+    void detach(ColliderRec& r);
+    void attach(ColliderRec& r);
+    const Object& bodyObject(const ColliderRec& r) const { return r.rb ? r.rb->object() : r.c->object(); }
+    void build(ColliderRec& r);
+    bool changed(ColliderRec& r);
+    void refreshCollider(ColliderRec& r);
+
+    // ---- bodies ----
+    void syncBody(Rigidbody2D& rb);
+    void writeBack();
+    void applyMasses();
+
+    // ---- joints ----
+    b2Body* groundBody();
+    void makeJoint(HingeJoint2D& j);
+    void dropJointsOf(b2Body* body);
+
+    // ---- bring the world up to date ----
+    void flush();
+    // Bodies follow objects moved by code and new colliders join; cheap enough for every frame start.
+    void syncBodies();
+    void sync();
+    void step(float dt);
+
+    // ---- contacts and notifications (PhysicsContacts.cpp) ----
+    void removePairsOf(const Collider& c);
+    void collectEvents(std::vector<Event>& events);
+    Event collisionEvent(const Pair& p);
+    static bool live(const Collider* c) { return c && c->slot_ >= 0 && c->isActiveAndEnabled(); }
+    // The objects told about a collider: its own and the one holding its Rigidbody2D.
+    template <class F>
+    static void tell(Collider& own, Collider& other, F&& call);
+    void deliver(const Event& e);
+
+    // ---- queries (PhysicsQueries.cpp) ----
+    bool passes(const b2Fixture* f, uint32_t mask, bool triggers) const {
+        Collider* c = physics_detail::colliderOf(f);
+        if (!c || c->slot_ < 0) return false;
+        if (!triggers && f->IsSensor()) return false;
+        int layer = c->layer();
+        return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
+    }
+    void overlapCircle(Vec2 center, float radius, uint32_t mask, bool firstOnly, std::vector<Collider*>& out);
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Records a scripted session in a real window (under Xvfb), replays the recording headless, and
+# compares the two end states (the dump's objects, profile and store).
+# Usage: check_record.sh BINARY SESSION_SCRIPT
+set -euo pipefail
+bin="$1"
+session="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+run_window() {
+    if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi
+}
+SDL_AUDIODRIVER=dummy run_window "$bin" --window 1280x720 --scene Game --set-int TutorialStage=3 --seed 4 \
+    --clock 2026-12-23T10:00:00 --script "$session" --record "$work/recorded.txt" \
+    --data-dir "$work/window" --dump "$work/window.json" >"$work/window.log" 2>&1 ||
+    { cat "$work/window.log"; echo "the windowed session failed"; exit 1; }
+"$bin" --headless --script "$work/recorded.txt" --data-dir "$work/replay" --dump "$work/replay.json" \
+    >"$work/replay.log" 2>&1 || { cat "$work/replay.log"; echo "the replay failed"; exit 1; }
+python3 - "$work/window.json" "$work/replay.json" "$work/recorded.txt" <<'PY'
+import json, sys
+a, b = (json.load(open(f)) for f in sys.argv[1:3])
+lines = open(sys.argv[3]).read().splitlines()
+assert any(l.startswith("key down") for l in lines) and any(l.startswith("touch down") for l in lines), "no input recorded"
+bad = [k for k in ("scene", "frame", "objects", "profile", "store") if a[k] != b[k]]
+if bad:
+    for x, y in zip(a["objects"], b["objects"]):
+        if x != y:
+            print("first differing object:", x["path"])
+            break
+    sys.exit("the replay differs from the window in: " + ", ".join(bad))
+assert a["scene"] == "Main", "the session should end in the menu, not " + a["scene"]
+print(f"replayed {len(lines)} recorded lines to an equal end state ({a['frame']} frames, scene {a['scene']})")
+PY
