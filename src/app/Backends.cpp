@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "menus/MenuSettings.h"
 #include "platform/render/Screen.h"
 #include "player/PlayerDesktopControls.h"
 #include "player/Qel_VirtualJoystick.h"
@@ -49,6 +50,8 @@ ScriptHooks makeScriptHooks() {
 }
 
 bool autoplayAvailable() { return true; }
+
+void applyPlayerSettings(const Options& options) { MenuSettings::ApplyStored(options.screenChosen); }
 
 void prepareGame(const Options& options) {
     // A match started from the command line sees the stored progress, as one started from the menu does.

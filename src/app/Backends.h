@@ -18,5 +18,7 @@ ScriptHooks makeScriptHooks();
 bool autoplayAvailable();
 // Everything the game adds to the engine before the first scene: dump sections, the profile load.
 void prepareGame(const Options& options);
+// The player's stored device settings (sound effects, screen mode), once the window and audio exist.
+void applyPlayerSettings(const Options& options);
 
 }  // namespace app

@@ -152,6 +152,7 @@ int runGame(const Options& given) {
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
         engine.setBackend(backend.get());
         engine.setAudio(makeAudio(o));
+        applyPlayerSettings(o);
         if (recorder) recorder->writeSetUp(o, engine);
         engine.loadSceneNow(o.scene);
         code = Loop(o, engine).run(script.get(), recorder.get());

@@ -107,6 +107,7 @@ ParseResult parseOptions(int argc, char** argv) {
         if (!splitAssignment(s, k, v)) return fail("--set-text needs KEY=TEXT, got \"" + s + "\"");
         o.setTexts.emplace_back(k, v);
     }
+    o.screenChosen = !window.empty() || o.fullscreen;
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
         return fail("--window needs WIDTHxHEIGHT, got \"" + window + "\"");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();

@@ -294,9 +294,9 @@ TEST_F(GameManagerTest, ReplayReachesMainWithLoadingSetAndMainLeavesIt) {
         EXPECT_EQ(scene().name(), "Main");
         EXPECT_EQ(loadingWhenMainLoaded, button == "Replay");
         frames(1);
-        // The start screen takes the flag and goes on to the loading bar.
+        // The menu takes the flag and goes on to the loading bar.
         EXPECT_FALSE(G::isLoading);
-        EXPECT_EQ(scene().find("Canvas/Loading")->activeSelf(), button == "Replay");
+        EXPECT_EQ(scene().find("Canvas/LoadingScreen")->activeSelf(), button == "Replay");
     }
     eng::engine().onSceneLoaded.pop_back();
 }

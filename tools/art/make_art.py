@@ -1288,6 +1288,27 @@ def make_icons():
         p.polyline([(28, 50), (42, 64), (68, 34)], stroke=WHITE, sw=11, cap='round', join='round')
         p.path('M 22 36 A 28 28 0 0 1 40 20', fill='none', stroke=WHITE, sw=4, so=0.45, cap='round')
 
+    @icon('icon_plus', 'Plus (buy more of a currency).')
+    def _(p):
+        p.circle(48, 51, 40, fill=OUTLINE, op=0.3)
+        p.circle(48, 48, 40, fill=p.lin('#93ec70', '#45bf4c', '#2b9a3f'), stroke='#145a24', sw=4)
+        p.line(48, 28, 48, 68, stroke=WHITE, sw=12)
+        p.line(28, 48, 68, 48, stroke=WHITE, sw=12)
+        p.path('M 22 36 A 28 28 0 0 1 40 20', fill='none', stroke=WHITE, sw=4, so=0.45, cap='round')
+
+    @icon('icon_calendar', 'Calendar page (daily rewards).')
+    def _(p):
+        p.rect(12, 19, 72, 68, rx=10, fill=OUTLINE, op=0.3)
+        p.rect(12, 16, 72, 68, rx=10, fill=p.lin('#ffffff', '#e3e8f2'), stroke=OUTLINE, sw=4)
+        p.path('M 12 40 L 12 26 Q 12 16 22 16 L 74 16 Q 84 16 84 26 L 84 40 Z', fill=p.lin('#ff8a7a', RED, RED_D),
+               stroke=OUTLINE, sw=4, join='round')
+        for x in (30, 66):
+            p.rect(x - 4, 8, 8, 18, rx=4, fill=STEEL, stroke=OUTLINE, sw=3)
+        for i in range(3):
+            for j in range(2):
+                p.rect(24 + i * 18, 48 + j * 16, 12, 10, rx=2, fill='#c7cedc')
+        p.path(star_d(60, 64, 13, 6), fill=GOLD, stroke='#9a5608', sw=2.5, join='round')
+
 
 # -- chests and avatars --------------------------------------------------------------------------
 CHESTS = [  # body, band, trim, description

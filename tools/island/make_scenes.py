@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Game.json (the battle on the island) and assets/scenes/Main.json (the start
-screen) from the layout in island.py. Run it after changing either and commit the output with it.
+"""Writes assets/scenes/Game.json (the battle on the island) from the layout in island.py. Run it after
+changing either and commit the output with it.
 
 Parts that other parts of the game provide are added once they exist in the tree: the fighter's
 template assets/templates/Player.json (a plain stand-in figure until then) and the exits' component
@@ -16,8 +16,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 import island  # noqa: E402
-from scenekit import image, ui  # noqa: E402
 import navigator_map  # noqa: E402
+from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 FLAG_DIR = "/usr/share/iso-flags-png-320x240"
@@ -57,18 +57,14 @@ WITH_TRAVEL = has_type("Qel_TravelTrigger")
 
 # ---------------------------------------------------------------- world objects
 
+# This file's key order and rounding, kept so the scenes regenerate unchanged.
+KIT = Format(rect_keys=RECT_KEYS_PIVOT_FIRST, rect_size=(100, 100), position_digits=3)
+rect, text, stretch, image, ui = KIT.rect, KIT.text, KIT.stretch, KIT.image, KIT.ui
+button, counter, fade_panel = KIT.button, KIT.counter, KIT.fade_panel
+
+
 def sprite(name, picture, x, y, order=0, scale=None, flip=False, color=None, size=None):
-    comp = {"type": "SpriteRenderer", "picture": picture, "sortingOrder": order}
-    if flip:
-        comp["flipX"] = True
-    if color:
-        comp["color"] = color
-    if size:
-        comp["size"] = size
-    o = {"name": name, "position": [round(x, 3), round(y, 3)], "components": [comp]}
-    if scale:
-        o["scale"] = [scale, scale, 1]
-    return o
+    return KIT.sprite_obj(name, picture, (x, y), order, scale, flip, color, size)
 
 
 def art_size(picture):
@@ -256,45 +252,6 @@ def house_object(area, door_x):
 
 # ---------------------------------------------------------------- user interface
 
-def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def text(value, size=28, align="middle-center", color="#ffffffff", bold=False):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False}
-    if bold:
-        c["bold"] = True
-    return c
-
-
-def stretch():
-    return rect((0, 0), (1, 1), size=(0, 0))
-
-
-def button(name, rt, picture, label, target, operation, argument=None, label_size=30, active=True, icon=None):
-    comps = [image(picture), {"type": "Button", "target": target, "operation": operation, "argument": argument}]
-    kids = []
-    if icon:
-        kids.append(ui("Icon", rect((0, 0.5), pos=(44, 0), size=(56, 56)), [image(icon, raycast=False)]))
-    if label:
-        kids.append(ui("Label", stretch(), [text(label, label_size, bold=True)]))
-    return ui(name, rt, comps, kids, active)
-
-
-def counter(name, anchor, pos, icon, value):
-    return ui(name, rect(anchor, pos=pos, size=(150, 60), pivot=(0, 1)), [image("panel_dark", "#000000a0")], [
-        ui("Icon", rect((0, 0.5), pos=(32, 0), size=(44, 44)), [image(icon, raycast=False)]),
-        ui("Value", rect((0, 0), (1, 1), pos=(26, 0), size=(-60, 0)), [text(value, 30, "left", bold=True)]),
-    ])
-
-
-def fade_panel():
-    return ui("BlackPanel", stretch(),
-              [image("white", "#000000ff", raycast=False), {"type": "Animator", "controller": "fade"}])
-
-
 def game_hud():
     top_left = (0, 1)
     kids = [
@@ -475,57 +432,8 @@ def game_scene():
     return {"objects": objects}
 
 
-def main_scene():
-    dark = "#3a3a4aff"
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
-                                                "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
-              "children": [
-                  ui("Background", stretch(), [image("sky", raycast=False)]),
-                  ui("Title", rect((0.5, 1), pos=(0, -110), size=(900, 120)),
-                     [text("REDAZEV", 96, color="#ffffffff", bold=True)]),
-                  ui("Profile", rect((0, 1), pos=(30, -30), size=(380, 120), pivot=(0, 1)), [image("panel")], [
-                      ui("Flag", rect((0, 0.5), pos=(60, 10), size=(72, 54)), [image("us", raycast=False)]),
-                      ui("Nickname", rect((0, 1), pos=(230, -36), size=(240, 40)), [text("Player", 30, "left", dark, True)]),
-                      ui("Level", rect((0, 0), pos=(230, 36), size=(240, 36)), [text("Level 1", 24, "left", dark)]),
-                  ]),
-                  ui("Coins", rect((1, 1), pos=(-30, -30), size=(220, 70), pivot=(1, 1)), [image("panel_dark", "#000000a0")], [
-                      ui("Icon", rect((0, 0.5), pos=(40, 0), size=(52, 52)), [image("icon_coin", raycast=False)]),
-                      ui("Value", rect((0, 0), (1, 1), pos=(30, 0), size=(-80, 0)), [text("100", 32, "left", bold=True)]),
-                  ]),
-                  button("Play", rect((0.5, 0.5), pos=(0, -40), size=(360, 120)), "button", "PLAY", "StartScreen",
-                         "Play", None, 48),
-                  ui("Hint", rect((0.5, 0.5), pos=(0, -140), size=(800, 50)), [text("", 28, bold=True)]),
-                  button("SkipTutorial", rect((0.5, 0), pos=(0, 70), size=(300, 70)), "button_blue", "SKIP TUTORIAL",
-                         "StartScreen", "SkipTutorial", None, 24),
-                  ui("Loading", stretch(), [image("white", "#1b2030ff")], [
-                      ui("Label", rect((0.5, 0.5), pos=(0, 60), size=(600, 60)), [text("Loading...", 40, bold=True)]),
-                      ui("Bar", rect((0.5, 0.5), size=(640, 40)), [image("bar_bg", raycast=False)], [
-                          ui("Fill", rect((0, 0), (1, 1), size=(-8, -8)),
-                             [image("bar_fill", "#ffc83aff", raycast=False, fillMethod="horizontal", fillAmount=0)]),
-                      ]),
-                  ], active=False),
-                  fade_panel(),
-              ]}
-    screen = {"type": "StartScreen", "BlackPanel": "Canvas/BlackPanel", "NicknameText": "Canvas/Profile/Nickname",
-              "LevelText": "Canvas/Profile/Level", "CoinText": "Canvas/Coins/Value", "HintText": "Canvas/Hint",
-              "FlagImage": "Canvas/Profile/Flag", "LoadingBar": "Canvas/Loading/Bar/Fill",
-              "LoadingScreen": "Canvas/Loading"}
-    return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-        canvas,
-        {"name": "StartScreen", "components": [screen]},
-    ]}
-
-
-def write(path, doc):
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def main():
-    write(os.path.join(ASSETS, "scenes", "Game.json"), game_scene())
-    write(os.path.join(ASSETS, "scenes", "Main.json"), main_scene())
+    write_json(os.path.join(ASSETS, "scenes", "Game.json"), game_scene())
 
 
 if __name__ == "__main__":

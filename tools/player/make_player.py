@@ -9,7 +9,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from scenekit import image, ui  # noqa: E402
+from ui.builder import Format, write_json  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
@@ -46,25 +46,9 @@ PICKUPS = [("pistol ammo", "ammo_pistol"), ("shotgun ammo", "ammo_shotgun"), ("A
            ("sniper ammo", "ammo_sniper"), ("Armor", "armor_pickup"), ("Kit", "kit")]
 
 
-def obj(name, pos=(0, 0), components=(), children=(), **extra):
-    o = {"name": name, "position": [round(pos[0], 4), round(pos[1], 4)]}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    o.update(extra)
-    return o
-
-
-def sprite(picture, order, color=None, size=None, flip=False):
-    s = {"type": "SpriteRenderer", "picture": picture, "sortingOrder": order}
-    if color:
-        s["color"] = color
-    if size:
-        s["size"] = [round(size[0], 4), round(size[1], 4)]
-    if flip:
-        s["flipX"] = True
-    return s
+# The fighter's texts are bold and never wrap.
+KIT = Format(text_bold=True, text_wrap=False)
+obj, sprite, rect, text, image, ui = KIT.obj, KIT.sprite, KIT.rect, KIT.text, KIT.image, KIT.ui
 
 
 def art_size(picture, scale=1.0):
@@ -187,8 +171,7 @@ def corpse():
 def head_canvas():
     """Name, flag and the reload bar over the head; the controller flips it to stay readable."""
     def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
-        return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-                "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+        return KIT.rect(amin, amax, pos, size, pivot)
     name = obj("Name", (0, 0), [rect((4, 3), (60, 10)), {"type": "Text", "text": "Player", "fontSize": 7,
                                                       "bold": True, "color": "#ffffffff", "wrap": False,
                                                       "raycastTarget": False}])
@@ -264,16 +247,6 @@ def player():
 
 
 # ------------------------------------------------------------------ screen controls
-
-def rect(amin, amax=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-
-
-def text(value, size=28, align="middle-center", color="#ffffffff", bold=True):
-    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "bold": bold, "wrap": False}
-
 
 def round_button(name, anchor, pos, size, icon, operation, argument=None, active=True, children=()):
     comps = [image("button_round"), {"type": "Button", "target": "PlayerHud", "operation": operation,
@@ -513,11 +486,7 @@ def range_scene():
 
 
 def write(rel, doc):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_json(os.path.join(ASSETS, rel), doc)
 
 
 def main():

@@ -1,43 +1,28 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Sandbox.json: the engine showcase (physics, trigger, animated rig, text, button,
 masked list, particles). Run it after changing it and commit both."""
-import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from ui.builder import Format, TEXT_KEYS_COLOR_FIRST, write_json  # noqa: E402
 
 MASK = 3
 OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "Sandbox.json"
 
 
-def obj(name, pos=(0, 0), components=(), children=(), **extra):
-    o = {"name": name, "position": list(pos)}
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    o.update(extra)
-    return o
-
-
-def sprite(picture, order=0, color=None, size=None):
-    s = {"type": "SpriteRenderer", "picture": picture, "sortingOrder": order}
-    if color:
-        s["color"] = color
-    if size:
-        s["size"] = list(size)
-    return s
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+# This file's key order, kept so the scene regenerates unchanged.
+KIT = Format(text_keys=TEXT_KEYS_COLOR_FIRST, text_raycast=None, text_size=32, text_color="#ffffff",
+             text_align="center", position_digits=None)
+obj, sprite, rect = KIT.obj, KIT.sprite, KIT.rect
 
 
 def text(value, size=32, color="#ffffff", align="center"):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
+    return KIT.text(value, size, align, color)
 
 
 def image(picture, color="#ffffff"):
-    return {"type": "Image", "picture": picture, "color": color}
+    return KIT.image(picture, color)
 
 
 def limb(name, pos, picture, order, children=()):
@@ -137,7 +122,7 @@ def canvas():
 
 def main():
     doc = {"objects": world() + [canvas()]}
-    OUT.write_text(json.dumps(doc, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+    write_json(str(OUT), doc)
 
 
 if __name__ == "__main__":

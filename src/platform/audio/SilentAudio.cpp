@@ -5,6 +5,7 @@
 namespace eng {
 
 void SilentAudio::play(std::string_view effect, float volume) {
+    if (muted_) return;
     ++count_;
     lastVolume_ = volume;
     recent_.emplace_back(effect);

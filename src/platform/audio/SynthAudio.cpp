@@ -82,6 +82,7 @@ SynthAudio::~SynthAudio() {
 }
 
 void SynthAudio::play(std::string_view effect, float volume) {
+    if (muted_) return;
     auto it = effects_.find(effect);
     if (it == effects_.end()) {
         if (warned_.emplace(effect).second)

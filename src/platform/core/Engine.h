@@ -27,6 +27,9 @@ class FrameBackend {
     virtual void draw(Scene& scene) {}  // one frame
     virtual bool quitRequested() const { return false; }
     virtual bool saveScreenshot(const std::filesystem::path& file) { return false; }
+    // Window or whole screen; a backend without a window ignores it.
+    virtual void setFullscreen(bool on) {}
+    virtual bool fullscreen() const { return false; }
 };
 
 // The engine's services and the frame loop. One instance per process, reached through engine().

@@ -5,6 +5,8 @@ namespace eng {
 void Input::beginFrame() {
     frame_ = std::move(queue_);
     queue_.clear();
+    wheel_ = wheelQueue_;
+    wheelQueue_ = 0;
     down_.clear();
     up_.clear();
     for (auto& e : frame_) {

@@ -21,6 +21,9 @@ struct InputEvent {
 class Input {
   public:
     void push(InputEvent e) { queue_.push_back(std::move(e)); }
+    // Mouse wheel notches (positive away from the user), delivered with the next frame.
+    void pushWheel(float notches) { wheelQueue_ += notches; }
+    float wheel() const { return wheel_; }
     void beginFrame();
 
     const std::vector<InputEvent>& frameEvents() const { return frame_; }
@@ -45,6 +48,7 @@ class Input {
 
   private:
     std::vector<InputEvent> queue_, frame_;
+    float wheelQueue_ = 0, wheel_ = 0;
     std::set<std::string, std::less<>> held_, down_, up_;
     std::set<int> pointersDown_;
     Vec2 lastPointer_{0.5f, 0.5f};

@@ -122,6 +122,17 @@ void WindowBackend::handleKey(bool down, int keycode, bool repeat) {
         return;
     }
     if (down && keycode == SDLK_F11) setFullscreen(!fullscreen_);
+    // Paste arrives as typed text, so every text field takes it the same way.
+    SDL_Keymod mod = SDL_GetModState();
+    bool paste = (keycode == SDLK_v && (mod & KMOD_CTRL)) || (keycode == SDLK_INSERT && (mod & KMOD_SHIFT));
+    if (down && paste && SDL_HasClipboardText()) {
+        if (char* clip = SDL_GetClipboardText()) {
+            std::string key = std::string("text:") + clip;
+            SDL_free(clip);
+            in.push(keyEvent(InputEvent::Kind::KeyDown, key));
+            in.push(keyEvent(InputEvent::Kind::KeyUp, key));
+        }
+    }
     in.push(keyEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, name));
 }
 
@@ -161,6 +172,12 @@ void WindowBackend::pumpEvents() {
                 in.push(pointerEvent(mouseDown_ ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                                      0, fx(ev.button.x), fy(ev.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                float dy = static_cast<float>(ev.wheel.y);
+                if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+                in.pushWheel(dy);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                 in.push(pointerEvent(InputEvent::Kind::PointerMove, 0, fx(ev.motion.x), fy(ev.motion.y)));

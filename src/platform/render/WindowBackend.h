@@ -43,8 +43,8 @@ class WindowBackend : public FrameBackend {
     bool quitRequested() const override { return quit_; }
     bool saveScreenshot(const std::filesystem::path& file) override;
 
-    void setFullscreen(bool on);
-    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
     void setKeepFrames(bool on) { keepFrames_ = on; }
     SDL_Renderer* renderer() const { return renderer_; }
 

@@ -5,18 +5,32 @@
 namespace eng {
 
 template <>
-struct FieldCodec<ButtonArgument> : PlainCodec<ButtonArgument> {
+struct FieldCodec<ButtonArgument> {
+    using ObjectCodec = FieldCodec<Ref<Object>>;
     static constexpr const char* kName = "value";
     static void load(ButtonArgument& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_object() && j.size() == 1 && j.contains("object")) {
+            v.value = nullptr;
+            ObjectCodec::load(v.object, j["object"], ctx);
+            return;
+        }
         if (!(j.is_null() || j.is_string() || j.is_number() || j.is_boolean()))
-            throw ctx.error("expected a text, a number, a bool or null");
+            throw ctx.error("expected a text, a number, a bool, null or {\"object\": PATH}");
         if (j.is_number_integer())
             jsonInteger<int>(j, ctx);  // the argument goes out as an int or a float: it must fit
         else if (j.is_number())
             jsonNumber(j, ctx, nullptr);
         v.value = j;
+        v.object = nullptr;
     }
-    static nlohmann::json dump(const ButtonArgument& v, const DumpContext&) { return v.value; }
+    static nlohmann::json dump(const ButtonArgument& v, const DumpContext& ctx) {
+        if (v.object) return {{"object", ObjectCodec::dump(v.object, ctx)}};
+        return v.value;
+    }
+    static void copy(ButtonArgument& dst, const ButtonArgument& src, const RemapContext& map) {
+        dst.value = src.value;
+        ObjectCodec::copy(dst.object, src.object, map);
+    }
 };
 
 ENG_REGISTER(Button)
@@ -32,6 +46,7 @@ void Button::describe(TypeBuilder<Button>& b) {
 }
 
 OpArg ButtonArgument::toOpArg() const {
+    if (object) return object;
     if (value.is_string()) return value.get<std::string>();
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number_integer()) return value.get<int>();

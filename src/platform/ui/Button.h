@@ -18,9 +18,10 @@ class TypeBuilder;
 class Object;
 
 // The fixed argument of a button's operation, as written in the scene: a text, a whole number, a
-// number, a bool, or null for none.
+// number, a bool, null for none, or {"object": PATH} for a scene object (such as the button's own).
 struct ButtonArgument {
     nlohmann::json value;
+    Ref<Object> object;
     OpArg toOpArg() const;
 };
 
@@ -44,6 +45,7 @@ class Button : public Component, public PointerReceiver {
 
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
+    void onPointerCancel() override { pressed_ = false; }
     void onDisable() override { pressed_ = false; }
     void click();
     bool pressed() const { return pressed_; }

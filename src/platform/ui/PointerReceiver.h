@@ -25,6 +25,10 @@ class PointerReceiver {
     virtual void onPointerDown(const PointerEventData&) {}
     virtual void onDrag(const PointerEventData&) {}
     virtual void onPointerUp(const PointerEventData&) {}
+    // A receiver that scrolls takes over a drag that started on a child which does not (a button in
+    // a list): once the pointer has moved far enough, the child gets a cancel and this one the press.
+    virtual bool takesDrag() const { return false; }
+    virtual void onPointerCancel() {}
 };
 
 }  // namespace eng

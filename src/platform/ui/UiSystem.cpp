@@ -154,8 +154,32 @@ void UiSystem::pointerMove(int id, Vec2 px) {
     p.lastPosition = px;
     Object* target = p.receiver.get();
     if (!target || !target->activeInScene()) return;
+    if (Object* scroller = dragTaker(*target, px - p.pressPosition)) {
+        // The press becomes the scroller's, as if it had started there.
+        for (PointerReceiver* r : receiversOn(*target)) r->onPointerCancel();
+        p.receiver = scroller;
+        target = scroller;
+        PointerEventData down{id, p.pressPosition, {}, p.pressPosition, nullptr};
+        for (PointerReceiver* r : receiversOn(*target)) r->onPointerDown(down);
+        delta = px - p.pressPosition;
+    }
     PointerEventData data{id, px, delta, p.pressPosition, nullptr};
     for (PointerReceiver* r : receiversOn(*target)) r->onDrag(data);
+}
+
+Object* UiSystem::dragTaker(Object& pressed, Vec2 moved) {
+    auto takes = [](Object& o) {
+        for (PointerReceiver* r : receiversOn(o))
+            if (r->takesDrag()) return true;
+        return false;
+    };
+    if (takes(pressed)) return nullptr;
+    // About ten pixels of a 720-pixel-high screen before a press on a list's button turns into a drag.
+    float slop = screenSize().y / 72.f;
+    if (moved.x * moved.x + moved.y * moved.y < slop * slop) return nullptr;
+    for (Object* o = pressed.parent(); o; o = o->parent())
+        if (takes(*o)) return o;
+    return nullptr;
 }
 
 void UiSystem::pointerUp(int id, Vec2 px) {

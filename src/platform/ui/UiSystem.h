@@ -48,6 +48,8 @@ class UiSystem : public SceneSystem {
     void pointerUp(int id, Vec2 px);
     void key(const std::string& name);
     static std::vector<PointerReceiver*> receiversOn(Object& o);
+    // The scrolling parent that takes over a press moved this far from where it went down, or null.
+    static Object* dragTaker(Object& pressed, Vec2 moved);
 
     Scene& scene_;
     std::map<int, Press> presses_;

@@ -1,4 +1,4 @@
-#include "match/ShowOnClick.h"
+#include "menus/ShowOnClick.h"
 
 #include "platform/core/Fields.h"
 

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Main.json, the menu scene, and the menu's animation controllers
+(assets/anim/menu_*.json). The canvas holds, bottom to top: the background, the main page, one module
+per window from windows/, the profile editor, settings, flag list and avatar grid, the match loading
+screen, the launch logo, the loading overlay, the tutorial's message box and the black fade panel.
+Run it after changing it or a window module and commit the output with it.
+
+A window module in windows/ exposes `build(ui, parent) -> dict`: `ui` is the scene's `Tree`
+(tools/ui/builder.py), `parent` the path to build under; the returned dict holds the paths the
+controllers need, at least "window". It may also name how the main page's entry for it opens it:
+"entry": {"button": key of the main page's entry, "target": path, "operation": name, "argument": value}.
+Results of the modules built before are in `ui.refs` by module name (the main page's in
+`ui.refs["main_page"]`), the menu controller's object path in `ui.refs["controller"]`.
+"""
+import importlib
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+from ui.builder import DEFAULT as F, Tree, write_json  # noqa: E402
+from windows import loading, logo, main_page, profile_editor, settings, tutorial_box  # noqa: E402
+
+OUT = os.path.join(ROOT, "assets", "scenes", "Main.json")
+ANIM = os.path.join(ROOT, "assets", "anim")
+FLAG_DIR = "/usr/share/iso-flags-png-320x240"
+CONTROLLER = "MainGame"  # the object carrying the menu controller
+TUTORIAL = "Tutorial"    # the object carrying the tutorial's message box (it stays active)
+
+# The windows opened from the main page, drawn above it in this order; one line per module:
+# (module, window object, main-page entry that opens it when the module names none). A module not
+# written yet stands as its named, empty, hidden window so the main page's buttons still work.
+WINDOWS = [
+    ("shop", "ShopWindow", None),
+    ("leaderboard", "LeaderboardWindow", None),
+    ("missions", "MissionWindow", None),
+    ("owned_chests", "RewardWindow", None),
+    ("chests", "OpenedChestPanel", None),
+    ("daily_reward", "CalendarWindow", "Calendar"),
+    ("video_panel", "RewardedVideoWindow", "TimedReward"),
+    ("promo_panel", "PromoWindow", None),
+    ("levelup", "LevelRewardWindow", None),
+]
+
+
+def flags():
+    """Every flag picture, "us" first (the flag of a new profile)."""
+    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
+    if "us" in names:
+        names.remove("us")
+    return ["us"] + names
+
+
+def module(name):
+    try:
+        return importlib.import_module("windows." + name)
+    except ModuleNotFoundError as e:
+        if e.name != "windows." + name:
+            raise
+        return None
+
+
+def wire_entry(ui, button, target, operation, argument=None):
+    comp = next(c for c in ui.node(button)["components"] if c["type"] == "Button")
+    comp.update(target=target, operation=operation, argument=argument)
+
+
+def build_windows(ui, parent):
+    entries = ui.refs["main_page"]["entries"]
+    for name, object_name, entry in WINDOWS:
+        m = module(name)
+        if m is not None:
+            result = m.build(ui, parent)
+            e = result.get("entry")
+            if e:
+                wire_entry(ui, entries[e["button"]], e["target"], e["operation"], e.get("argument"))
+        else:
+            result = {"window": ui.add(parent, object_name, active=False)}
+            if entry:
+                # Until its module exists the entry just shows the (empty) window.
+                ui.component(entries[entry], {"type": "ShowOnClick", "Target": result["window"]})
+                wire_entry(ui, entries[entry], entries[entry], "Show")
+        ui.refs[name] = result
+
+
+def scene():
+    canvas = F.canvas("Canvas")
+    ui = Tree(canvas)
+    ui.refs = {"controller": CONTROLLER, "tutorial": TUTORIAL}
+    c = "Canvas"
+    ui.image(c, "Background", F.stretch(), "sky")
+    ui.image(c, "Hills", F.rect((0, 0), (1, 0), size=(0, 240), pivot=(0.5, 0)), "hills_far", "#ffffffd0")
+    page = ui.refs["main_page"] = main_page.build(ui, c)
+    build_windows(ui, c)
+    edit = profile_editor.editor(ui, c, CONTROLLER)
+    sets = settings.build(ui, c)
+    flag_codes = flags()
+    flag_list = profile_editor.flag_list(ui, c, CONTROLLER, flag_codes)
+    grid = profile_editor.avatar_grid(ui, c, CONTROLLER)
+    match = loading.match_screen(ui, c)
+    start_logo = logo.build(ui, c)
+    over = loading.overlay(ui, c, start_logo["window"])
+    box = tutorial_box.build(ui, c, TUTORIAL)
+    fade = ui.fade_panel(c)
+    ui.refs.update(profile_editor=edit, settings=sets, flag_list=flag_list, avatar_grid=grid, loading=match,
+                   logo=start_logo, overlay=over, tutorial_box=box)
+    r = ui.refs
+    menu = {
+        "type": "Qel_Main_Game",
+        "isTest": False,
+        "StartLogoWindow": start_logo["window"],
+        "CheckInternetWindow": over["window"],
+        "StartMainWindow": edit["window"],
+        "MainWindow": page["window"],
+        "SettingWindow": sets["window"],
+        "SelectFlagWindow": flag_list["window"],
+        "SelectAvatarWindow": grid["window"],
+        "ShopWindow": r["shop"]["window"],
+        "LeaderboardWindow": r["leaderboard"]["window"],
+        "MissionWindow": r["missions"]["window"],
+        "RewardWindow": r["owned_chests"]["window"],
+        "NameInput": edit["input"],
+        "FlagSelected": edit["flag"],
+        "AllFalgSprite": flag_codes,
+        "FlagImageMain": page["flag"],
+        "NicknameMain": page["nickname"],
+        "LevelMain": page["level"],
+        "CoinMain": page["coins"],
+        "CoinSelectAvatars": grid["coins"],
+        "GemsMain": page["gems"],
+        "ExpBar": page["exp"],
+        "LoadingBar": match["bar"],
+        "MainAnim": page["anim"],
+        "LoadingAnim": match["screen"],
+        "AllAvatars": ["avatar%d" % i for i in range(7)],
+        "AvatarsImage": [page["avatar"], edit["avatar"]],
+        "AvatarGridImage": grid["cells"],
+        "BlackPanel": fade,
+    }
+    ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],
+                                  "LoadingWindow": over["loading_window"], "BlackPanel": fade})
+    tutorial = {"type": "Qel_TutorialManager", "TutorialText": box["text"], "TutorialObj": box["box"]}
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        canvas,
+        {"name": TUTORIAL, "components": [tutorial]},
+        {"name": CONTROLLER, "components": [menu]},
+    ]}
+
+
+# ------------------------------------------------------------------ animation controllers
+
+def scale_curve(path, keys):
+    return {"path": path, "property": "scale", "keys": keys}
+
+
+def field_curve(path, component, field, keys, channel=None):
+    d = {"path": path, "component": component, "field": field, "keys": keys}
+    if channel:
+        d["channel"] = channel
+    return d
+
+
+LOADING_WINDOW_SECONDS = 2.6  # how long the first visit's loading window plays
+
+
+def controllers():
+    return {
+        "menu_main_page": {"defaultState": "Open", "states": [
+            {"name": "Open", "loop": False, "clip": {"length": 0.25, "curves": [
+                scale_curve("", [[0, [0.96, 0.96]], [0.25, [1, 1]]])]}},
+            {"name": "Close", "loop": False, "clip": {"length": 0.3, "curves": [
+                scale_curve("", [[0, [1, 1]], [0.1, [1.02, 1.02]], [0.3, [0.9, 0.9]]])]}},
+        ]},
+        "menu_loading_window": {"defaultState": "Play", "states": [
+            {"name": "Play", "loop": False, "clip": {
+                "length": LOADING_WINDOW_SECONDS,
+                "curves": [
+                    field_curve("LoadingWindow/Bar/Fill", "Image", "fillAmount",
+                                [[0, 0], [0.6, 0.35], [1.4, 0.6], [2.3, 1]]),
+                    scale_curve("LoadingWindow/Title", [[0, [0.9, 0.9]], [0.35, [1.04, 1.04]], [0.6, [1, 1]]]),
+                ],
+                "events": [{"time": LOADING_WINDOW_SECONDS - 0.05, "name": "LoadingWindowPlayed"}]}},
+        ]},
+        "menu_loading_screen": {"defaultState": "Open", "states": [
+            {"name": "Open", "loop": False, "clip": {"length": 0.4, "curves": [
+                scale_curve("Title", [[0, [0.7, 0.7]], [0.25, [1.06, 1.06]], [0.4, [1, 1]]])]}},
+        ]},
+        "menu_logo": {"defaultState": "Open", "states": [
+            {"name": "Open", "loop": False, "clip": {"length": 0.6, "curves": [
+                scale_curve("", [[0, [0.5, 0.5]], [0.35, [1.08, 1.08]], [0.6, [1, 1]]]),
+                field_curve("Title", "Text", "color", [[0, 0], [0.3, 1]], "a")]}},
+        ]},
+    }
+
+
+def main():
+    write_json(OUT, scene())
+    for name, doc in controllers().items():
+        write_json(os.path.join(ANIM, name + ".json"), doc)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,13 @@
+"""The tutorial's message box of the menu: a panel with the text, a picture and the close button."""
+from ui.builder import DEFAULT as F, FONTS, PALETTE
+
+
+def build(ui, parent, tutorial_object):
+    box = ui.add(parent, "TutorialBox", F.rect((0.5, 0), pos=(0, 200), size=(760, 200)), active=False)
+    ui.add(box, "Panel", F.stretch(), [F.image("panel")])
+    text = ui.text(box, "Text", F.rect((0, 0), (1, 1), pos=(40, 16), size=(-200, -60)), "", FONTS["small"] + 2,
+                   color=PALETTE["ink"])
+    ui.image(box, "Picture", F.rect((0, 1), pos=(40, 0), size=(96, 96)), "icon_star")
+    close = ui.button(box, "Close", F.rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", tutorial_object,
+                      "CloseTutorial", None, FONTS["small"] + 2)
+    return {"box": box, "text": text, "close": close}
