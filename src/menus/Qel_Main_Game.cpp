@@ -46,6 +46,7 @@ void Qel_Main_Game::describe(eng::TypeBuilder<Qel_Main_Game>& b) {
         .field("AllAvatars", &Qel_Main_Game::AllAvatars)
         .field("AvatarsImage", &Qel_Main_Game::AvatarsImage)
         .field("AvatarGridImage", &Qel_Main_Game::AvatarGridImage)
+        .field("dayManager", &Qel_Main_Game::dayManager)
         .field("BlackPanel", &Qel_Main_Game::BlackPanel)
         .field("numberFlag", &Qel_Main_Game::numberFlag)
         .field("isLoading", &Qel_Main_Game::isLoading)
@@ -90,7 +91,10 @@ void Qel_Main_Game::awake() {
     // The frame rate is the window loop's (60 frames a second with vsync); there is nothing to set here.
     G::LoadTargets targets;
     targets.avatarSelectedNumber = &avatarSelectedNumber;
-    // (The daily-reward window's saved date and opened days load here with that window.)
+    if (auto* daily = dayManager.get()) {
+        targets.savedDate = &daily->savedDate;
+        targets.openedDays = &daily->OpenedDays;
+    }
     G::LoadProfile(targets);
     tutorial_ = scene().findComponent<Qel_TutorialManager>();
 }
@@ -136,7 +140,7 @@ eng::Routine Qel_Main_Game::LogoCorountine() {
 eng::Routine Qel_Main_Game::StartDaysCorountine() {
     show(MainWindow, true);
     co_await eng::WaitSeconds{kFadeSeconds};
-    // (The daily-reward window's ShowReward() is called here.)
+    if (auto* daily = dayManager.get()) daily->ShowReward();
 }
 
 // ------------------------------------------------------------------ every frame
@@ -409,5 +413,5 @@ eng::Routine Qel_Main_Game::ConfirmCorountine() {
     if (auto* panel = BlackPanel.get()) panel->play("Open");
     InitAvatars();
     co_await eng::WaitSeconds{kFadeSeconds};
-    // (The daily-reward window's ShowReward() is called here.)
+    if (auto* daily = dayManager.get()) daily->ShowReward();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/Qel_DayliReward.h"
 
 namespace eng {
 template <class T>
@@ -57,7 +58,7 @@ public:
     std::vector<eng::Picture> AllAvatars;
     std::vector<eng::Ref<eng::Image>> AvatarsImage;
     std::vector<eng::Ref<eng::Image>> AvatarGridImage;
-    // (The daily-reward window's component, `dayManager`, joins here with that window.)
+    eng::Ref<Qel_DayliReward> dayManager;
     eng::Ref<eng::Animator> BlackPanel;
 
     std::string numberFlag = "us";

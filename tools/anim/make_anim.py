@@ -247,6 +247,46 @@ def build_fade():
     ]}
 
 
+def build_chest_card():
+    """A reward card of the chest window: face down until "Open" flips it over to show its face."""
+    scale_x = lambda keys: {"path": "", "property": "scale.x", "keys": keys}
+    face = lambda keys: {"path": "Face", "property": "active", "keys": keys}
+    return {"defaultState": "Closed", "states": [
+        {"name": "Closed", "loop": False, "clip": {"length": 0.1, "curves": [
+            scale_x([[0, 1], [0.1, 1]]), face([[0, 0], [0.1, 0]])]}},
+        {"name": "Open", "loop": False, "clip": {"length": 0.36, "curves": [
+            scale_x([[0, 1], [0.16, 0], [0.3, 1.08], [0.36, 1]]), face([[0, 0], [0.16, 1]])]}},
+    ]}
+
+
+def build_chest_window():
+    """The chest window: pops open, its chest bursts away before the cards ("Close"), and the whole
+    window folds up when the player leaves ("Back")."""
+    scale = lambda path, keys: {"path": path, "property": "scale", "keys": keys}
+    return {"defaultState": "Open", "states": [
+        {"name": "Open", "loop": False, "clip": {"length": 0.25, "curves": [
+            scale("", [[0, [0.6, 0.6]], [0.16, [1.06, 1.06]], [0.25, [1, 1]]]), scale("Chest", [[0, [1, 1]]])]}},
+        {"name": "Close", "loop": False, "clip": {"length": 0.5, "curves": [
+            scale("Chest", [[0, [1, 1]], [0.2, [1.25, 1.25]], [0.5, [0, 0]]])]}},
+        {"name": "Back", "loop": False, "clip": {"length": 0.3, "curves": [
+            scale("", [[0, [1, 1]], [0.1, [1.06, 1.06]], [0.3, [0, 0]]])]}},
+    ]}
+
+
+def build_reward_button():
+    """The timed reward's button on the main page: still while its countdown runs, beating gently once
+    the reward is ready ("isComplite")."""
+    scale = lambda keys: {"path": "", "property": "scale", "keys": keys}
+    ready = {"param": "isComplite", "op": "true"}
+    waiting = {"param": "isComplite", "op": "false"}
+    return {"parameters": [{"name": "isComplite", "type": "bool"}], "defaultState": "Waiting", "states": [
+        {"name": "Waiting", "loop": False, "clip": {"length": 0.1, "curves": [scale([[0, [1, 1]], [0.1, [1, 1]]])]}},
+        {"name": "Ready", "loop": True, "clip": {"length": 0.9, "curves": [
+            scale([[0, [1, 1]], [0.3, [1.1, 1.1]], [0.45, [0.98, 0.98]], [0.6, [1.05, 1.05]], [0.9, [1, 1]]])]}},
+    ], "transitions": [{"from": "Waiting", "to": "Ready", "conditions": [ready], "duration": 0},
+                       {"from": "Ready", "to": "Waiting", "conditions": [waiting], "duration": 0}]}
+
+
 def write(name, doc):
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
@@ -258,3 +298,6 @@ if __name__ == "__main__":
     write("stickman", build_stickman())
     write("ui_window", build_window())
     write("fade", build_fade())
+    write("chest_card", build_chest_card())
+    write("chest_window", build_chest_window())
+    write("reward_button", build_reward_button())

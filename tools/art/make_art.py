@@ -1360,6 +1360,84 @@ def make_chests():
         register('chests', 'chest%d' % i, p, 'Chest kind %d, %s.' % (i, kind))
 
 
+def make_open_chests():
+    """Each chest kind with its lid thrown back and light pouring out, shown once it is opened."""
+    for i, (body, band, trim, kind) in enumerate(CHESTS):
+        p = Pic(160, 160)
+        edge = dark(body, 0.55)
+        glow = ['#fff4c0', '#e8f4ff', '#fff0a0', '#f2d8ff', '#fff6b0'][i]
+        p.circle(80, 70, 76, fill=p.rad((0, glow, 0.95), (0.5, glow, 0.45), (1, glow, 0)))
+        for a in range(-150, -20, 22):
+            r = math.radians(a)
+            p.poly([(80 + 80 * math.cos(r - 0.09), 74 + 80 * math.sin(r - 0.09)), (80, 78),
+                    (80 + 80 * math.cos(r + 0.09), 74 + 80 * math.sin(r + 0.09))], fill=WHITE, op=0.4)
+        p.ellipse(80, 142, 62, 8, fill=INK, op=0.3)
+        # the lid, tipped back behind the box
+        p.path('M 22 66 L 26 40 Q 32 16 80 14 Q 128 16 134 40 L 138 66 Z', fill=p.lin(dark(body, 0.15), dark(body, 0.4)),
+               stroke=edge, sw=4, join='round')
+        for x in (36, 112):
+            p.rect(x, 18, 12, 48, fill=p.lin(light(band, 0.1), dark(band, 0.15)), stroke=dark(band, 0.45), sw=2.5)
+        # the opening, lit from inside
+        p.ellipse(80, 76, 58, 12, fill=p.lin(glow, GOLD), stroke=edge, sw=3)
+        for x, y, r in ((60, 72, 7), (80, 70, 8), (100, 73, 7), (70, 77, 6), (92, 78, 6)):
+            p.circle(x, y, r, fill=p.lin('#ffe27a', GOLD_D), stroke='#9a5608', sw=1.5)
+        p.rect(20, 80, 120, 60, rx=8, fill=p.lin(body, dark(body, 0.25)), stroke=edge, sw=4)
+        for y in (100, 120):
+            p.line(24, y, 136, y, stroke=dark(body, 0.3), sw=2.5)
+        for x in (34, 114):
+            p.rect(x, 80, 12, 60, fill=p.lin(light(band, 0.2), band), stroke=dark(band, 0.45), sw=2.5)
+            for y in (94, 128):
+                p.circle(x + 6, y, 2.2, fill=trim)
+        p.rect(14, 76, 132, 10, rx=4, fill=p.lin(light(band, 0.2), band), stroke=dark(band, 0.45), sw=2.5)
+        p.rect(68, 84, 24, 22, rx=5, fill=p.lin(trim, band), stroke=dark(band, 0.5), sw=3)
+        for x, y, sz in ((30, 30, 7), (132, 24, 6), (148, 60, 5), (10, 58, 5)):
+            p.poly(star_points(x, y, sz, sz * 0.35, n=4, rot=0), fill=WHITE)
+        register('chests', 'chest_open%d' % i, p, 'Chest kind %d, %s, opened.' % (i, kind))
+
+
+def make_cards():
+    """The reward cards of the chest window: the back the player turns, the face, and the two big
+    reward pictures a face shows."""
+    p = Pic(180, 250)
+    p.rect(4, 8, 172, 240, rx=18, fill=INK, op=0.3)
+    p.rect(4, 4, 172, 240, rx=18, fill=p.lin('#5a7cf0', '#3a4fc4', '#2a3490'), stroke='#1a2060', sw=5)
+    p.rect(18, 18, 144, 212, rx=12, fill='none', stroke='#9fb4ff', sw=3, so=0.7)
+    for k in range(-4, 6):
+        p.line(18 + k * 30, 18, 18 + k * 30 + 144, 230, stroke='#6f8cff', sw=6, so=0.25)
+    p.circle(90, 124, 36, fill=p.lin('#ffe27a', GOLD, GOLD_D), stroke='#9a5608', sw=4)
+    p.path('M 80 108 Q 80 98 90 98 Q 102 98 102 110 Q 102 118 92 122 L 92 132', fill='none', stroke='#7a4206',
+           sw=7, cap='round', join='round')
+    p.circle(92, 144, 4.5, fill='#7a4206')
+    register('ui', 'card_back', p, 'Reward card, face down (chest window).')
+
+    p = Pic(180, 250)
+    p.rect(4, 8, 172, 240, rx=18, fill=INK, op=0.3)
+    p.rect(4, 4, 172, 240, rx=18, fill=p.lin('#fffaf0', '#ffe9c0'), stroke='#c98a2a', sw=5)
+    p.rect(16, 16, 148, 216, rx=12, fill='none', stroke='#f2c46a', sw=3)
+    p.circle(90, 100, 62, fill=p.rad((0, '#fff6c8', 1), (1, '#fff6c8', 0)))
+    register('ui', 'card_face', p, 'Reward card, face up (chest window).')
+
+    p = Pic(140, 120)
+    p.ellipse(70, 108, 56, 9, fill=INK, op=0.3)
+    for x, y in ((34, 86), (70, 90), (106, 86), (52, 64), (88, 64), (70, 40)):
+        p.ellipse(x, y + 4, 26, 11, fill='#9a5608')
+        p.ellipse(x, y, 26, 11, fill=p.lin('#ffe680', GOLD), stroke='#9a5608', sw=3)
+        p.ellipse(x, y, 16, 6, fill='none', stroke='#d4850f', sw=2)
+    p.path('M 58 34 Q 64 30 72 31', fill='none', stroke=WHITE, sw=3, so=0.8, cap='round')
+    register('ui', 'coins_big', p, 'Pile of coins, a card\'s coin reward.')
+
+    p = Pic(140, 120)
+    p.ellipse(70, 108, 56, 9, fill=INK, op=0.3)
+    for cx, cy, sc in ((40, 74, 0.8), (100, 74, 0.8), (70, 56, 1.0)):
+        pts = [(cx - 26 * sc, cy - 24 * sc), (cx + 26 * sc, cy - 24 * sc), (cx + 40 * sc, cy - 6 * sc),
+               (cx, cy + 40 * sc), (cx - 40 * sc, cy - 6 * sc)]
+        p.path(rounded_poly_d(pts, 2), fill=p.lin('#f6a8ff', '#c150f0', '#7a22c0'), stroke='#4a1280', sw=3, join='round')
+        p.poly([(cx - 26 * sc, cy - 24 * sc), (cx + 26 * sc, cy - 24 * sc), (cx + 16 * sc, cy - 6 * sc),
+                (cx - 16 * sc, cy - 6 * sc)], fill='#f7c4ff')
+        p.poly([(cx + 40 * sc, cy - 6 * sc), (cx + 16 * sc, cy - 6 * sc), (cx, cy + 40 * sc)], fill='#9a36d8')
+    register('ui', 'gems_big', p, 'Handful of gems, a card\'s gem reward.')
+
+
 AVATARS = [  # background top, bottom, shirt, hat
     ('#7cd0ff', '#3a8ff0', '#f04848', None),
     ('#ffc27a', '#f07a3a', '#2c3658', 'headband'),
@@ -1813,6 +1891,7 @@ def build():
 
 
 BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups, make_ui, make_icons, make_chests,
+            make_open_chests, make_cards,
             make_avatars, make_fx, make_scenery, make_buildings]
 
 

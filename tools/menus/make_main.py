@@ -137,6 +137,7 @@ def scene():
         "AllAvatars": ["avatar%d" % i for i in range(7)],
         "AvatarsImage": [page["avatar"], edit["avatar"]],
         "AvatarGridImage": grid["cells"],
+        "dayManager": r["daily_reward"]["controller"],
         "BlackPanel": fade,
     }
     ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],

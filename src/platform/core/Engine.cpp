@@ -9,6 +9,7 @@
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/core/SceneLoader.h"
 
 namespace eng {
@@ -17,7 +18,12 @@ Engine::Engine()
     : assetsDir_(REDAZEV_ASSETS_DIR),
       random_(std::make_unique<Random>(0)),
       clock_(std::make_unique<LocalClock>()),
-      input_(std::make_unique<Input>()) {}
+      input_(std::make_unique<Input>()),
+      host_(std::make_unique<DesktopHost>()) {}
+
+void Engine::setHost(std::unique_ptr<Host> h) {
+    host_ = h ? std::move(h) : std::make_unique<DesktopHost>();
+}
 
 Engine::~Engine() {
     scene_.reset();

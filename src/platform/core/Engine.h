@@ -18,6 +18,7 @@ class LocalClock;
 class Log;
 class Input;
 class Audio;
+class Host;
 
 // The frame loop's view of a drawing backend (window, or nothing when headless).
 class FrameBackend {
@@ -56,6 +57,9 @@ class Engine {
     Input& input() { return *input_; }
     Audio* audio() { return audio_.get(); }
     void setAudio(std::unique_ptr<Audio> a);
+    // The application hosting the game (adverts, leaving); a desktop host unless replaced.
+    Host& host() { return *host_; }
+    void setHost(std::unique_ptr<Host> h);
     FrameBackend* backend() { return backend_; }
     void setBackend(FrameBackend* b) { backend_ = b; }
 
@@ -98,6 +102,7 @@ class Engine {
     std::unique_ptr<LocalClock> clock_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Host> host_;
     FrameBackend* backend_ = nullptr;
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Picture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace eng {
+
+template <class T>
+class TypeBuilder;
+
+// What the desktop host shows inside the game window: a rewarded clip that plays for `clipSeconds`
+// with its countdown and answers "VideoHandleAds" with the placement id when it has played to the
+// end (closing it early answers nothing); the cross-promotion panel; the quit question; and the back
+// key. `BackWindows` lists the windows topmost first, `BackButtons` the button that closes each: the
+// back key presses the close of the first window shown (nothing while that one is hidden, as a
+// window that must not be left yet) and, with no window shown, asks before quitting. Answers go to `Receiver`, the object the game's
+// host bridge sits on.
+class DesktopHostPanel : public Component {
+    ENG_COMPONENT(DesktopHostPanel)
+  public:
+    static void describe(TypeBuilder<DesktopHostPanel>& b);
+
+    Ref<Object> Receiver;
+    Ref<Object> VideoPanel;
+    Ref<Text> VideoCountdown;
+    Ref<Image> VideoBar;
+    Ref<Image> VideoClip;
+    std::vector<Picture> ClipFrames;
+    float clipSeconds = 5;
+    float framesPerSecond = 6;
+    Ref<Object> PromoPanel;
+    Ref<Object> QuitPanel;
+    std::vector<Ref<Object>> BackWindows;
+    std::vector<Ref<Button>> BackButtons;
+    // Shown on the clip while it plays ("{s}" is the whole seconds left) and once it has ended.
+    std::string countdownText = "Reward in {s}";
+    std::string endedText = "Reward earned!";
+
+    // Host methods, as the desktop host hands them on.
+    void ShowVideo(int placement);
+    void PromoReady();
+    void TogglePromo();
+    void Back();
+
+    // Controls of the panels.
+    void CloseVideo();
+    void ClosePromo();
+    void CloseQuit();
+    void ConfirmQuit();
+
+    bool playing() const { return playing_; }
+
+    void update() override;
+
+  private:
+    void showClipFrame();
+    bool playing_ = false;
+    int placement_ = 0;
+    float played_ = 0;
+    float endHold_ = -1;  // seconds the ended clip stays up before the panel closes
+};
+
+}  // namespace eng

@@ -1,0 +1,347 @@
+#include "progression/Qel_MissionManager.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/ChestFlight.h"
+#include "progression/DayClock.h"
+#include "progression/Qel_PlaceOfChestManager.h"
+
+using G = Qel_GlobalData;
+
+const std::array<int, Qel_MissionManager::kMissions> Qel_MissionManager::kGoal{5, 15, 45, 5, 1, 100, 1,
+                                                                               1, 5, 5,  5,  5, 3,   5};
+
+namespace {
+
+const std::vector<std::string> kTitles{"young people",   "Sergeant",       "Killer",       "Patient",
+                                       "Chick winner",   "buyer",          "Start the game", "Explorer armor",
+                                       "Pistol lovers",  "Shotgun lovers", "ak47 lovers",  "Sniper lovers",
+                                       "Fist lovers",    "bodyguard"};
+const std::vector<std::string> kDescriptions{"Destroy 5 enemies",
+                                             "Destroy 15 enemies",
+                                             "Destroy 45 enemies",
+                                             "Heal the wound 5 times",
+                                             "Win this round",
+                                             "Accumulate 100 BP",
+                                             "Play a game",
+                                             "Find and use armor",
+                                             "Destroy 5 enemies with a pistol",
+                                             "Destroy 5 enemies with a shotgun",
+                                             "Destroy 5 enemies with AK47",
+                                             "Destroy 5 enemies with a sniper",
+                                             "Destroy 3 enemies with your fist",
+                                             "Destroy 5 enemies with bats"};
+// Which of the three icon pictures each mission shows.
+constexpr std::array<int, 14> kIconOf{0, 0, 0, 1, 1, 2, 1, 1, 0, 0, 0, 0, 1, 0};
+
+eng::KeyValueStore* store() { return eng::engine().hasStore() ? &eng::engine().store() : nullptr; }
+
+void setText(eng::Object* o, const std::string& t) {
+    if (!o) return;
+    if (auto* text = o->getComponent<eng::Text>()) text->text = t;
+}
+eng::Image* imageOf(eng::Object* o) { return o ? o->getComponent<eng::Image>() : nullptr; }
+eng::Object* childOf(eng::Object* o, size_t i) { return o ? o->child(i) : nullptr; }
+
+// Up to seven significant digits, as the card shows experience (0.3 x 100 reads 30).
+std::string sevenDigits(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+void saveMidnight(int64_t midnight, const char* y, const char* m, const char* d) {
+    const auto date = dayclock::dateOf(midnight);
+    G::SaveInt(y, date.year);
+    G::SaveInt(m, date.month);
+    G::SaveInt(d, date.day);
+}
+
+// The stored date under the three keys, when the year key exists and the date is a real one.
+bool loadMidnight(int64_t& out, const char* y, const char* m, const char* d) {
+    auto* s = store();
+    if (!s || !s->has(y)) return false;
+    if (auto t = dayclock::midnight(s->getInt(y), s->getInt(m), s->getInt(d))) out = *t;
+    return true;
+}
+
+}  // namespace
+
+void Qel_MissionManager::describe(eng::TypeBuilder<Qel_MissionManager>& b) {
+    b.field("titleMission", &Qel_MissionManager::titleMission)
+        .field("descriptionMission", &Qel_MissionManager::descriptionMission)
+        .field("coinMission", &Qel_MissionManager::coinMission)
+        .field("expMission", &Qel_MissionManager::expMission)
+        .field("starMission", &Qel_MissionManager::starMission)
+        .field("missionIcon", &Qel_MissionManager::missionIcon)
+        .field("IconMission", &Qel_MissionManager::IconMission)
+        .field("newDay", &Qel_MissionManager::newDay)
+        .field("newWeek", &Qel_MissionManager::newWeek)
+        .field("MissionWindow", &Qel_MissionManager::MissionWindow)
+        .field("CaseMission", &Qel_MissionManager::CaseMission)
+        .field("DayliStarText", &Qel_MissionManager::DayliStarText)
+        .field("WeekStarText", &Qel_MissionManager::WeekStarText)
+        .field("DayliSliderImage", &Qel_MissionManager::DayliSliderImage)
+        .field("WarningMission", &Qel_MissionManager::WarningMission)
+        .field("WarningChest", &Qel_MissionManager::WarningChest)
+        .field("IconChest", &Qel_MissionManager::IconChest)
+        .field("ChestSprite", &Qel_MissionManager::ChestSprite)
+        .field("ChestObj", &Qel_MissionManager::ChestObj)
+        .field("ChestOpenPanel", &Qel_MissionManager::ChestOpenPanel)
+        .field("PlaceManager", &Qel_MissionManager::PlaceManager)
+        .field("isActiveChest", &Qel_MissionManager::isActiveChest)
+        .field("MenuOrigin", &Qel_MissionManager::MenuOrigin)
+        .field("flySpeed", &Qel_MissionManager::flySpeed)
+        .field("isDebugKeys", &Qel_MissionManager::isDebugKeys)
+        .operation("GetGift", &Qel_MissionManager::GetGift)
+        .operation("CheckNewReward", &Qel_MissionManager::CheckNewReward);
+}
+
+// ---- Start: the day and week cycle ----
+
+void Qel_MissionManager::start() {
+    titleMission = kTitles;
+    descriptionMission = kDescriptions;
+    coinMission.assign(kMissions, 10);
+    expMission.assign(kMissions, 0.3f);
+    starMission.assign(kMissions, 20);
+    missionIcon.assign(kMissions, {});
+    for (int m = 0; m < kMissions; ++m)
+        if (kIconOf[m] < static_cast<int>(IconMission.size())) missionIcon[m] = IconMission[kIconOf[m]];
+
+    if (G::isGetMission == 0) {
+        StartMissionDay();
+        StartWeek();
+    } else {
+        loadMidnight(newDay, "YearMission", "MouthMission", "DayMission");
+        loadMidnight(newWeek, "YearMissionWeek", "MouthMissionWeek", "DayMissionWeek");
+        if (auto* s = store())
+            for (int i = 0; i < kSlots; ++i) {
+                const auto key = G::Key("SelectedActiveMission", i);
+                if (s->has(key)) G::SelectedActiveMission[i] = s->getInt(key);
+            }
+        // Days between calendar dates, so a clock set back into yesterday is a new day as well.
+        const int64_t today = dayclock::midnight(dayclock::today());
+        const int d = dayclock::wholeDays(newDay, today);
+        const int w = dayclock::wholeDays(newWeek, today);
+        if (d != 0) {
+            StartMissionDay();
+            G::CountDayliStars = 0;
+            G::SaveInt("CountDayliStars", 0);
+            for (int m = 0; m < kMissions; ++m) {
+                G::MissionValue[m] = 0;
+                G::SaveMissionValue(m);
+            }
+            // A new day's stars can earn the daily chests again.
+            for (int n = 0; n < 3; ++n) {
+                G::isOpenedChest[n] = 0;
+                G::SaveInt(G::Key("isOpenedChest", n), 0);
+            }
+        } else {
+            RebuildCards();
+        }
+        if (w >= 7) {
+            StartWeek();
+            G::CountWeekStars = 0;
+            G::SaveInt("CountWeekStars", 0);
+            for (int n = 3; n < 5; ++n) {
+                G::isOpenedChest[n] = 0;
+                G::SaveInt(G::Key("isOpenedChest", n), 0);
+            }
+        }
+    }
+    CheckComplitedMission();
+    CheckNewReward();
+}
+
+void Qel_MissionManager::StartMissionDay() {
+    newDay = dayclock::midnight(dayclock::today());
+    saveMidnight(newDay, "YearMission", "MouthMission", "DayMission");
+    DrawMissions();
+    G::isGetMission = 1;
+    G::SaveInt("isGetMission", 1);
+}
+
+void Qel_MissionManager::StartWeek() {
+    newWeek = dayclock::midnight(dayclock::today());
+    saveMidnight(newWeek, "YearMissionWeek", "MouthMissionWeek", "DayMissionWeek");
+}
+
+void Qel_MissionManager::DrawMissions() {
+    auto& slots = G::SelectedActiveMission;
+    if (slots.size() < kSlots) slots.resize(kSlots, -1);
+    auto& rnd = eng::engine().random();
+    for (int i = 0; i < kSlots; ++i) {
+        int m = rnd.range(0, kMissions);
+        while (std::find(slots.begin(), slots.begin() + kSlots, m) != slots.begin() + kSlots)
+            m = rnd.range(0, kMissions);
+        slots[i] = m;
+        G::SaveInt(G::Key("SelectedActiveMission", i), m);
+        G::isCompliteMission[i] = 0;
+        G::SaveInt(G::Key("isCompliteMission", i), 0);
+        BuildCard(i);
+    }
+}
+
+void Qel_MissionManager::BuildCard(int slot) {
+    if (!CaseMission || slot >= static_cast<int>(G::SelectedActiveMission.size())) return;
+    const int m = G::SelectedActiveMission[slot];
+    if (m < 0 || m >= kMissions) return;
+    eng::Object& c = scene().instantiate(*CaseMission, CaseMission->parent());
+    c.setActive(true);
+    c.setName(std::to_string(slot));
+    if (auto* icon = imageOf(childOf(c.child(0), 0))) icon->picture = missionIcon[m];
+    setText(c.child(1), titleMission[m]);
+    setText(c.child(2), descriptionMission[m]);
+    setText(c.child(3), std::to_string(starMission[m]));
+    setText(childOf(c.child(4), 0), std::to_string(coinMission[m]));
+    setText(childOf(c.child(4), 2), sevenDigits(expMission[m] * 100));
+    // The claim button hands its card to GetGift.
+    if (auto* button = c.child(5) ? c.child(5)->getComponent<eng::Button>() : nullptr) {
+        button->onClick.push_back([self = eng::Ref<Qel_MissionManager>(this), card = eng::Ref<eng::Object>(&c)] {
+            if (self && card) self->GetGift(card.get());
+        });
+    }
+    CaseMission->setAsLastSibling();
+}
+
+void Qel_MissionManager::RebuildCards() {
+    for (int i = 0; i < kSlots; ++i) {
+        BuildCard(i);
+        eng::Object* c = card(i);
+        if (!c) continue;
+        const bool claimed = G::isCompliteMission[i] == 1;
+        if (claimed) setText(childOf(c->child(5), 1), "carry out");
+        if (c->child(6)) c->child(6)->setActive(claimed);
+    }
+}
+
+eng::Object* Qel_MissionManager::card(int slot) const {
+    if (!CaseMission || !CaseMission->parent()) return nullptr;
+    eng::Object* c = CaseMission->parent()->child(slot);
+    return c && c != CaseMission.get() ? c : nullptr;
+}
+
+// ---- Progress, claims and badges ----
+
+void Qel_MissionManager::RefreshStars() {
+    if (DayliStarText) DayliStarText->text = std::to_string(G::CountDayliStars);
+    if (WeekStarText) WeekStarText->text = std::to_string(G::CountWeekStars);
+    if (DayliSliderImage) DayliSliderImage->fillAmount = std::clamp(G::CountDayliStars * 0.01f, 0.f, 1.f);
+}
+
+void Qel_MissionManager::CheckComplitedMission() {
+    RefreshStars();
+    for (int i = 0; i < kSlots; ++i) {
+        eng::Object* c = card(i);
+        const int m = i < static_cast<int>(G::SelectedActiveMission.size()) ? G::SelectedActiveMission[i] : -1;
+        if (!c || m < 0 || m >= kMissions) continue;
+        eng::Object* claim = c->child(5);
+        const int v = G::MissionValue[m];
+        const int g = kGoal[m];
+        auto* fill = imageOf(childOf(claim, 0));
+        if (v < g) {
+            if (fill) fill->fillAmount = static_cast<float>(v) / static_cast<float>(g);
+            setText(childOf(claim, 1), std::to_string(v) + "/" + std::to_string(g));
+            continue;
+        }
+        if (G::isCompliteMission[i] == 0) {
+            setText(childOf(claim, 1), "Obtain");
+            if (auto* button = claim ? claim->getComponent<eng::Button>() : nullptr) button->interactable = true;
+            if (WarningMission) WarningMission->setActive(true);
+        }
+        if (fill) fill->fillAmount = 1;
+    }
+}
+
+void Qel_MissionManager::GetGift(eng::Object* c) {
+    if (!c) return;
+    int i = -1;
+    const auto& n = c->name();
+    auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), i);
+    if (ec != std::errc() || i < 0 || i >= kSlots || i >= static_cast<int>(G::SelectedActiveMission.size())) return;
+    const int m = G::SelectedActiveMission[i];
+    if (m < 0 || m >= kMissions) return;
+    G::Coin += coinMission[m];
+    G::SaveInt("Coin", G::Coin);
+    G::ExpPlayer += expMission[m];
+    G::SaveFloat("ExpPlayer", G::ExpPlayer);
+    G::CountDayliStars += starMission[m];
+    G::CountWeekStars += starMission[m];
+    G::SaveInt("CountDayliStars", G::CountDayliStars);
+    G::SaveInt("CountWeekStars", G::CountWeekStars);
+    RefreshStars();
+    G::isCompliteMission[i] = 1;
+    G::SaveInt(G::Key("isCompliteMission", i), 1);
+    if (c->child(6)) c->child(6)->setActive(true);
+    setText(childOf(c->child(5), 1), "carry out");
+    CheckNewReward();
+    isActiveChest = true;
+}
+
+void Qel_MissionManager::CheckNewReward() {
+    if (!WarningChest) return;
+    bool owned = false;
+    for (int n : G::ChestCount) owned = owned || n > 0;
+    WarningChest->setActive(owned);
+}
+
+// ---- Every frame: chest flight, icons, chest check ----
+
+void Qel_MissionManager::update() {
+    if (ChestObj) chestflight::step(ChestObj->object(), MenuOrigin.get(), flySpeed, ChestOpenPanel.get());
+    const bool windowShown = MissionWindow && MissionWindow->activeInScene();
+    if (windowShown) ChestIcons();
+    if (windowShown && isActiveChest) ChestCheck();
+    if (isDebugKeys && eng::engine().input().keyDown("g")) {
+        G::CountDayliStars += 20;
+        G::CountWeekStars += 20;
+        G::SaveInt("CountDayliStars", G::CountDayliStars);
+        G::SaveInt("CountWeekStars", G::CountWeekStars);
+        RefreshStars();
+        isActiveChest = true;
+    }
+}
+
+void Qel_MissionManager::ChestIcons() {
+    const size_t n = std::min({IconChest.size(), ChestSprite.size(), G::isOpenedChest.size()});
+    for (size_t i = 0; i < n; ++i)
+        if (G::isOpenedChest[i] == 1 && IconChest[i] && IconChest[i]->picture.name != ChestSprite[i].name)
+            IconChest[i]->picture = ChestSprite[i];
+}
+
+void Qel_MissionManager::ChestCheck() {
+    const auto& opened = G::isOpenedChest;
+    const int day = G::CountDayliStars;
+    const int week = G::CountWeekStars;
+    if (opened[0] == 0 && day >= 30)
+        PresentChest(0);
+    else if (opened[0] == 1 && opened[1] == 0 && day >= 60)
+        PresentChest(1);
+    else if (opened[1] == 1 && opened[2] == 0 && day == 100)
+        PresentChest(2);
+    if (opened[3] == 0 && week >= 400)
+        PresentChest(3);
+    else if (opened[3] == 1 && opened[4] == 0 && week == 700)
+        PresentChest(4);
+    isActiveChest = false;
+}
+
+void Qel_MissionManager::PresentChest(int n) {
+    if (PlaceManager) PlaceManager->numberChest = n;
+    if (!ChestObj) return;
+    if (PlaceManager && n < static_cast<int>(PlaceManager->ChestSprite.size()))
+        ChestObj->picture = PlaceManager->ChestSprite[n];
+    const eng::Object* icon = n < static_cast<int>(IconChest.size()) && IconChest[n] ? &IconChest[n]->object() : nullptr;
+    chestflight::launch(ChestObj->object(), icon);
+}
+
+ENG_REGISTER(Qel_MissionManager)

@@ -1,0 +1,184 @@
+#include "progression/Qel_PlaceOfChestManager.h"
+
+#include "host_bridge/AndroidAdsBridge.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Text.h"
+#include "profile/Qel_GlobalData.h"
+#include "progression/Qel_Case_Manager.h"
+
+using G = Qel_GlobalData;
+
+eng::Ref<Qel_PlaceOfChestManager> Qel_PlaceOfChestManager::ins;
+
+namespace {
+
+struct Range {
+    int from, to;  // both ends paid
+};
+struct CardPay {
+    Range coins, gems;
+};
+constexpr std::array<CardPay, 5> kPay{{{{5, 24}, {1, 2}},
+                                       {{15, 44}, {1, 4}},
+                                       {{25, 79}, {3, 7}},
+                                       {{50, 99}, {5, 9}},
+                                       {{80, 149}, {8, 14}}}};
+
+eng::Object* childOf(eng::Object* o, size_t i) { return o ? o->child(i) : nullptr; }
+eng::Animator* animatorOf(eng::Object* o) { return o ? o->getComponent<eng::Animator>() : nullptr; }
+
+void setPicture(eng::Object* o, const std::vector<eng::Picture>& list, size_t i) {
+    if (!o || i >= list.size()) return;
+    if (auto* img = o->getComponent<eng::Image>()) img->picture = list[i];
+}
+
+}  // namespace
+
+void Qel_PlaceOfChestManager::describe(eng::TypeBuilder<Qel_PlaceOfChestManager>& b) {
+    using P = Qel_PlaceOfChestManager;
+    b.field("ChestImage", &P::ChestImage)
+        .field("CardPanel", &P::CardPanel)
+        .field("ChestSprite", &P::ChestSprite)
+        .field("OpenedChestSprite", &P::OpenedChestSprite)
+        .field("Cards", &P::Cards)
+        .field("BackButtonObj", &P::BackButtonObj)
+        .field("OkButtonObj", &P::OkButtonObj)
+        .field("BigSpriteReward", &P::BigSpriteReward)
+        .field("SmallSpriteReward", &P::SmallSpriteReward)
+        .field("numberChest", &P::numberChest)
+        .field("isMissionWindow", &P::isMissionWindow)
+        .field("isOpenedChestMode", &P::isOpenedChestMode)
+        .field("anim", &P::anim)
+        .field("OpenedCard", &P::OpenedCard)
+        .field("numberOpenedCard", &P::numberOpenedCard)
+        .field("CaseManager", &P::CaseManager)
+        .operation("OpenChest", &P::OpenChest)
+        .operation("OpenCard", &P::OpenCard)
+        .operation("ShiPing", &P::ShiPing)
+        .operation("BackButton", &P::BackButton);
+}
+
+void Qel_PlaceOfChestManager::awake() { ins = this; }
+
+void Qel_PlaceOfChestManager::onEnable() {
+    if (ChestImage && numberChest >= 0 && numberChest < static_cast<int>(ChestSprite.size()))
+        ChestImage->picture = ChestSprite[numberChest];
+}
+
+void Qel_PlaceOfChestManager::OpenChest() {
+    if (opening_) return;  // one opening per chest
+    opening_ = true;
+    startRoutine(OpenChestCorountine());
+}
+
+eng::Routine Qel_PlaceOfChestManager::OpenChestCorountine() {
+    if (ChestImage && numberChest >= 0 && numberChest < static_cast<int>(OpenedChestSprite.size()))
+        ChestImage->picture = OpenedChestSprite[numberChest];
+    co_await eng::WaitSeconds{1};
+    if (anim) anim->play("Close");
+    co_await eng::WaitSeconds{0.75f};
+    if (CardPanel) CardPanel->setActive(true);
+    // A chest earned in the missions window is spent once its cards are out; one from the owned list
+    // was already taken off the list.
+    if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < 5) {
+        G::isOpenedChest[numberChest] = 1;
+        G::SaveInt(G::Key("isOpenedChest", numberChest), 1);
+    }
+}
+
+void Qel_PlaceOfChestManager::OpenCard(int k) {
+    const int r = eng::engine().random().range(0, 100);
+    if (k < 0 || k >= static_cast<int>(Cards.size()) || k >= 4 || OpenedCard[k] == 1) return;
+    eng::Object* card = Cards[k].get();
+    if (numberChest >= 0 && numberChest < static_cast<int>(kPay.size())) {
+        const bool coins = r < 80;
+        const Range span = coins ? kPay[numberChest].coins : kPay[numberChest].gems;
+        const int amount = eng::engine().random().range(span.from, span.to + 1);
+        eng::Object* face = childOf(card, 0);
+        eng::Object* box = childOf(face, 1);
+        setPicture(childOf(face, 0), BigSpriteReward, coins ? 0 : 1);
+        setPicture(childOf(box, 1), SmallSpriteReward, coins ? 0 : 1);
+        if (auto* text = childOf(box, 0) ? childOf(box, 0)->getComponent<eng::Text>() : nullptr)
+            text->text = std::to_string(amount);
+        if (coins) {
+            G::Coin += amount;
+            G::SaveInt("Coin", G::Coin);
+        } else {
+            G::Diamond += amount;
+            G::SaveInt("Diamond", G::Diamond);
+        }
+        if (numberChest == 0) {
+            showFlash(card, true);
+            startRoutine(FlashCorountine(card));
+        }
+    }
+    if (k != 3) {
+        ++numberOpenedCard;
+        if (auto* a = animatorOf(card)) a->play("Open");
+        OpenedCard[k] = 1;
+    }
+    if (numberOpenedCard == 3) {
+        if (BackButtonObj) BackButtonObj->setActive(true);
+        if (OkButtonObj) OkButtonObj->setActive(true);
+    }
+}
+
+void Qel_PlaceOfChestManager::ShiPing() {
+    AndroidAdsBridge::ShiPin_Id = 2;
+    if (auto* bridge = AndroidAdsBridge::m_AndroidAdsBridge.get()) bridge->ShiPinShow();
+}
+
+void Qel_PlaceOfChestManager::OpenVideoCard() {
+    // One completed video turns and pays the video card once, while its cards are on show.
+    if (Cards.size() < 4 || OpenedCard[3] == 1 || !CardPanel || !CardPanel->activeInScene()) return;
+    OpenCard(3);
+    eng::Object* card = Cards[3].get();
+    showFlash(card, true);
+    startRoutine(FlashCorountine(card));
+    if (auto* a = animatorOf(card)) a->play("Open");
+    OpenedCard[3] = 1;
+}
+
+void Qel_PlaceOfChestManager::showFlash(eng::Object* card, bool on) {
+    eng::Object* face = childOf(card, 0);
+    for (size_t i : {2u, 3u})
+        if (eng::Object* f = childOf(face, i)) f->setActive(on);
+}
+
+eng::Routine Qel_PlaceOfChestManager::FlashCorountine(eng::Ref<eng::Object> card) {
+    for (;;) {
+        co_await eng::WaitSeconds{0.5f};
+        if (card) showFlash(card.get(), false);
+    }
+}
+
+void Qel_PlaceOfChestManager::BackButton() {
+    if (closing_) return;
+    closing_ = true;
+    startRoutine(BackCorountine());
+}
+
+eng::Routine Qel_PlaceOfChestManager::BackCorountine() {
+    if (CardPanel) CardPanel->setActive(false);
+    if (anim) anim->play("Back");
+    for (auto& c : Cards)
+        if (c) c->setActive(false);
+    co_await eng::WaitSeconds{1};
+    for (auto& c : Cards)
+        if (c) c->setActive(true);
+    OpenedCard = {};
+    numberOpenedCard = 0;
+    if (BackButtonObj) BackButtonObj->setActive(false);
+    if (OkButtonObj) OkButtonObj->setActive(false);
+    isOpenedChestMode = false;
+    opening_ = false;
+    closing_ = false;
+    if (CaseManager && CaseManager->activeInScene())
+        if (auto* list = CaseManager->getComponent<Qel_Case_Manager>()) list->InitCountChest();
+    // Last: hiding the window ends this routine and the cards' flashes.
+    object().setActive(false);
+}
+
+ENG_REGISTER(Qel_PlaceOfChestManager)
