@@ -135,7 +135,7 @@ def scene():
         "MainAnim": page["anim"],
         "LoadingAnim": match["screen"],
         "AllAvatars": ["avatar%d" % i for i in range(7)],
-        "AvatarsImage": [page["avatar"], edit["avatar"]],
+        "AvatarsImage": [page["avatar"], edit["avatar"], r["leaderboard"]["player_avatar"]],
         "AvatarGridImage": grid["cells"],
         "dayManager": r["daily_reward"]["controller"],
         "BlackPanel": fade,

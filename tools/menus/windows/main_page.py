@@ -4,6 +4,7 @@ the entries to the windows down both sides, the match card and Play.
 The canvas is 720 pixels high and 960 (4:3) to 1560 (19.5:9) wide: the side columns hold to the
 edges, the centre column stays within the 700 pixels between them."""
 from ui.builder import DEFAULT as F, FONTS, PALETTE
+from windows import effects
 
 TILE = (116, 108)
 TILE_STEP = 122
@@ -90,6 +91,7 @@ def build(ui, parent):
     effect = ui.image(left["Calendar"], "Effect", F.rect((1, 1), pos=(-10, -10), size=(30, 30)), "icon_check")
     ui.hide(effect)
     match_card(ui, page)
+    effects.glow(ui, page, "PlayGlow", size=(380, 150), rate=12, pos=(0, -168))  # sparks rising behind Play
     play = ui.button(page, "Play", F.rect((0.5, 0.5), pos=(0, -168), size=(340, 118)), "button", "PLAY", ctl,
                      "StartLoading", None, FONTS["title"] + 8)
     skip = ui.button(page, "SkipTutorial", F.rect((0.5, 0.5), pos=(0, -268), size=(250, 54)), "button_blue",
