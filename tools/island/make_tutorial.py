@@ -28,8 +28,8 @@ sys.path.insert(0, HERE)
 import guided_island as land  # noqa: E402
 import make_scenes as ms  # noqa: E402
 import navigator_map  # noqa: E402
-from make_scenes import GROUND, art_size, button, exit_object, floor_box, rect, sprite, stretch, text  # noqa: E402
-from scenekit import image, ui  # noqa: E402
+from make_scenes import (GROUND, art_size, button, exit_object, floor_box, image, rect, sprite, stretch,  # noqa: E402
+                         text, ui)
 
 FIGHTERS = 12  # the player, the two bots and the island's unseen rest: two kills never end the match
 MARKER_GOLD = "#ffd54aff"
@@ -316,7 +316,7 @@ def tutorial_scene():
 
 
 def main():
-    ms.write(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), tutorial_scene())
+    ms.write_json(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), tutorial_scene())
 
 
 if __name__ == "__main__":
