@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "match/Qel_GameManager.h"
+#include "menus/Qel_Main_Game.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
+#include "progression/Qel_DayliReward.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr const char* kGuidedScene = "Tutorial";
 // of the landing, so the route runs through the house on to the pistol bot's area.
 constexpr eng::Vec2 kFirstRoutePoint{-31.6f, -2.9f};
 constexpr float kHouseNear = 4;
+constexpr const char* kIntroduceYourself =
+    "It's time to introduce yourself. Write your nickname and choose your national flag. In the future, you can "
+    "change the data by clicking the avatar in the main menu.";
 constexpr float kShotgunNear = 3;
 
 void show(eng::Object* o) {
@@ -47,6 +52,8 @@ void Qel_TutorialManager::start() {
     match_ = scene().findComponent<Qel_GameManager>();
     finder_ = scene().findComponent<Qel_PathManager>();
     map_ = scene().findComponent<Qel_MapManager>();
+    menu_ = scene().findComponent<Qel_Main_Game>();
+    calendar_ = scene().findComponent<Qel_DayliReward>();
 }
 
 Qel_GameManager* Qel_TutorialManager::match() const { return static_cast<Qel_GameManager*>(match_.get()); }
@@ -85,6 +92,70 @@ bool Qel_TutorialManager::inGuidedMatch() const {
 void Qel_TutorialManager::RunScriptAction() {
     if (Qel_GlobalData::TutorialStage != 0) return;
     if (scene().name() == kGuidedScene) GuidedClose();
+    else TourClose();
+}
+
+// ---- The menu tour ----
+
+void Qel_TutorialManager::TourClose() {
+    // Before the guided match the menu only points the way to Play.
+    if (Qel_GlobalData::Tutorial_step == 0) {
+        show(other(0));
+        return;
+    }
+    if (Qel_GlobalData::Tutorial_step != 1) return;
+    switch (step) {
+        case 0:
+            ShowMessage("Improve your status, create new opportunities and prizes", 0.05f);
+            step = 1;
+            break;
+        case 1:
+            ShowMessage("Go to the \u201cRewards\u201d menu and open the available boxes", 0.05f);
+            step = 2;
+            break;
+        case 2:
+            Highlight(1);
+            break;
+        case 3:
+            Highlight(2);
+            step = 4;
+            break;
+        case 5:
+            ShowMessage("Come to us every day and get some cool prizes!", 0.05f);
+            step = 6;
+            break;
+        case 6: {
+            auto* daily = calendar_.get();
+            if (daily) show(daily->RewardWindow.get());
+            step = 7;
+            // The calendar introduces the nickname when its first day's reward is taken. A player who
+            // took that reward on an earlier visit, or comes back on a later day, would wait for it in
+            // vain: the introduction follows at once instead.
+            const bool calendarSpeaks = daily && daily->countDay == 0 && daily->OpenedDays[0] == 0;
+            if (!calendarSpeaks) ShowMessage(kIntroduceYourself, 0.5f);
+            break;
+        }
+        case 7:
+            if (auto* menu = menu_.get()) menu->OpenEditorCharaters("setting_screen");
+            step = 8;
+            break;
+        case 8:
+            Qel_GlobalData::TutorialStage = 3;
+            Qel_GlobalData::SaveInt("TutorialStage", 3);
+            step = 9;
+            break;
+        default:
+            break;  // step 4 waits for the player; 9 is past the end
+    }
+}
+
+// The dimming layer goes over its siblings, then the button goes over the layer.
+void Qel_TutorialManager::Highlight(size_t button) {
+    if (eng::Object* layer = other(0)) {
+        show(layer);
+        layer->setAsLastSibling();
+    }
+    if (eng::Object* b = other(button)) b->setAsLastSibling();
 }
 
 // ---- The guided match ----

@@ -9,7 +9,9 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 
+class Qel_DayliReward;
 class Qel_GameManager;
+class Qel_Main_Game;
 class Qel_MapManager;
 class Qel_PathManager;
 
@@ -49,6 +51,8 @@ private:
     bool inGuidedMatch() const;
     void GuidedClose();
     void GuidedFrame();
+    void TourClose();
+    void Highlight(size_t button);
     void RouteTo(eng::Vec2 mapPoint);
     float playerDistance(const eng::Object& to) const;
 
@@ -58,4 +62,7 @@ private:
     Qel_MapManager* map() const;
     eng::Ref<eng::Object> player_;
     eng::Ref<eng::Component> match_, finder_, map_;
+    // The menu's partners: its controller and the daily-reward calendar.
+    eng::Ref<Qel_Main_Game> menu_;
+    eng::Ref<Qel_DayliReward> calendar_;
 };

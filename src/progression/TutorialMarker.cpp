@@ -14,7 +14,10 @@ constexpr double kBobPerSecond = 1.6;  // full up-and-down cycles a second
 }
 
 void TutorialMarker::describe(eng::TypeBuilder<TutorialMarker>& b) {
-    b.field("fromStep", &TutorialMarker::fromStep).field("toStep", &TutorialMarker::toStep).field("bob", &TutorialMarker::bob);
+    b.field("fromStep", &TutorialMarker::fromStep)
+        .field("toStep", &TutorialMarker::toStep)
+        .field("tutorialStep", &TutorialMarker::tutorialStep)
+        .field("bob", &TutorialMarker::bob);
 }
 
 void TutorialMarker::awake() {
@@ -23,7 +26,8 @@ void TutorialMarker::awake() {
 }
 
 void TutorialMarker::update() {
-    const bool on = box_ && Qel_GlobalData::TutorialStage == 0 && box_->step >= fromStep && box_->step <= toStep;
+    const bool on = box_ && Qel_GlobalData::TutorialStage == 0 && box_->step >= fromStep && box_->step <= toStep &&
+                    (tutorialStep < 0 || Qel_GlobalData::Tutorial_step == tutorialStep);
     if (shown_ != static_cast<int>(on)) showChildren(on);
     if (!on) return;
     // Unscaled time: the marker keeps moving while a message pauses the battle.

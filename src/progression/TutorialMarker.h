@@ -4,9 +4,10 @@
 
 #include "progression/Qel_TutorialManager.h"
 
-// A marker or pointer hint of the guided match: its children show only while the tutorial runs and
-// the scene's message box is at one of the steps fromStep..toStep, and its first child bobs up and
-// down by `bob` (world units in the battle, pixels on a screen canvas) so the eye finds it. The
+// A marker or pointer hint of the tutorial: its children show only while the tutorial runs, the
+// scene's message box is at one of the steps fromStep..toStep and, when tutorialStep is not -1, the
+// profile's Tutorial_step is that value (before or after the guided match); its first child bobs up
+// and down by `bob` (world units in the battle, pixels on a screen canvas) so the eye finds it. The
 // object itself stays as the script left it: the script shows it, the marker decides when it speaks.
 class TutorialMarker : public eng::Component {
     ENG_COMPONENT(TutorialMarker)
@@ -15,6 +16,7 @@ public:
 
     int fromStep = 0;
     int toStep = 0;
+    int tutorialStep = -1;
     float bob = 0.25f;
 
     void awake() override;
