@@ -1,16 +1,19 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/BattleScene.h"
 #include "bots/Qel_EnemyController.h"
 #include "match/Qel_GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "profile/Qel_GlobalData.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
-// The battle scene with `count` bots brought into the player's area, kept alive so they go on
-// choosing targets, running and fighting for as long as the benchmark runs.
+// The battle scene with `count` bots brought into the player's area, kept alive so they go on choosing
+// targets, running and fighting for as long as the benchmark runs. Box2D's own step is timed inside
+// the frame; "frame/physics" says how many times the solver's cost the whole frame is.
 void BM_BattleFrameWithBots(benchmark::State& state) {
     auto& e = eng::engine();
     bench::loadBattleScene();
@@ -18,20 +21,33 @@ void BM_BattleFrameWithBots(benchmark::State& state) {
     auto* gm = scene.findComponent<Qel_GameManager>();
     gm->SessionTime = 50;  // pistols
     gm->falseDeadTimer = 1e9f;
-    for (int i = 0; i < state.range(0); ++i) gm->SpawnBot(gm->currentLevels.get(), 1);
-    e.runFrame(1.f / 60);
+    std::vector<Qel_EnemyController*> bots;
+    if (state.range(0) > 0) {
+        gm->SpawnBot(gm->currentLevels.get(), static_cast<int>(state.range(0)));
+        e.runFrame(1.f / 60);
+        bots = scene.findComponents<Qel_EnemyController>();
+    }
     auto keepAlive = [&] {
-        for (auto* bot : scene.findComponents<Qel_EnemyController>()) bot->Health = 1e9f;
+        for (auto* bot : bots) bot->Health = 1e9f;
     };
     for (int i = 0; i < 30; ++i) e.runFrame(1.f / 60);
+    auto& physics = scene.system<eng::PhysicsWorld>();
+    double solverBefore = physics.solverSeconds();
+    double frames = 0;
     int n = 0;
+    auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (++n % 60 == 0) keepAlive();
         e.runFrame(1.f / 60);
+        frames += 1;
     }
-    state.counters["bots"] = static_cast<double>(gm->AllBots.size());
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    double solver = physics.solverSeconds() - solverBefore;
+    state.counters["bots"] = static_cast<double>(bots.size());
+    state.counters["physics_us"] = frames > 0 ? solver / frames * 1e6 : 0;
+    state.counters["frame/physics"] = solver > 0 ? wall / solver : 0;
     e.reset();
 }
-BENCHMARK(BM_BattleFrameWithBots)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithBots)->Arg(0)->Arg(4)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

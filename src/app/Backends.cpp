@@ -21,6 +21,7 @@ std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) {
     w.width = options.windowWidth;
     w.height = options.windowHeight;
     w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync;
     w.keepFrames = !options.screenshot.empty();
     try {
         return std::make_unique<eng::WindowBackend>(w);
@@ -31,7 +32,7 @@ std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options) {
 }
 
 std::unique_ptr<eng::Audio> makeAudio(const Options& options) {
-    return eng::openAudio(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
+    return eng::openAudioInBackground(eng::engine().assetsDir() / "data" / "sounds.json", options.headless);
 }
 
 ScriptHooks makeScriptHooks() {

@@ -132,7 +132,9 @@ int runGame(const Options& given) {
     std::unique_ptr<ScriptRunner> script;
     if (!o.script.empty()) {
         auto hooks = makeScriptHooks();
-        hooks.dump = [&engine](const std::string& file) { dumpAsDrawn(engine, file); };
+        hooks.dump = [&engine](const std::string& file) {
+            return dumpAsDrawn(engine, file) ? std::string() : "cannot write the dump to \"" + file + "\"";
+        };
         if (recorder) hooks.carriedOut = [r = recorder.get()](const ScriptStep& s) { r->carriedOut(s); };
         script = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks));
     }

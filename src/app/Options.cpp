@@ -2,16 +2,20 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
+
+#include "platform/core/Utf8.h"
 
 namespace app {
 
 namespace {
 
-// "KEY=VALUE" with a non-empty key.
+// "KEY=VALUE" with a non-empty key; both must be UTF-8 text, as the store keeps only that.
 bool splitAssignment(const std::string& s, std::string& key, std::string& value) {
     auto eq = s.find('=');
-    if (eq == std::string::npos || eq == 0) return false;
+    if (eq == std::string::npos || eq == 0 || !eng::isValidUtf8(s)) return false;
     key = s.substr(0, eq);
     value = s.substr(eq + 1);
     return true;
@@ -20,8 +24,15 @@ bool splitAssignment(const std::string& s, std::string& key, std::string& value)
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(out)) return false;  // nan and inf read fine but mean nothing here
+    }
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
+
+// Longest run the command line asks for: a year of frames or seconds, far past any real session.
+constexpr long kMaxFrames = 60L * 60 * 60 * 24 * 366;
+constexpr double kMaxSeconds = 60.0 * 60 * 24 * 366;
 
 bool parseWindow(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -46,17 +57,14 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("redazev ") + REDAZEV_VERSION);
     std::vector<std::string> ints, floats, texts;
     std::string window;
-    long frames = -1;
-    double seconds = -1;
-    unsigned long long seed = 0;
+    std::string frames, seconds, seed;
     cli.add_option("--scene", o.scene, "start in this scene (Main, Game, Tutorial, Sandbox)");
     cli.add_flag("--headless", o.headless,
                  "no window and no sound; fixed 1/60 s frames, as fast as possible");
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time")
-                           ->check(CLI::NonNegativeNumber);
-    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers");
+    // Numbers are read as text and checked here, so every bad value gets the same plain message.
+    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time");
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers (0 to 2^64-1)");
     cli.add_option("--data-dir", o.dataDir, "where the store lives");
     cli.add_option("--set-int", ints, "write an int store key before the first scene: KEY=V");
     cli.add_option("--set-float", floats, "write a float store key before the first scene: KEY=V");
@@ -71,6 +79,8 @@ ParseResult parseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "a built-in pilot drives the player's fighter");
     cli.add_option("--window", window, "window size WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen");
+    std::string vsync;
+    cli.add_option("--vsync", vsync, "on|off: wait for the display's refresh (on by default); off for measuring");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -85,31 +95,53 @@ ParseResult parseOptions(int argc, char** argv) {
         result.message = "redazev: " + msg;
         return result;
     };
-    if (*framesOpt) o.frames = frames;
-    if (*secondsOpt) o.seconds = seconds;
-    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) {
+        long n = 0;
+        if (!parseNumber(frames, n) || n < 0 || n > kMaxFrames)
+            return fail("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", got \"" +
+                        frames + "\"");
+        o.frames = n;
+    }
+    if (*secondsOpt) {
+        double t = 0;
+        if (!parseNumber(seconds, t) || t < 0 || t > kMaxSeconds)
+            return fail("--seconds needs a number from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                        ", got \"" + seconds + "\"");
+        o.seconds = t;
+    }
+    if (*seedOpt) {
+        unsigned long long n = 0;
+        if (!parseNumber(seed, n)) return fail("--seed needs a whole number from 0 to 18446744073709551615, got \"" + seed + "\"");
+        o.seed = n;
+    }
     for (auto& s : ints) {
         std::string k, v;
         int n = 0;
         if (!splitAssignment(s, k, v) || !parseNumber(v, n))
-            return fail("--set-int needs KEY=INTEGER, got \"" + s + "\"");
+            return fail("--set-int needs KEY=INTEGER, got \"" + eng::repairUtf8(s) + "\"");
         o.setInts.emplace_back(k, n);
     }
     for (auto& s : floats) {
         std::string k, v;
         float f = 0;
         if (!splitAssignment(s, k, v) || !parseNumber(v, f))
-            return fail("--set-float needs KEY=NUMBER, got \"" + s + "\"");
+            return fail("--set-float needs KEY=NUMBER (a finite float), got \"" + eng::repairUtf8(s) + "\"");
         o.setFloats.emplace_back(k, f);
     }
     for (auto& s : texts) {
         std::string k, v;
-        if (!splitAssignment(s, k, v)) return fail("--set-text needs KEY=TEXT, got \"" + s + "\"");
+        if (!splitAssignment(s, k, v)) return fail("--set-text needs KEY=TEXT in UTF-8, got \"" + eng::repairUtf8(s) + "\"");
         o.setTexts.emplace_back(k, v);
     }
     o.screenChosen = !window.empty() || o.fullscreen;
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
         return fail("--window needs WIDTHxHEIGHT, got \"" + window + "\"");
+    if (vsync == "on" || vsync.empty())
+        o.vsync = true;
+    else if (vsync == "off")
+        o.vsync = false;
+    else
+        return fail("--vsync needs on or off, got \"" + vsync + "\"");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return result;
 }

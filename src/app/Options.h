@@ -25,6 +25,7 @@ struct Options {
     bool autoplay = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool vsync = true;  // wait for the display's refresh
     bool screenChosen = false;  // --window or --fullscreen was given
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,14 @@ bool number(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+// Bounds that keep every step's number convertible and meaningful: a year of frames, a finger id, a
+// clock move of a century either way.
+constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 366;
+constexpr double kMaxFinger = 1000;
+constexpr double kMaxClockMove = 100.0 * 366 * 24 * 60 * 60;
+// A script is a person's or a recorder's text: past this it is not a script (or a device like /dev/zero).
+constexpr std::streamsize kMaxScriptBytes = 64 << 20;
+
 bool oneOf(const std::string& s, std::initializer_list<const char*> options) {
     for (auto* o : options)
         if (s == o) return true;
@@ -42,8 +51,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
     if (verb == "frames") {
         s.kind = ScriptStep::Kind::Frames;
         if (auto e = need(2, "frames N"); !e.empty()) return e;
-        if (!number(w[1], s.number) || s.number < 0 || s.number != static_cast<long>(s.number))
-            return "frames needs a whole number of frames";
+        if (!number(w[1], s.number) || s.number < 0 || s.number > kMaxFrames || s.number != std::floor(s.number))
+            return fmt::format("frames needs a whole number of frames from 0 to {:.0f}", kMaxFrames);
     } else if (verb == "wait") {
         s.kind = ScriptStep::Kind::Wait;
         if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
@@ -56,7 +65,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
         if (auto e = need(5, "touch down|drag|up ID X Y"); !e.empty()) return e;
         double id = 0;
         if (!oneOf(w[1], {"down", "drag", "up"})) return "touch needs down, drag or up";
-        if (!number(w[2], id) || id < 0 || id != static_cast<int>(id)) return "touch needs a whole finger id";
+        if (!number(w[2], id) || id < 0 || id > kMaxFinger || id != std::floor(id))
+            return fmt::format("touch needs a whole finger id from 0 to {:.0f}", kMaxFinger);
         if (!number(w[3], s.number) || !number(w[4], s.number2) || s.number < 0 || s.number > 1 ||
             s.number2 < 0 || s.number2 > 1)
             return "touch needs X and Y as fractions of the screen (0..1)";
@@ -78,8 +88,9 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
         s.kind = ScriptStep::Kind::Clock;
         if (auto e = need(2, "clock +SECONDS"); !e.empty()) return e;
         if (!w[1].empty() && w[1][0] != '+') return parseSessionStep(w, s);
-        if (w[1].empty() || w[1][0] != '+' || !number(w[1].substr(1), s.number))
-            return "clock needs +SECONDS";
+        if (w[1].empty() || w[1][0] != '+' || !number(w[1].substr(1), s.number) ||
+            std::fabs(s.number) > kMaxClockMove)
+            return fmt::format("clock needs +SECONDS, at most {:.0f} (a century)", kMaxClockMove);
     } else if (verb == "dump") {
         s.kind = ScriptStep::Kind::Dump;
         if (auto e = need(2, "dump FILE"); !e.empty()) return e;
@@ -129,11 +140,21 @@ ScriptParse parseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptParse loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {{}, fmt::format("{}: cannot read the script: it is a folder", file.string())};
+    std::ifstream in(file, std::ios::binary);
     if (!in) return {{}, fmt::format("{}: cannot read the script", file.string())};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str(), file.string());
+    // Read in pieces up to the limit, so an endless file (a device, a pipe that never ends) stops.
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (static_cast<std::streamsize>(text.size()) + in.gcount() > kMaxScriptBytes)
+            return {{}, fmt::format("{}: the script is longer than {} MB", file.string(), kMaxScriptBytes >> 20)};
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return {{}, fmt::format("{}: cannot read the script", file.string())};
+    return parseScript(text, file.string());
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHooks hooks)
@@ -209,7 +230,9 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
             eng::engine().clock().advance(s.number);
             break;
         case K::Dump:
-            if (hooks_.dump) hooks_.dump(s.args[0]);
+            if (hooks_.dump) {
+                if (auto err = hooks_.dump(s.args[0]); !err.empty()) return err;
+            }
             break;
         case K::Quit:
             quit_ = true;

@@ -35,7 +35,7 @@ ScriptParse loadScript(const std::filesystem::path& file);
 struct ScriptHooks {
     std::function<std::string(const std::string& path)> tap;  // "" when done
     std::function<std::string(const std::string& stick, const std::string& dir)> stick;
-    std::function<void(const std::string& file)> dump;
+    std::function<std::string(const std::string& file)> dump;  // "" when written
     // Told of every step as it is carried out (a session recorder keeps the ones that act beside
     // the input queue).
     std::function<void(const ScriptStep& step)> carriedOut;

@@ -10,9 +10,11 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "player/FighterBody.h"
 #include "player/MatchLink.h"
 #include "match/Qel_GameManager.h"
 #include "player/Qel_WeaponManager.h"
+#include "progression/TutorialGate.h"
 
 using Self = Qel_EnemyController;
 
@@ -50,17 +52,8 @@ void Qel_EnemyController::describe(eng::TypeBuilder<Self>& b) {
         .field("BagPistol", &Self::BagPistol)
         .field("BagMashinegun", &Self::BagMashinegun)
         .field("TriggerWeapon", &Self::TriggerWeapon)
-        .field("WatsIsWeapon", &Self::WatsIsWeapon)
-        .field("HeadSkin", &Self::HeadSkin)
-        .field("BodySkin", &Self::BodySkin)
-        .field("RightHandSkin", &Self::RightHandSkin)
-        .field("RightHandmSkin", &Self::RightHandmSkin)
-        .field("LeftHandSkin", &Self::LeftHandSkin)
-        .field("LeftHandmSkin", &Self::LeftHandmSkin)
-        .field("RightLegSkin", &Self::RightLegSkin)
-        .field("RightLegmSkin", &Self::RightLegmSkin)
-        .field("LeftLegSkin", &Self::LeftLegSkin)
-        .field("LeftLegmSkin", &Self::LeftLegmSkin)
+        .field("WatsIsWeapon", &Self::WatsIsWeapon);
+    fighter::describeSkins(b)
         .field("EyesObj", &Self::EyesObj)
         .field("PlayerObj", &Self::PlayerObj)
         .field("anim", &Self::anim)
@@ -112,13 +105,12 @@ void Qel_EnemyController::start() {
 }
 
 void Qel_EnemyController::SetUpWeapon() {
-    const int stage = player::profile::tutorialStage();
-    if (stage >= 3) {
+    if (tutorial::finished()) {
         StartingWeapon();
-    } else if (stage == 0) {
-        const int step = player::tutorial::step(scene());
-        if (step == 4) TakeWeapon(1, 1, 1);
-        else if (step == 8) TakeWeapon(1, 2, 1);  // the tutorial's shotgun bot carries it in the pistol slot
+    } else if (tutorial::guidedMatch()) {
+        Qel_TutorialManager* box = player::tutorial::box(scene());
+        if (tutorial::at(box, tutorial::PistolBot)) TakeWeapon(1, 1, 1);
+        else if (tutorial::at(box, tutorial::ShotgunBot)) TakeWeapon(1, 2, 1);  // carried in the pistol slot
     }
 }
 
@@ -157,11 +149,7 @@ void Qel_EnemyController::NameAndFlag() {
 
 void Qel_EnemyController::SkinManager() {
     numberSkin = bots::rules::skinForRoll(rng().range(0, 200));
-    if (numberSkin == -1) return;
-    for (auto* parts : {&HeadSkin, &BodySkin, &RightHandSkin, &LeftHandSkin, &RightLegSkin, &LeftLegSkin,
-                        &RightHandmSkin, &LeftHandmSkin, &RightLegmSkin, &LeftLegmSkin})
-        if (numberSkin < static_cast<int>(parts->size())) show((*parts)[numberSkin], true);
-    show(EyesObj, false);
+    fighter::wearSkin(fighter::skinParts(*this), numberSkin, EyesObj);
 }
 
 // ---- Frame loop ----

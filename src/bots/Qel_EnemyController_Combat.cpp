@@ -3,20 +3,16 @@
 #include <cmath>
 
 #include "bots/Qel_EnemyController.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/render/SpriteRenderer.h"
-#include "player/Qel_Bullet.h"
-#include "player/Qel_BulletManager.h"
+#include "player/FighterBody.h"
 #include "player/Qel_WeaponManager.h"
 #include "match/Qel_GameManager.h"
 
 namespace {
 constexpr float kReachRadius = 0.5f;
-constexpr float kShotLife = 0.5f;
 constexpr float kHitSeconds = 0.4f;
 float frameTime() { return eng::gameTime().deltaTime; }
 }  // namespace
@@ -142,50 +138,15 @@ void Qel_EnemyController::ShootEffect() {
         startRoutine(HitCorountine());
         return;
     }
-    if (!CurrentWeapon) return;
-    Qel_WeaponManager& wm = *CurrentWeapon;
-    const bool shotgun = wm.object().name() == "Shotgun";
-    eng::Object* tmpl = (shotgun ? BulletShotgun : Bullet).get();
-    if (!tmpl) return;
-    auto& rnd = eng::engine().random();
-    const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : wm.object().position();
-    const float angle = static_cast<float>(rnd.range(-2, 2));
-    eng::Object& shot = scene().instantiate(*tmpl, at, angle);
-    const bool facingLeft = facingX() > 0;
-    const int damage = rnd.range(wm.Damage[0], wm.Damage[1]);
-    if (shotgun) {
-        eng::Vec3 s = shot.localScale();
-        shot.setLocalScale({facingLeft ? 1.f : -1.f, s.y, s.z});
-        if (auto* blast = shot.getComponent<Qel_Bullet>()) blast->Damage = damage;
-    } else {
-        eng::Vec2 v = shot.right() * BulletSpeed;
-        if (facingLeft) v = -v;
-        if (auto* body = shot.getComponent<eng::Rigidbody2D>()) body->setVelocity(v);
-        if (auto* bm = shot.getComponent<Qel_BulletManager>()) bm->Damage = damage;
-        // The tracer's bright head leads the way it flies.
-        if (auto* sr = shot.getComponentInChildren<eng::SpriteRenderer>()) sr->flipX = facingLeft;
-    }
-    scene().destroy(shot, kShotLife);
-    if (!wm.ShotSound.empty())
-        if (auto* audio = eng::engine().audio()) audio->play(wm.ShotSound);
-    if (eng::Object* flash = wm.object().child(0))
-        if (auto* sr = flash->getComponent<eng::SpriteRenderer>()) sr->color = eng::Color::white();
-    waitAnimShoot = 1.5f;
+    const fighter::Shot shot{CurrentWeapon.get(), Bullet.get(), BulletShotgun.get(), BulletSpeed, facingX() > 0, false};
+    if (fighter::fireShot(scene(), shot)) waitAnimShoot = fighter::kShotBlink;
 }
 
 eng::Routine Qel_EnemyController::HitCorountine() {
-    eng::Ref<eng::Collider> volume = CurrentWeapon ? HitWeaponCollider : HitCollider;
-    if (!volume) co_return;
-    volume->setEnabled(true);
-    co_await eng::WaitSeconds{kHitSeconds};
-    if (volume) volume->setEnabled(false);
+    return fighter::swing(CurrentWeapon ? HitWeaponCollider : HitCollider, kHitSeconds);
 }
 
 void Qel_EnemyController::MuzzleFlashManager() {
     if (!CurrentWeapon || (typeWeapon != 1 && typeWeapon != 2)) return;
-    eng::Object* flash = CurrentWeapon->object().child(0);
-    auto* sr = flash ? flash->getComponent<eng::SpriteRenderer>() : nullptr;
-    if (!sr || sr->color.a <= 0) return;
-    const float t = frameTime() * 40;
-    sr->color = eng::Color::lerp(sr->color, {1, 1, 1, 0}, t > 1 ? 1 : t);
+    fighter::fadeMuzzleFlash(&CurrentWeapon->object());
 }

@@ -7,25 +7,22 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "player/FighterBody.h"
 #include "player/MatchLink.h"
-#include "player/Qel_DeadScript.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "player/Qel_WeaponManager.h"
 #include "match/Qel_GameManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
-constexpr float kCorpseThrow = 1500;
-constexpr float kBloodSeconds = 1;
 constexpr float kRemoveSeconds = 5;
 constexpr int kTutorialLootAmmo = 35;
 }  // namespace
 
 void Qel_EnemyController::Damage(int damage, float dir, eng::Vec2 pos, bool isPlayer) {
-    if (Armor <= 0) Health -= static_cast<float>(damage);
-    else Armor -= static_cast<float>(damage);
+    fighter::absorbHit(Health, Armor, damage);
     if (anim) anim->play("Damage");
-    eng::Object* effect = nullptr;
     if (Health <= 0) {
         const bool wasAlive = !isDeath;
         Death(dir);
@@ -33,29 +30,16 @@ void Qel_EnemyController::Damage(int damage, float dir, eng::Vec2 pos, bool isPl
             if (gManager) gManager->CountKill += 1;
             MissionChecker();
         }
-        effect = ParticleExtraBlood.get();
-    } else if (Armor <= 0) {
-        effect = ParticleBlood.get();
     }
-    if (effect) scene().destroy(scene().instantiate(*effect, eng::Vec3{pos}, 0), kBloodSeconds);
+    fighter::bleed(scene(), Health, Armor, ParticleBlood, ParticleExtraBlood, pos);
 }
 
 void Qel_EnemyController::Death(float dir) {
     if (isDeath) return;
     isDeath = true;
     if (gManager) gManager->GeneralCountPlayers -= 1;
-    if (Body) Body->setActive(false);
-    if (PhisicsBody) {
-        // The ragdoll copies the figure's facing; its bodies are then thrown in world space.
-        eng::Vec3 s = PhisicsBody->localScale();
-        PhisicsBody->setLocalScale({std::fabs(s.x) * (facingX() > 0 ? 1.f : -1.f), s.y, s.z});
-        PhisicsBody->setActive(true);
-    }
+    fighter::fallAsRagdoll(object(), Body, PhisicsBody, dir, rBody.get());
     if (CanvasTransform) CanvasTransform->setActive(false);
-    if (auto* col = object().getComponent<eng::Collider>()) col->setEnabled(false);
-    if (PhisicsBody)
-        if (auto* corpse = PhisicsBody->getComponent<Qel_DeadScript>()) corpse->Damage(dir * kCorpseThrow);
-    if (rBody) rBody->setBodyType(eng::BodyType::Static);
     if (gManager) {
         std::erase_if(gManager->AllBots, [&](const eng::Ref<eng::Object>& r) { return r.get() == &object(); });
         gManager->SpawnDeadInfo(FlagImage ? FlagImage->picture : eng::Picture{}, PlayerName ? PlayerName->text : "");
@@ -69,8 +53,7 @@ void Qel_EnemyController::Death(float dir) {
 }
 
 void Qel_EnemyController::LootGenerate() {
-    const int stage = player::profile::tutorialStage();
-    if (stage == 1 || stage == 2) return;
+    if (tutorial::inBetween()) return;
     auto& rnd = eng::engine().random();
     for (auto& held : Weapons) {
         if (!held) continue;
@@ -82,7 +65,7 @@ void Qel_EnemyController::LootGenerate() {
             }
         if (!prefab) continue;
         eng::Object& item = scene().instantiate(*prefab, object().position(), 0);
-        if (stage == 0)
+        if (tutorial::guidedMatch())
             if (auto* wm = item.getComponent<Qel_WeaponManager>()) wm->AmmoCount = kTutorialLootAmmo;
         item.setName(held->name());
         const int a = rnd.range(-150, 150);

@@ -21,6 +21,7 @@
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -32,8 +33,6 @@ constexpr int kWinnerCoins = 80;
 
 float frameTime() { return eng::engine().time().deltaTime; }
 eng::Random& rng() { return eng::engine().random(); }
-bool tutorialOver() { return Qel_GlobalData::TutorialStage > 2; }
-bool inGuidedMatch() { return Qel_GlobalData::TutorialStage == 0; }
 
 void setText(const eng::Ref<eng::Text>& t, std::string s) {
     if (t) t->text = std::move(s);
@@ -124,7 +123,7 @@ Qel_GameManager::Qel_GameManager()
 // ---- Set-up and start ----
 
 void Qel_GameManager::awake() {
-    if (tutorialOver() && !AllLevels.empty()) {
+    if (tutorial::finished() && !AllLevels.empty()) {
         int pick = rng().range(0, static_cast<int>(AllLevels.size()));
         setActive(AllLevels[pick], true);
     }
@@ -143,24 +142,18 @@ void Qel_GameManager::awake() {
 
 void Qel_GameManager::start() {
     RePosMap(currentNameLevel);
-    if (tutorialOver()) {
+    if (tutorial::finished()) {
         SpawnLoot();
         minutes = 2;
     }
-    if (inGuidedMatch() && tManager)
+    if (tutorial::guidedMatch() && tManager)
         tManager->ShowMessage(
             "Congratulations on your successful login. But there is no time to rest. There are enemies on the "
             "island.",
             1);
     setText(Nickname, Qel_GlobalData::Nickname);
     Qel_GlobalData::RoundCount += 1;
-    SetMission(6, 1);
-}
-
-void Qel_GameManager::SetMission(int index, int value) {
-    Qel_GlobalData::MissionValue[index] = value;
-    Qel_GlobalData::SaveMissionValue(index);
-    eng::log().write("Mission " + std::to_string(index) + ": " + std::to_string(value));
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 6, 1);
 }
 
 // ---- Every frame ----
@@ -175,10 +168,10 @@ void Qel_GameManager::update() {
     isFatic = std::find(nameClosedZone.begin(), nameClosedZone.end(), currentNameLevel) !=
               nameClosedZone.end();                                                 // 6
     setText(CountKillsText, std::to_string(CountKill));                             // 7
-    if (tutorialOver() && !isWinner && !isPlayerDead) {                             // 8
+    if (tutorial::finished() && !isWinner && !isPlayerDead) {                       // 8
         FalseDeads();
         WaveManager();
-    } else if (inGuidedMatch() && tManager && tManager->step == 7) {
+    } else if (tutorial::at(tManager.get(), tutorial::NextPoint)) {
         TutorialCloseZone();
     }
     CloseZone(objNextClosedZone);                                                   // 9
@@ -237,11 +230,11 @@ void Qel_GameManager::VictoryCheck() {
     // winner's coins.
     isWinner = true;
     GameOver();
-    SetMission(4, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 4, 1);
 }
 
 void Qel_GameManager::TutorialHealHint() {
-    if (!inGuidedMatch() || !tManager || tManager->step != 3 || !isHouse || !player) return;
+    if (!tutorial::at(tManager.get(), tutorial::House) || !isHouse || !player) return;
     auto* pc = player->getComponent<Qel_PlayerController>();
     if (!pc || !pc->CurrentWeapon || !shown(pc->ButtonHealth)) return;
     if (tManager->OtherObj.size() > 3) setActive(tManager->OtherObj[3], true);
@@ -260,7 +253,7 @@ void Qel_GameManager::SpawnDeadInfo(eng::Picture flag, std::string nickName) {
         }
         startRoutine(DeadInfoCorountine());
     }
-    if (inGuidedMatch() && tManager && tManager->step == 9)
+    if (tutorial::at(tManager.get(), tutorial::Basics))
         tManager->ShowMessage("Congratulations, you have learned the basics. Let's continue.", 0.01f);
 }
 
@@ -317,18 +310,13 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     setText(NumberTop, "#" + std::to_string(c));
     setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
 
-    Qel_GlobalData::LeadboardKills += CountKill;
-    Qel_GlobalData::SaveInt("LeadboardKills", Qel_GlobalData::LeadboardKills);
+    Qel_GlobalData::Write(Qel_GlobalData::LeadboardKills, Qel_GlobalData::LeadboardKills + CountKill);
     Qel_GlobalData::AddMatchExperience(CountKill);
 
     int a = isWinner ? kWinnerCoins : rng().range(0, 10);
     a += 2 * CountKill;
     IsRewardedCoin = 2 * a;
-    Qel_GlobalData::Coin += a;
-    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
-    Qel_GlobalData::MissionValue[5] += a;
-    Qel_GlobalData::SaveMissionValue(5);
-    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    PayCoins(a);
     setText(RewardCoin, std::to_string(a));
 
     co_await eng::WaitSeconds{kFadeSeconds};
@@ -340,13 +328,15 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     eng::log().write("----------GameOver----------");
 }
 
+// Coins of the match into the profile; the coin mission counts them too.
+void Qel_GameManager::PayCoins(int coins) {
+    Qel_GlobalData::Write(Qel_GlobalData::Coin, Qel_GlobalData::Coin + coins);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 5, Qel_GlobalData::MissionValue[5] + coins);
+}
+
 void Qel_GameManager::isRewardedVideoADS() {
     if (isRewarded) return;
-    Qel_GlobalData::Coin += IsRewardedCoin;
-    Qel_GlobalData::SaveInt("Coin", Qel_GlobalData::Coin);
-    Qel_GlobalData::MissionValue[5] += IsRewardedCoin;
-    Qel_GlobalData::SaveMissionValue(5);
-    eng::log().write("Mission 5: " + std::to_string(Qel_GlobalData::MissionValue[5]));
+    PayCoins(IsRewardedCoin);
     setText(RewardCoin, std::to_string(IsRewardedCoin));
     setActive(VideoRewardedButton, false);
     isRewarded = true;

@@ -119,7 +119,7 @@ private:
     void CleanUpBots();
     void VictoryCheck();
     void TutorialHealHint();
-    void SetMission(int index, int value);
+    void PayCoins(int coins);
 
     eng::Routine GameOverCorountine();
     eng::Routine DeadInfoCorountine();

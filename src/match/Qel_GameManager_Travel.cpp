@@ -12,16 +12,13 @@
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
 constexpr float kTravelFadeSeconds = 0.5f;
 constexpr float kHouseStepBack = 5.0f;  // inside a house the player starts this far left of the door
 constexpr const char* kHouseName = "house";
-
-bool guidedStep(const Qel_GameManager& gm, int step) {
-    return Qel_GlobalData::TutorialStage == 0 && gm.tManager && gm.tManager->step == step;
-}
 
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
@@ -35,14 +32,14 @@ void Qel_GameManager::Travel(std::string nameCase) {
                            [&](const eng::Ref<eng::Object>& l) { return l && l->name() == nameCase; });
     if (to == AllLevels.end()) return;  // no area of that name: the scene's mistake
     startRoutine(TravelCorountine(currentLevels, *to));
-    if (guidedStep(*this, 7)) ClearDotPath();
+    if (tutorial::at(tManager.get(), tutorial::NextPoint)) ClearDotPath();
 }
 
 void Qel_GameManager::TravelButtonDown() {
     Travel(NameLevelTrigger);
-    if (guidedStep(*this, 3)) {
+    if (tutorial::at(tManager.get(), tutorial::House)) {
         tManager->ShowMessage("Kill him before he kills you.", 1);
-        tManager->step = 4;
+        tutorial::moveTo(tManager.get(), tutorial::PistolBot);
     }
 }
 
@@ -50,7 +47,7 @@ void Qel_GameManager::TravelHouseButtonDown() {
     if (isTravel || !targetHouse) return;
     if (player) savePos = player->position().xy();
     startRoutine(TravelCorountine(currentLevels, targetHouse));
-    if (guidedStep(*this, 3)) ClearDotPath();
+    if (tutorial::at(tManager.get(), tutorial::House)) ClearDotPath();
 }
 
 eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::Ref<eng::Object> to) {
@@ -90,11 +87,12 @@ eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::
     isHouse = house;
     RePosMap(currentNameLevel);
 
-    if (Qel_GlobalData::TutorialStage > 2) {
+    if (tutorial::finished()) {
         SpawnBot(to.get(), eng::engine().random().range(1, 5));
-    } else if (Qel_GlobalData::TutorialStage == 0 && tManager) {
-        if (tManager->step == 4 && tManager->OtherObj.size() > 2) setActive(tManager->OtherObj[2], true);
-        if (tManager->step == 7 && tManager->OtherObj.size() > 7 && tManager->OtherObj[7])
+    } else {
+        if (tutorial::at(tManager.get(), tutorial::PistolBot) && tManager->OtherObj.size() > 2)
+            setActive(tManager->OtherObj[2], true);
+        if (tutorial::at(tManager.get(), tutorial::NextPoint) && tManager->OtherObj.size() > 7 && tManager->OtherObj[7])
             if (auto* finder = pManager.get()) finder->TargetVectorPos(tManager->OtherObj[7]->position().xy());
     }
 }
@@ -103,8 +101,7 @@ eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::
 
 void Qel_GameManager::GetArrowCurrentPath() {
     auto arrow = [&](size_t i, bool on) { setActive(ArrowsPath[i], on); };
-    const int stage = Qel_GlobalData::TutorialStage;
-    if (stage <= 2 && tManager && tManager->step == 7) {
+    if (tutorial::notOverAt(tManager.get(), tutorial::NextPoint)) {
         arrow(1, true);
         return;
     }
@@ -132,9 +129,9 @@ void Qel_GameManager::GetArrowCurrentPath() {
         arrow(0, false), arrow(1, false), arrow(2, true);
         eng::Object* mark = ArrowsPath[2].get();
         if (!mark) return;
-        if (stage > 2) {
+        if (tutorial::finished()) {
             mark->setPosition({x, mark->position().y, 0});
-        } else if (stage == 0 && tManager && (tManager->step == 2 || tManager->step == 3) &&
+        } else if ((tutorial::at(tManager.get(), tutorial::HouseAhead) || tutorial::at(tManager.get(), tutorial::House)) &&
                    !tManager->OtherObj.empty() && tManager->OtherObj[0]) {
             mark->setPosition(tManager->OtherObj[0]->position());
         }

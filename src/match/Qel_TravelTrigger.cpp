@@ -8,6 +8,7 @@
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -99,9 +100,8 @@ void Qel_TravelTrigger::onTriggerStay(eng::Collider& other) {
             break;
         }
         case Kind::Passage: {
-            int stage = Qel_GlobalData::TutorialStage;
-            bool offered = stage > 2;
-            if (stage == 0 && gManager->tManager && gManager->tManager->step == 3 && player) {
+            bool offered = tutorial::finished();
+            if (tutorial::at(gManager->tManager.get(), tutorial::House) && player) {
                 auto* pc = player->getComponent<Qel_PlayerController>();
                 offered = pc && pc->CurrentWeapon && pc->KitCount > 0;
             }

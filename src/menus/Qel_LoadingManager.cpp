@@ -20,6 +20,13 @@ void Qel_LoadingManager::describe(eng::TypeBuilder<Qel_LoadingManager>& b) {
         .operation("RestartButton", &Qel_LoadingManager::RestartButton);
 }
 
+// The overlay is shown by the menu's start step and starts on the next frame; on a return from a
+// match its loading window must not be drawn in the frame between.
+void Qel_LoadingManager::awake() {
+    if (!G::isFirstGame)
+        if (auto* w = LoadingWindow.get()) w->setActive(false);
+}
+
 void Qel_LoadingManager::start() {
     mManager = scene().findComponent<Qel_Main_Game>();
     if (!G::isFirstGame) {

@@ -25,6 +25,7 @@ public:
     eng::Ref<eng::Animator> BlackPanel;
     eng::Ref<Qel_Main_Game> mManager;
 
+    void awake() override;
     void start() override;
     // Bound to the loading window's last animation event.
     void LoadingWindowPlayed();

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void Qel_MapManager::FollowPlayer() {
         ShortenOrExtendRoute();
         curnumDot = numberDot;
     }
-    if (Qel_GlobalData::TutorialStage < 3) return;
+    if (!tutorial::finished()) return;
     const auto& chain = pManager->CurBox;
     if (chain.empty() || (chain.back() && chain.back()->name() == gManager->currentNameLevel)) ClearDotPath();
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void Qel_PathManager::TargetVectorPos(eng::Vec2 newPos) {
 }
 
 void Qel_PathManager::CreateTarget() {
-    if (!mapOpened() || Qel_GlobalData::TutorialStage == 0) return;
+    if (!mapOpened() || tutorial::guidedMatch()) return;
     CreatePlayerPos();
     TargetPlayer();
     ShowImageTarget();

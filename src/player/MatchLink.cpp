@@ -1,9 +1,6 @@
 #include "player/MatchLink.h"
 
-#include <fmt/format.h>
-
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "match/Qel_GameManager.h"
@@ -67,25 +64,13 @@ namespace player::profile {
 std::string nickname() { return Qel_GlobalData::Nickname; }
 std::string nameFlag() { return Qel_GlobalData::nameFlag; }
 int selectedSkin() { return Qel_GlobalData::SelectedSkin; }
-int tutorialStage() { return Qel_GlobalData::TutorialStage; }
 int levelPlayer() { return Qel_GlobalData::LevelPlayer; }
 int missionValue(int index) { return index >= 0 && index < 14 ? Qel_GlobalData::MissionValue[index] : 0; }
-void setMissionValue(int index, int value) {
-    if (index < 0 || index >= 14) return;
-    Qel_GlobalData::MissionValue[index] = value;
-    Qel_GlobalData::SaveMissionValue(index);
-    eng::log().write(fmt::format("Mission {}: {}", index, value));
-}
+void setMissionValue(int index, int value) { Qel_GlobalData::Write(Qel_GlobalData::MissionValue, index, value); }
 }  // namespace player::profile
 
 namespace player::tutorial {
-int step(eng::Scene& scene) {
-    auto* box = tutorialBox(scene);
-    return box ? box->step : -1;
-}
-void setStep(eng::Scene& scene, int step) {
-    if (auto* box = tutorialBox(scene)) box->step = step;
-}
+Qel_TutorialManager* box(eng::Scene& scene) { return tutorialBox(scene); }
 void showMessage(eng::Scene& scene, const std::string& text, float delay) {
     if (auto* box = tutorialBox(scene)) box->ShowMessage(text, delay);
 }

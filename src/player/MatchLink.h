@@ -9,6 +9,7 @@ namespace eng {
 class Object;
 class Scene;
 }  // namespace eng
+class Qel_TutorialManager;
 
 // What the fighter reads and calls on the match manager, the profile record and the tutorial box.
 // Kept in one place so the fighter's code does not depend on how those are laid out.
@@ -28,7 +29,6 @@ namespace player::profile {
 std::string nickname();
 std::string nameFlag();
 int selectedSkin();
-int tutorialStage();
 int levelPlayer();
 int missionValue(int index);
 // Sets a mission counter, stores it under "MissionValue<index>" and writes "Mission <index>: <value>".
@@ -36,8 +36,7 @@ void setMissionValue(int index, int value);
 }  // namespace player::profile
 
 namespace player::tutorial {
-int step(eng::Scene& scene);  // -1 when the scene has no tutorial box
-void setStep(eng::Scene& scene, int step);
+Qel_TutorialManager* box(eng::Scene& scene);  // null when the scene has none
 void showMessage(eng::Scene& scene, const std::string& text, float delay);
 void showObject(eng::Scene& scene, int index);
 }  // namespace player::tutorial

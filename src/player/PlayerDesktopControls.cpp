@@ -13,8 +13,8 @@
 #include "player/Qel_VirtualJoystick.h"
 #include "bots/Qel_EnemyController.h"
 #include "player/Qel_WeaponManager.h"
-#include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace player {
 
@@ -149,7 +149,7 @@ void PlayerAutopilot::awake() {
 
 bool PlayerAutopilot::followTutorial(Qel_PlayerController& pc, int& guideDir) {
     auto* box = static_cast<Qel_TutorialManager*>(box_.get());
-    if (!box || Qel_GlobalData::TutorialStage != 0) return false;
+    if (!box || !tutorial::guidedMatch()) return false;
     if (box->TutorialObj && box->TutorialObj->activeInScene()) {
         readTime_ += eng::engine().time().unscaledDeltaTime;
         if (readTime_ >= ReadFor) {

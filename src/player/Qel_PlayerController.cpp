@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "player/FighterBody.h"
 #include "player/MatchLink.h"
 #include "player/Qel_WeaponManager.h"
 #include "match/Qel_GameManager.h"
@@ -88,17 +89,8 @@ void Qel_PlayerController::describe(eng::TypeBuilder<Self>& b) {
         .field("PanelHealth", &Self::PanelHealth)
         .field("PanelHealthText", &Self::PanelHealthText)
         .field("Body", &Self::Body)
-        .field("PhisicsBody", &Self::PhisicsBody)
-        .field("HeadSkin", &Self::HeadSkin)
-        .field("BodySkin", &Self::BodySkin)
-        .field("RightHandSkin", &Self::RightHandSkin)
-        .field("RightHandmSkin", &Self::RightHandmSkin)
-        .field("LeftHandSkin", &Self::LeftHandSkin)
-        .field("LeftHandmSkin", &Self::LeftHandmSkin)
-        .field("RightLegSkin", &Self::RightLegSkin)
-        .field("RightLegmSkin", &Self::RightLegmSkin)
-        .field("LeftLegSkin", &Self::LeftLegSkin)
-        .field("LeftLegmSkin", &Self::LeftLegmSkin)
+        .field("PhisicsBody", &Self::PhisicsBody);
+    fighter::describeSkins(b)
         .field("EyesObj", &Self::EyesObj)
         .field("isHealth", &Self::isHealth)
         .field("isDead", &Self::isDead)

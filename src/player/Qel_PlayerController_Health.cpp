@@ -12,61 +12,50 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "player/FighterBody.h"
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
-#include "player/Qel_DeadScript.h"
 #include "player/Qel_PlayerController.h"
+#include "progression/TutorialGate.h"
+
+namespace {
+constexpr float kFullHealth = 100;
+constexpr float kGuidedLowestHealth = 30;  // the guided match never lets hits take health below this
+constexpr float kHealSeconds = 5.5f;       // standing still this long with a kit heals fully
+constexpr float kHealBarPerSecond = 1 / kHealSeconds;
+}  // namespace
 
 void Qel_PlayerController::Damage(int _damage, float dir, eng::Vec2 pos) {
-    const int stage = player::profile::tutorialStage();
-    if (stage == 0 && Health < 30) return;
+    if (tutorial::guidedMatch() && Health < kGuidedLowestHealth) return;
     const int damage = player::reducedDamage(_damage, player::profile::levelPlayer());
-    if (Armor <= 0) {
-        Health -= static_cast<float>(damage);
-        if (DamagePanel) DamagePanel->play("damage");
-    } else {
-        Armor -= static_cast<float>(damage);
-    }
+    if (fighter::absorbHit(Health, Armor, damage) && DamagePanel) DamagePanel->play("damage");
     if (anim) anim->play("Damage");
-    eng::Object* effect = nullptr;
     if (Health <= 0) {
         if (HealthText) HealthText->text.assign(1, '0');  // a literal here trips a false g++ 12 warning
         Death(dir);
-        effect = ParticleExtraBlood.get();
-    } else if (Armor <= 0) {
-        effect = ParticleBlood.get();
     }
-    if (effect) scene().destroy(scene().instantiate(*effect, eng::Vec3{pos}, 0), 1);
+    fighter::bleed(scene(), Health, Armor, ParticleBlood, ParticleExtraBlood, pos);
 }
 
 void Qel_PlayerController::Death(float dir) {
     if (isDead) return;
     isDead = true;
     player::match::playerDied(scene(), FlagImage ? FlagImage->picture : eng::Picture{}, player::profile::nickname());
-    if (Body) Body->setActive(false);
-    if (PhisicsBody) {
-        // The ragdoll is never mirrored: its bodies are thrown in world space whichever way the figure faced.
-        eng::Vec3 s = PhisicsBody->localScale();
-        PhisicsBody->setLocalScale({std::fabs(s.x) * (object().localScale().x > 0 ? 1.f : -1.f), s.y, s.z});
-        PhisicsBody->setActive(true);
-        if (auto* corpse = PhisicsBody->getComponent<Qel_DeadScript>()) corpse->Damage(dir * 1500);
-    }
-    if (auto* col = object().getComponent<eng::Collider>()) col->setEnabled(false);
+    fighter::fallAsRagdoll(object(), Body, PhisicsBody, dir, rBody.get());
     if (anim) anim->setEnabled(false);
-    if (rBody) rBody->setBodyType(eng::BodyType::Static);
     player::match::gameOver(scene());
     if (CanvasTransform) CanvasTransform->setActive(false);
     setEnabled(false);
 }
 
 void Qel_PlayerController::HealthButton() {
-    if (Health == 100) return;
+    if (Health == kFullHealth) return;
     player::profile::setMissionValue(3, player::profile::missionValue(3) + 1);
     if (timerHealth <= 0) {
-        timerHealth = 5.5f;
+        timerHealth = kHealSeconds;
         isHealth = true;
     }
-    if (player::profile::tutorialStage() <= 2 && player::tutorial::step(scene()) == 5 && ButtonHealth)
+    if (tutorial::notOverAt(player::tutorial::box(scene()), tutorial::Heal) && ButtonHealth)
         if (eng::Object* hint = ButtonHealth->child(0)) hint->setActive(false);
 }
 
@@ -79,7 +68,7 @@ void Qel_PlayerController::HeathManager() {
             PanelHealthText->text = fmt::format("{:.1f}", timerHealth);
             eng::Object* bar = PanelHealthText->object().parent() ? PanelHealthText->object().parent()->parent() : nullptr;
             if (bar)
-                if (auto* fill = bar->getComponent<eng::Image>()) fill->fillAmount = timerHealth * 0.18181819f;
+                if (auto* fill = bar->getComponent<eng::Image>()) fill->fillAmount = timerHealth * kHealBarPerSecond;
         }
         // Any movement breaks the heal; the kit is kept.
         if (rBody) {
@@ -91,19 +80,19 @@ void Qel_PlayerController::HeathManager() {
         }
         return;
     }
-    Health = 100;
+    Health = kFullHealth;
     timerHealth = 0;
     isHealth = false;
     --KitCount;
-    if (player::profile::tutorialStage() <= 2 && player::tutorial::step(scene()) == 5) {
+    if (Qel_TutorialManager* box = player::tutorial::box(scene()); tutorial::notOverAt(box, tutorial::Heal)) {
         if (ButtonHealth) ButtonHealth->setActive(false);
         player::tutorial::showMessage(scene(), "Our area just turned red. We must leave here until it turns black and starts fighting with us.", 0.2f);
-        player::tutorial::setStep(scene(), 6);
+        tutorial::moveTo(box, tutorial::RedZone);
     }
 }
 
 void Qel_PlayerController::HealthDisplays() {
-    if (player::profile::tutorialStage() > 2 && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
+    if (tutorial::finished() && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
         ButtonHealth->setActive(KitCount > 0);
     if (KitCount > 0 && KitCountText) KitCountText->text = std::to_string(KitCount);
     if (HealthText) HealthText->text = eng::shortestText(Health);
@@ -114,10 +103,5 @@ void Qel_PlayerController::HealthDisplays() {
 }
 
 void Qel_PlayerController::SkinManager() {
-    const int skin = player::profile::selectedSkin();
-    if (skin == -1) return;
-    for (auto* parts : {&HeadSkin, &BodySkin, &RightHandSkin, &LeftHandSkin, &RightLegSkin, &LeftLegSkin,
-                        &RightHandmSkin, &LeftHandmSkin, &RightLegmSkin, &LeftLegmSkin})
-        if (skin >= 0 && skin < static_cast<int>(parts->size()) && (*parts)[skin]) (*parts)[skin]->setActive(true);
-    if (EyesObj) EyesObj->setActive(false);
+    fighter::wearSkin(fighter::skinParts(*this), player::profile::selectedSkin(), EyesObj);
 }

@@ -17,6 +17,7 @@
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 constexpr int kWeaponLayer = 8;
@@ -142,12 +143,12 @@ void Qel_PlayerController::NewEquipWeapon(eng::Object* obj) {
     setShown(ReloadPanel, false);
     ConsumeItem(*obj);
     targetWeapon = nullptr;
-    if (player::profile::tutorialStage() == 0) {
-        int step = player::tutorial::step(scene());
-        if (step == 4) {
+    if (tutorial::guidedMatch()) {
+        Qel_TutorialManager* box = player::tutorial::box(scene());
+        if (tutorial::at(box, tutorial::PistolBot)) {
             player::tutorial::showMessage(scene(), "Now you have real weapons and ammunition. Let us heal and move on.", 0.1f);
-            player::tutorial::setStep(scene(), 5);
-        } else if (step == 3) {
+            tutorial::moveTo(box, tutorial::Heal);
+        } else if (tutorial::at(box, tutorial::House)) {
             player::tutorial::showMessage(scene(), "An excellent melee weapon. It will help you fight the enemy.", 0.1f);
             player::tutorial::showObject(scene(), 4);
         }

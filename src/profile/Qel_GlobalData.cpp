@@ -1,34 +1,137 @@
 #include "profile/Qel_GlobalData.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <span>
+#include <type_traits>
+#include <variant>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
+
+using G = Qel_GlobalData;
 
 eng::KeyValueStore* store() {
     auto& e = eng::engine();
     return e.hasStore() ? &e.store() : nullptr;
 }
 
+// One field of the record: its name in the dump, its stored key (an array's entries add their
+// index; none for a field that lives only while the process runs), the field itself with its kind,
+// its fresh value, and the label of the log line a write of one of its entries makes.
+using IntArray = std::span<int>;
+using Member = std::variant<int*, float*, bool*, std::string*, IntArray, std::vector<int>*>;
+using Value = std::variant<int, float, bool, std::string, std::vector<int>>;
+struct Field {
+    std::string_view name;
+    std::string_view key;
+    Member member;
+    Value fresh;
+    std::string_view logLabel = {};
+};
+
+using Ints = std::vector<int>;
+const std::vector<Field>& profileTable() {
+    static const std::vector<Field> table = {
+        {"isFirstStart", "", &G::isFirstStart, 1},
+        {"isGetMission", "isGetMission", &G::isGetMission, 0},
+        {"isFirstGame", "", &G::isFirstGame, true},
+        {"Nickname", "Nickname", &G::Nickname, std::string("Player")},
+        {"nameFlag", "NumberFlag", &G::nameFlag, std::string("us")},
+        {"SelectedSkin", "SelectedSkin", &G::SelectedSkin, -1},
+        {"isOpenedAvatars", "isOpenedAvatars", IntArray(G::isOpenedAvatars), Ints{1, 1, 1, 0, 0, 0, 0}},
+        {"isOpenedSkins", "isOpenedSkins", IntArray(G::isOpenedSkins), Ints(10, 0)},
+        {"Coin", "Coin", &G::Coin, 100},
+        {"Diamond", "Diamond", &G::Diamond, 0},
+        {"LevelPlayer", "LevelPlayer", &G::LevelPlayer, 1},
+        {"ExpPlayer", "ExpPlayer", &G::ExpPlayer, 0.0f},
+        {"LeadboardKills", "LeadboardKills", &G::LeadboardKills, 0},
+        {"isReadyShowLevelUp", "isReadyShowLevelUp", &G::isReadyShowLevelUp, 0},
+        {"isLoading", "", &G::isLoading, false},
+        {"SelectedActiveMission", "", &G::SelectedActiveMission, Ints{-1, -1, -1, -1, -1}},
+        {"CountDayliStars", "CountDayliStars", &G::CountDayliStars, 0},
+        {"CountWeekStars", "CountWeekStars", &G::CountWeekStars, 0},
+        {"MissionValue", "MissionValue", IntArray(G::MissionValue), Ints(14, 0), "Mission"},
+        {"isCompliteMission", "isCompliteMission", IntArray(G::isCompliteMission), Ints(5, 0)},
+        {"ChestCount", "ChestCount", IntArray(G::ChestCount), Ints{1, 1, 0, 0, 0}},
+        {"isOpenedChest", "isOpenedChest", IntArray(G::isOpenedChest), Ints(5, 0)},
+        {"SessionCount", "SessionCount", &G::SessionCount, 0},
+        {"RoundCount", "", &G::RoundCount, 0},
+        {"TutorialStage", "TutorialStage", &G::TutorialStage, 0},
+        {"Tutorial_step", "Tutorial_step", &G::Tutorial_step, 0},
+    };
+    return table;
+}
+
+template <class P>
+const Field* fieldOf(P member) {
+    for (const Field& f : profileTable())
+        if (auto* m = std::get_if<P>(&f.member); m && *m == member) return &f;
+    return nullptr;
+}
+const Field* arrayOf(const int* first) {
+    for (const Field& f : profileTable())
+        if (auto* m = std::get_if<IntArray>(&f.member); m && m->data() == first) return &f;
+    return nullptr;
+}
+
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+
 // Each read keeps the field's value when the key is missing or holds another type.
 void readInt(const eng::KeyValueStore& s, std::string_view key, int& field) {
     if (s.has(key)) field = s.getInt(key, field);
 }
-void readFloat(const eng::KeyValueStore& s, std::string_view key, float& field) {
-    if (s.has(key)) field = s.getFloat(key, field);
-}
-void readText(const eng::KeyValueStore& s, std::string_view key, std::string& field) {
-    if (s.has(key)) field = s.getText(key, field);
-}
 template <size_t N>
 void readArray(const eng::KeyValueStore& s, std::string_view base, std::array<int, N>& values) {
-    for (size_t i = 0; i < N; ++i) readInt(s, Qel_GlobalData::Key(base, static_cast<int>(i)), values[i]);
+    for (size_t i = 0; i < N; ++i) readInt(s, G::Key(base, static_cast<int>(i)), values[i]);
 }
 
-template <class C>
-nlohmann::json list(const C& c) {
-    return nlohmann::json(std::vector<typename C::value_type>(c.begin(), c.end()));
+void load(const eng::KeyValueStore& s, const Field& f) {
+    if (f.key.empty()) return;
+    const std::string_view key = f.key;
+    std::visit(Overload{
+                   [&](int* v) { readInt(s, key, *v); },
+                   [&](float* v) {
+                       if (s.has(key)) *v = s.getFloat(key, *v);
+                   },
+                   [&](std::string* v) {
+                       if (s.has(key)) *v = s.getText(key, *v);
+                   },
+                   [&](IntArray v) {
+                       for (size_t i = 0; i < v.size(); ++i) readInt(s, G::Key(key, static_cast<int>(i)), v[i]);
+                   },
+                   [](auto) {},  // kinds that are never stored
+               },
+               f.member);
+}
+
+void reset(const Field& f) {
+    std::visit(Overload{
+                   [&](IntArray v) {
+                       const auto& fresh = std::get<Ints>(f.fresh);
+                       std::copy(fresh.begin(), fresh.end(), v.begin());
+                   },
+                   [&](std::vector<int>* v) { *v = std::get<Ints>(f.fresh); },
+                   [&](auto* v) { *v = std::get<std::remove_pointer_t<decltype(v)>>(f.fresh); },
+               },
+               f.member);
+}
+
+nlohmann::json dump(const Field& f) {
+    return std::visit(Overload{
+                          [](float* v) { return nlohmann::json(eng::dumpNumber(*v)); },
+                          [](IntArray v) { return nlohmann::json(Ints(v.begin(), v.end())); },
+                          [](auto* v) { return nlohmann::json(*v); },
+                      },
+                      f.member);
 }
 
 }  // namespace
@@ -46,9 +149,26 @@ void Qel_GlobalData::SaveFloat(std::string_view key, float value) {
 void Qel_GlobalData::SaveText(std::string_view key, std::string_view value) {
     if (auto* s = store()) s->setText(key, value);
 }
-void Qel_GlobalData::SaveMissionValue(int index) {
-    if (index < 0 || index >= static_cast<int>(MissionValue.size())) return;
-    SaveInt(Key("MissionValue", index), MissionValue[index]);
+
+void Qel_GlobalData::Write(int& field, int value) {
+    field = value;
+    if (const Field* f = fieldOf(&field); f && !f->key.empty()) SaveInt(f->key, value);
+}
+void Qel_GlobalData::Write(float& field, float value) {
+    field = value;
+    if (const Field* f = fieldOf(&field); f && !f->key.empty()) SaveFloat(f->key, value);
+}
+void Qel_GlobalData::Write(std::string& field, std::string value) {
+    field = std::move(value);
+    if (const Field* f = fieldOf(&field); f && !f->key.empty()) SaveText(f->key, field);
+}
+void Qel_GlobalData::WriteEntry(int* first, size_t count, int index, int value) {
+    if (index < 0 || static_cast<size_t>(index) >= count) return;
+    first[index] = value;
+    const Field* f = arrayOf(first);
+    if (!f || f->key.empty()) return;
+    SaveInt(Key(f->key, index), value);
+    if (!f->logLabel.empty()) eng::log().write(fmt::format("{} {}: {}", f->logLabel, index, value));
 }
 
 void Qel_GlobalData::LoadProfile() { LoadProfile(LoadTargets{}); }
@@ -57,94 +177,31 @@ void Qel_GlobalData::LoadProfile(const LoadTargets& t) {
     auto* sp = store();
     if (!sp) return;
     const auto& s = *sp;
-    readInt(s, "SessionCount", SessionCount);
-    readInt(s, "isReadyShowLevelUp", isReadyShowLevelUp);
+    for (const Field& f : profileTable()) load(s, f);
+    // The menu's own values kept beside the profile.
     if (t.savedDate) {
         readInt(s, "Day", (*t.savedDate)[0]);
         readInt(s, "Month", (*t.savedDate)[1]);
         readInt(s, "Year", (*t.savedDate)[2]);
     }
-    readText(s, "Nickname", Nickname);
-    readText(s, "NumberFlag", nameFlag);
-    readInt(s, "Coin", Coin);
-    readInt(s, "Diamond", Diamond);
-    readInt(s, "LevelPlayer", LevelPlayer);
-    readFloat(s, "ExpPlayer", ExpPlayer);
     if (t.avatarSelectedNumber) readInt(s, "avatarSelectedNumber", *t.avatarSelectedNumber);
-    readInt(s, "SelectedSkin", SelectedSkin);
-    readInt(s, "LeadboardKills", LeadboardKills);
-    readInt(s, "TutorialStage", TutorialStage);
-    readInt(s, "Tutorial_step", Tutorial_step);
-    readArray(s, "isOpenedAvatars", isOpenedAvatars);
-    readArray(s, "isOpenedSkins", isOpenedSkins);
     if (t.openedDays) readArray(s, "OpenedDays", *t.openedDays);
-    readArray(s, "ChestCount", ChestCount);
-    readArray(s, "isOpenedChest", isOpenedChest);
-    readInt(s, "CountDayliStars", CountDayliStars);
-    readInt(s, "CountWeekStars", CountWeekStars);
-    readInt(s, "isGetMission", isGetMission);
-    readArray(s, "MissionValue", MissionValue);
-    readArray(s, "isCompliteMission", isCompliteMission);
 }
 
 void Qel_GlobalData::ResetToDefaults() {
-    isFirstStart = 1;
-    isGetMission = 0;
-    isFirstGame = true;
-    Nickname = "Player";
-    nameFlag = "us";
-    SelectedSkin = -1;
-    isOpenedAvatars = {1, 1, 1, 0, 0, 0, 0};
-    isOpenedSkins = {};
-    Coin = 100;
-    Diamond = 0;
-    LevelPlayer = 1;
-    ExpPlayer = 0.0f;
-    LeadboardKills = 0;
-    isReadyShowLevelUp = 0;
-    isLoading = false;
-    SelectedActiveMission = {-1, -1, -1, -1, -1};
-    CountDayliStars = 0;
-    CountWeekStars = 0;
-    MissionValue = {};
-    isCompliteMission = {};
-    ChestCount = {1, 1, 0, 0, 0};
-    isOpenedChest = {};
-    SessionCount = 0;
-    RoundCount = 0;
-    TutorialStage = 0;
-    Tutorial_step = 0;
+    for (const Field& f : profileTable()) reset(f);
 }
 
+// The record starts at its fresh values.
+[[maybe_unused]] static const bool profileFresh = [] {
+    Qel_GlobalData::ResetToDefaults();
+    return true;
+}();
+
 nlohmann::json Qel_GlobalData::ToJson() {
-    return {
-        {"isFirstStart", isFirstStart},
-        {"isGetMission", isGetMission},
-        {"isFirstGame", isFirstGame},
-        {"Nickname", Nickname},
-        {"nameFlag", nameFlag},
-        {"SelectedSkin", SelectedSkin},
-        {"isOpenedAvatars", list(isOpenedAvatars)},
-        {"isOpenedSkins", list(isOpenedSkins)},
-        {"Coin", Coin},
-        {"Diamond", Diamond},
-        {"LevelPlayer", LevelPlayer},
-        {"ExpPlayer", eng::dumpNumber(ExpPlayer)},
-        {"LeadboardKills", LeadboardKills},
-        {"isReadyShowLevelUp", isReadyShowLevelUp},
-        {"isLoading", isLoading},
-        {"SelectedActiveMission", list(SelectedActiveMission)},
-        {"CountDayliStars", CountDayliStars},
-        {"CountWeekStars", CountWeekStars},
-        {"MissionValue", list(MissionValue)},
-        {"isCompliteMission", list(isCompliteMission)},
-        {"ChestCount", list(ChestCount)},
-        {"isOpenedChest", list(isOpenedChest)},
-        {"SessionCount", SessionCount},
-        {"RoundCount", RoundCount},
-        {"TutorialStage", TutorialStage},
-        {"Tutorial_step", Tutorial_step},
-    };
+    nlohmann::json out = nlohmann::json::object();
+    for (const Field& f : profileTable()) out[std::string(f.name)] = dump(f);
+    return out;
 }
 
 void Qel_GlobalData::RegisterDumpSection() {
@@ -162,12 +219,10 @@ bool Qel_GlobalData::AddMatchExperience(int kills) {
     else ExpPlayer += static_cast<float>(kills) * 0.01f + 0.1f;
     bool levelUp = ExpPlayer >= 1.0f;
     if (levelUp) {
-        LevelPlayer += 1;
-        isReadyShowLevelUp = 1;
-        SaveInt("isReadyShowLevelUp", isReadyShowLevelUp);
+        Write(isReadyShowLevelUp, 1);
         ExpPlayer -= 1.0f;
-        SaveInt("LevelPlayer", LevelPlayer);
+        Write(LevelPlayer, LevelPlayer + 1);
     }
-    SaveFloat("ExpPlayer", ExpPlayer);
+    Write(ExpPlayer, ExpPlayer);
     return levelUp;
 }

@@ -5,37 +5,39 @@
 #include <string_view>
 #include <vector>
 
-// The player's profile: one record for the whole process, read and written directly by every scene.
-// The persistent store keeps it between launches; whoever changes a stored field writes its key at
-// once through the Save... helpers below (there is no save step).
+// The player's profile: one record for the whole process, read directly by every scene. The
+// persistent store keeps it between launches; whoever changes a stored field writes it through
+// Write, which stores its key at once (there is no save step).
 class Qel_GlobalData {
 public:
-    static inline int isFirstStart = 1;
-    static inline int isGetMission = 0;
-    static inline bool isFirstGame = true;
-    static inline std::string Nickname = "Player";
-    static inline std::string nameFlag = "us";
-    static inline int SelectedSkin = -1;
-    static inline std::array<int, 7> isOpenedAvatars{1, 1, 1, 0, 0, 0, 0};
+    // The record's fields. Their fresh values and stored keys are the profile table in
+    // Qel_GlobalData.cpp, which load, reset, the writes below and the dump all use.
+    static inline int isFirstStart{};
+    static inline int isGetMission{};
+    static inline bool isFirstGame{};
+    static inline std::string Nickname;
+    static inline std::string nameFlag;
+    static inline int SelectedSkin{};
+    static inline std::array<int, 7> isOpenedAvatars{};
     static inline std::array<int, 10> isOpenedSkins{};
-    static inline int Coin = 100;
-    static inline int Diamond = 0;
-    static inline int LevelPlayer = 1;
-    static inline float ExpPlayer = 0.0f;
-    static inline int LeadboardKills = 0;
-    static inline int isReadyShowLevelUp = 0;
-    static inline bool isLoading = false;
-    static inline std::vector<int> SelectedActiveMission{-1, -1, -1, -1, -1};
-    static inline int CountDayliStars = 0;
-    static inline int CountWeekStars = 0;
+    static inline int Coin{};
+    static inline int Diamond{};
+    static inline int LevelPlayer{};
+    static inline float ExpPlayer{};
+    static inline int LeadboardKills{};
+    static inline int isReadyShowLevelUp{};
+    static inline bool isLoading{};
+    static inline std::vector<int> SelectedActiveMission;
+    static inline int CountDayliStars{};
+    static inline int CountWeekStars{};
     static inline std::array<int, 14> MissionValue{};
     static inline std::array<int, 5> isCompliteMission{};
-    static inline std::array<int, 5> ChestCount{1, 1, 0, 0, 0};
+    static inline std::array<int, 5> ChestCount{};
     static inline std::array<int, 5> isOpenedChest{};
-    static inline int SessionCount = 0;
-    static inline int RoundCount = 0;
-    static inline int TutorialStage = 0;
-    static inline int Tutorial_step = 0;
+    static inline int SessionCount{};
+    static inline int RoundCount{};
+    static inline int TutorialStage{};
+    static inline int Tutorial_step{};
 
     // Where the profile load puts the values that belong to menu components (the daily-reward
     // window's saved date and opened days, the menu's avatar choice). Null targets are skipped.
@@ -58,15 +60,27 @@ public:
     // Adds the "profile" section to the engine's state dump.
     static void RegisterDumpSection();
 
+    // Sets a field of the record and writes its stored key at once (a field that is not stored is
+    // only set). An entry of a stored array goes under its composed key; an index outside the array
+    // does nothing. A mission counter also writes "Mission <index>: <value>" to the log.
+    static void Write(int& field, int value);
+    static void Write(float& field, float value);
+    static void Write(std::string& field, std::string value);
+    template <size_t N>
+    static void Write(std::array<int, N>& field, int index, int value) {
+        WriteEntry(field.data(), N, index, value);
+    }
+
     // Composed key of an array element: base name followed directly by the index ("MissionValue12").
     static std::string Key(std::string_view base, int index);
     static void SaveInt(std::string_view key, int value);
     static void SaveFloat(std::string_view key, float value);
     static void SaveText(std::string_view key, std::string_view value);
-    // Stores MissionValue entry `index` under its composed key.
-    static void SaveMissionValue(int index);
 
     // Match-end experience: 1.2 below level 5, else 0.1 + 0.01 per kill; at most one level per match.
     // Writes "ExpPlayer" always, "LevelPlayer" and "isReadyShowLevelUp" on a level-up. True on a level-up.
     static bool AddMatchExperience(int kills);
+
+private:
+    static void WriteEntry(int* first, size_t count, int index, int value);
 };

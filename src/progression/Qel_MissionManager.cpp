@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/ChestFlight.h"
 #include "progression/DayClock.h"
@@ -100,7 +101,6 @@ void Qel_MissionManager::describe(eng::TypeBuilder<Qel_MissionManager>& b) {
         .field("isActiveChest", &Qel_MissionManager::isActiveChest)
         .field("MenuOrigin", &Qel_MissionManager::MenuOrigin)
         .field("flySpeed", &Qel_MissionManager::flySpeed)
-        .field("isDebugKeys", &Qel_MissionManager::isDebugKeys)
         .operation("GetGift", &Qel_MissionManager::GetGift)
         .operation("CheckNewReward", &Qel_MissionManager::CheckNewReward);
 }
@@ -138,7 +138,7 @@ void Qel_MissionManager::start() {
             G::SaveInt("CountDayliStars", 0);
             for (int m = 0; m < kMissions; ++m) {
                 G::MissionValue[m] = 0;
-                G::SaveMissionValue(m);
+                G::SaveInt(G::Key("MissionValue", m), 0);
             }
             // A new day's stars can earn the daily chests again.
             for (int n = 0; n < 3; ++n) {
@@ -301,7 +301,7 @@ void Qel_MissionManager::update() {
     const bool windowShown = MissionWindow && MissionWindow->activeInScene();
     if (windowShown) ChestIcons();
     if (windowShown && isActiveChest) ChestCheck();
-    if (isDebugKeys && eng::engine().input().keyDown("g")) {
+    if (DebugStarsPressed()) {
         G::CountDayliStars += 20;
         G::CountWeekStars += 20;
         G::SaveInt("CountDayliStars", G::CountDayliStars);
@@ -309,6 +309,18 @@ void Qel_MissionManager::update() {
         RefreshStars();
         isActiveChest = true;
     }
+}
+
+// The developer's key for 20 stars: Ctrl+Shift+G on a hardware keyboard, never while a text field
+// takes keys, so a player's "g" never gives stars (the menu's erase-all is guarded the same way).
+bool Qel_MissionManager::DebugStarsPressed() const {
+    auto& in = eng::engine().input();
+    if (!in.keyDown("g")) return false;
+    const bool ctrl = in.keyHeld("lctrl") || in.keyHeld("rctrl");
+    const bool shift = in.keyHeld("lshift") || in.keyHeld("rshift");
+    if (!ctrl || !shift) return false;
+    auto* ui = scene().findSystem<eng::UiSystem>();
+    return !(ui && ui->focus());
 }
 
 void Qel_MissionManager::ChestIcons() {

@@ -60,8 +60,6 @@ public:
     // in canvas pixels per second.
     eng::Ref<eng::Object> MenuOrigin;
     float flySpeed = 720;
-    // The G key adds 20 stars; a developer's key, off in the shipped scene.
-    bool isDebugKeys = false;
 
     void CheckComplitedMission();
     void GetGift(eng::Object* card);
@@ -81,4 +79,5 @@ private:
     void ChestCheck();
     void PresentChest(int n);
     eng::Object* card(int slot) const;
+    bool DebugStarsPressed() const;
 };

@@ -14,6 +14,7 @@
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_DayliReward.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 
@@ -81,16 +82,17 @@ void Qel_TutorialManager::CloseTutorial() {
 }
 
 bool Qel_TutorialManager::KeepsBoxOpen() const {
-    if (scene().name() == kGuidedScene) return step == 0 || step == 1 || step == 6;
-    return Qel_GlobalData::Tutorial_step == 1 && (step <= 1 || step == 5);
+    using namespace tutorial;
+    if (scene().name() == kGuidedScene) return step == Landing || step == LookAround || step == RedZone;
+    return touringMenu() && (step <= Improve || step == Shop);
 }
 
 bool Qel_TutorialManager::inGuidedMatch() const {
-    return Qel_GlobalData::TutorialStage == 0 && scene().name() == kGuidedScene;
+    return tutorial::guidedMatch() && scene().name() == kGuidedScene;
 }
 
 void Qel_TutorialManager::RunScriptAction() {
-    if (Qel_GlobalData::TutorialStage != 0) return;
+    if (!tutorial::guidedMatch()) return;
     if (scene().name() == kGuidedScene) GuidedClose();
     else TourClose();
 }
@@ -98,36 +100,37 @@ void Qel_TutorialManager::RunScriptAction() {
 // ---- The menu tour ----
 
 void Qel_TutorialManager::TourClose() {
+    using namespace tutorial;
     // Before the guided match the menu only points the way to Play.
     if (Qel_GlobalData::Tutorial_step == 0) {
         show(other(0));
         return;
     }
-    if (Qel_GlobalData::Tutorial_step != 1) return;
+    if (!touringMenu()) return;
     switch (step) {
-        case 0:
+        case LevelReached:
             ShowMessage("Improve your status, create new opportunities and prizes", 0.05f);
-            step = 1;
+            step = Improve;
             break;
-        case 1:
+        case Improve:
             ShowMessage("Go to the \u201cRewards\u201d menu and open the available boxes", 0.05f);
-            step = 2;
+            step = OpenRewards;
             break;
-        case 2:
+        case OpenRewards:
             Highlight(1);
             break;
-        case 3:
+        case ShowTasks:
             Highlight(2);
-            step = 4;
+            step = OpenTasks;
             break;
-        case 5:
+        case Shop:
             ShowMessage("Come to us every day and get some cool prizes!", 0.05f);
-            step = 6;
+            step = Calendar;
             break;
-        case 6: {
+        case Calendar: {
             auto* daily = calendar_.get();
             if (daily) show(daily->RewardWindow.get());
-            step = 7;
+            step = Introduce;
             // The calendar introduces the nickname when its first day's reward is taken. A player who
             // took that reward on an earlier visit, or comes back on a later day, would wait for it in
             // vain: the introduction follows at once instead.
@@ -135,14 +138,13 @@ void Qel_TutorialManager::TourClose() {
             if (!calendarSpeaks) ShowMessage(kIntroduceYourself, 0.5f);
             break;
         }
-        case 7:
+        case Introduce:
             if (auto* menu = menu_.get()) menu->OpenEditorCharaters("setting_screen");
-            step = 8;
+            step = Ready;
             break;
-        case 8:
-            Qel_GlobalData::TutorialStage = 3;
-            Qel_GlobalData::SaveInt("TutorialStage", 3);
-            step = 9;
+        case Ready:
+            Qel_GlobalData::Write(Qel_GlobalData::TutorialStage, 3);
+            step = Ready + 1;
             break;
         default:
             break;  // step 4 waits for the player; 9 is past the end
@@ -161,18 +163,19 @@ void Qel_TutorialManager::Highlight(size_t button) {
 // ---- The guided match ----
 
 void Qel_TutorialManager::GuidedClose() {
+    using namespace tutorial;
     switch (step) {
-        case 0:
+        case Landing:
             ShowMessage("You need to find weapons as soon as possible. Let's look around.", 0.1f);
-            step = 1;
+            step = LookAround;
             break;
-        case 1:
+        case LookAround:
             RouteTo(kFirstRoutePoint);
             ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
             show(other(1));
-            step = 2;
+            step = HouseAhead;
             break;
-        case 5:
+        case Heal:
             // The heal button and its pointer: the pointer is hidden in the fighter's own controls,
             // so it is shown together with the button.
             if (eng::Object* hint = other(5)) {
@@ -182,19 +185,18 @@ void Qel_TutorialManager::GuidedClose() {
             if (auto* pc = player_ ? player_->getComponent<Qel_PlayerController>() : nullptr; pc && pc->Health == 100)
                 pc->Health = 90;
             break;
-        case 6:
-            step = 7;
+        case RedZone:
+            step = NextPoint;
             ShowMessage("I marked the next point on the map on your navigator. Let's go!", 0.25f);
             if (eng::Object* point = other(7)) RouteTo(point->position().xy());
             if (eng::Object* barrier = other(6)) scene().destroy(*barrier);
             break;
-        case 8:
-            step = 9;
+        case ShotgunBot:
+            step = Basics;
             break;
-        case 9:
+        case Basics:
             if (auto* gm = match()) gm->GameOver();
-            Qel_GlobalData::Tutorial_step = 1;
-            Qel_GlobalData::SaveInt("Tutorial_step", 1);
+            Qel_GlobalData::Write(Qel_GlobalData::Tutorial_step, 1);
             break;
         default:
             break;  // steps 2, 3, 4 and 7 move on by what the player does
@@ -206,19 +208,19 @@ void Qel_TutorialManager::update() {
 }
 
 void Qel_TutorialManager::GuidedFrame() {
-    if (step == 2) {
+    if (step == tutorial::HouseAhead) {
         eng::Object* house = other(0);
         if (house && playerDistance(*house) < kHouseNear) {
             ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
-            step = 3;
+            step = tutorial::House;
         }
-    } else if (step == 7) {
+    } else if (step == tutorial::NextPoint) {
         eng::Object* post = other(9);
         if (post && post->activeInScene() && playerDistance(*post) < kShotgunNear) {
             ShowMessage("Be careful, he has a shotgun. It is powerful, but has a short range. keep distance.", 0.25f);
             if (auto* m = map()) m->ClearDotPath();
             show(other(8));
-            step = 8;
+            step = tutorial::ShotgunBot;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 namespace {
 constexpr double kBobPerSecond = 1.6;  // full up-and-down cycles a second
@@ -26,7 +27,7 @@ void TutorialMarker::awake() {
 }
 
 void TutorialMarker::update() {
-    const bool on = box_ && Qel_GlobalData::TutorialStage == 0 && box_->step >= fromStep && box_->step <= toStep &&
+    const bool on = box_ && tutorial::guidedMatch() && box_->step >= fromStep && box_->step <= toStep &&
                     (tutorialStep < 0 || Qel_GlobalData::Tutorial_step == tutorialStep);
     if (shown_ != static_cast<int>(on)) showChildren(on);
     if (!on) return;

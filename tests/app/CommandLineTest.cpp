@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/app/RunBinary.h"
@@ -65,6 +67,7 @@ TEST_P(ExitCodes, BadInputEndsWithItsCodeAndNamesTheProblem) {
     auto r = runRedazev(args);
     EXPECT_EQ(r.code, GetParam().code) << r.output;
     EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+    EXPECT_LT(r.output.size(), 300u) << r.output;  // one plain line, not a wall of digits
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"BadScriptNumber", "--headless --scene Sandbox", "# warm up\nframes many\n", 2, ":2:"},
         ExitCase{"SendToMissingObject", "--headless --scene Sandbox", "frames 1\nsend Nope Do x\n", 4,
                  "script line 2"},
-        ExitCase{"Quit", "--headless --scene Sandbox --frames 100000", "frames 3\nquit\n", 0, ""}),
+        ExitCase{"Quit", "--headless --scene Sandbox --frames 100000", "frames 3\nquit\n", 0, ""},
+        // Numbers that do not fit, or mean nothing, are refused with a short message.
+        ExitCase{"SecondsNotANumber", "--headless --scene Sandbox --seconds nan", "", 2, "--seconds"},
+        ExitCase{"FramesPastLong", "--headless --frames 99999999999999999999", "", 2, "--frames"},
+        ExitCase{"FramesNegative", "--headless --frames -1", "", 2, "from 0 to"},
+        ExitCase{"SeedNegative", "--headless --seed -1", "", 2, "--seed"},
+        ExitCase{"SeedPast64Bits", "--headless --seed 18446744073709551616", "", 2, "--seed"},
+        ExitCase{"SetFloatNotANumber", "--headless --set-float ExpPlayer=nan", "", 2, "--set-float"},
+        ExitCase{"SetTextNotUtf8", "--headless --set-text \"Nickname=$(printf '\\377')\"", "", 2, "UTF-8"},
+        ExitCase{"ScriptIsAFolder", "--headless --scene Sandbox --script /tmp", "", 2, "folder"},
+        ExitCase{"ScriptWithoutEnd", "--headless --scene Sandbox --script /dev/zero", "", 2, "longer than"},
+        ExitCase{"ScriptFramesPastLong", "--headless --scene Sandbox", "frames 1e300\n", 2, ":1:"},
+        ExitCase{"ScriptFingerPastInt", "--headless --scene Sandbox", "touch down 1e10 0 0\n", 2, ":1:"},
+        ExitCase{"ScriptClockFarAway", "--headless --scene Sandbox", "clock +1e300\n", 2, ":1:"},
+        ExitCase{"ScriptClockPastInt64", "--headless --scene Sandbox", "clock +9223372036854775000\n", 2, ":1:"},
+        ExitCase{"ScriptDumpNowhere", "--headless --scene Sandbox", "frames 1\ndump /no/such/dir/x.json\n", 4,
+                 "script line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
@@ -148,6 +167,35 @@ TEST(CommandLine, SandboxPhysicsSettlesOnTheFloor) {
         }
     }
     EXPECT_EQ(crates, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged store is reported on stderr in headless runs too, and a text that is not UTF-8 in the
+// store (written by another program) still gives a complete dump.
+TEST(CommandLine, StoreProblemsReachStderrAndNeverStopTheDump) {
+    auto dir = freshDir("storetext");
+    std::filesystem::create_directories(dir / "d");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "d" / "redazev.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                 "INSERT INTO kv VALUES ('Nickname', 2, CAST(x'41FF42' AS TEXT));"
+                 "INSERT INTO kv VALUES (CAST(x'FE' AS TEXT), 0, 1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto r = runRedazev("--headless --scene Sandbox --frames 2 --data-dir " + (dir / "d").string() + " --dump " +
+                        (dir / "o.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+    EXPECT_EQ(d["store"]["Nickname"]["value"], "A\uFFFDB");
+
+    writeFile(dir / "d" / "redazev.db", "this is not a store");
+    r = runRedazev("--headless --scene Sandbox --frames 2 --data-dir " + (dir / "d").string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("was damaged"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -109,3 +109,50 @@ TEST_F(GlobalDataTest, DumpSectionListsTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProfileWriteTest : public profile_test::ProfileFixture {};
+
+// A write sets the field and stores it under the field's own key at once; only mission counters log.
+TEST_F(ProfileWriteTest, AWriteStoresTheFieldUnderItsKey) {
+    G::Write(G::Coin, 250);
+    G::Write(G::nameFlag, "fr");
+    G::Write(G::ExpPlayer, 0.5f);
+    G::Write(G::ChestCount, 3, 2);
+    G::Write(G::MissionValue, 9, 5);
+    EXPECT_EQ(store().getInt("Coin", 0), 250);
+    EXPECT_EQ(store().getText("NumberFlag", ""), "fr");
+    EXPECT_FALSE(store().has("nameFlag"));
+    EXPECT_FLOAT_EQ(store().getFloat("ExpPlayer", 0), 0.5f);
+    EXPECT_EQ(G::ChestCount[3], 2);
+    EXPECT_EQ(store().getInt("ChestCount3", 0), 2);
+    EXPECT_EQ(store().getInt("MissionValue9", 0), 5);
+    EXPECT_EQ(eng::log().lines(), (std::vector<std::string>{"Mission 9: 5"}));
+}
+
+TEST_F(ProfileWriteTest, OutsideAnArrayOrTheStoreNothingIsStored) {
+    G::Write(G::MissionValue, 14, 1);
+    G::Write(G::MissionValue, -1, 1);
+    EXPECT_FALSE(store().has("MissionValue14"));
+    EXPECT_TRUE(eng::log().lines().empty());
+    G::Write(G::RoundCount, 4);  // lives only while the game runs
+    EXPECT_EQ(G::RoundCount, 4);
+    EXPECT_FALSE(store().has("RoundCount"));
+}
+
+// A stored profile comes back whole after a reset and a load.
+TEST_F(ProfileWriteTest, WrittenFieldsComeBackAfterResetAndLoad) {
+    G::Write(G::Nickname, "Oda");
+    G::Write(G::Diamond, 12);
+    G::Write(G::isOpenedSkins, 9, 1);
+    G::ResetToDefaults();
+    EXPECT_EQ(G::Nickname, "Player");
+    EXPECT_EQ(G::isOpenedSkins[9], 0);
+    G::LoadProfile();
+    EXPECT_EQ(G::Nickname, "Oda");
+    EXPECT_EQ(G::Diamond, 12);
+    EXPECT_EQ(G::isOpenedSkins[9], 1);
+}
+
+}  // namespace

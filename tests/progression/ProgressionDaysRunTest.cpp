@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kDays = std::string(REDAZEV_TEST_DATA) + "/../progression/days/";
+const std::string kDays = std::string(REDAZEV_TOOLS_DIR) + "/../tests/progression/days/";
 
 class ProgressionDaysRun : public ::testing::Test {
 protected:

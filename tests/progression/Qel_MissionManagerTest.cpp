@@ -19,7 +19,7 @@ protected:
     void claim(int slot) {
         const int m = G::SelectedActiveMission[slot];
         G::MissionValue[m] = Qel_MissionManager::kGoal[m];
-        G::SaveMissionValue(m);
+        G::SaveInt(G::Key("MissionValue", m), G::MissionValue[m]);
         missions().CheckComplitedMission();
         card(slot).child(5)->getComponent<eng::Button>()->click();
     }
@@ -50,7 +50,7 @@ TEST_F(MissionTest, ASecondStartTheSameDayKeepsMissionsClaimsAndCounters) {
     const auto drawn = slots();
     claim(2);
     G::MissionValue[drawn[0]] = 1;
-    G::SaveMissionValue(drawn[0]);
+    G::SaveInt(G::Key("MissionValue", drawn[0]), G::MissionValue[drawn[0]]);
     G::ResetToDefaults();  // a new launch
     advance(11 * 3600);    // 23:00 the same day
     startMenu();
@@ -82,7 +82,7 @@ TEST_F(MissionTest, ANewDayRedrawsAndClearsTheDayButTheWeekWaitsSevenDays) {
         startMenu();
         G::CountDayliStars = 40, G::CountWeekStars = 120;
         G::SaveInt("CountDayliStars", 40), G::SaveInt("CountWeekStars", 120);
-        for (int m = 0; m < 14; ++m) G::MissionValue[m] = 2, G::SaveMissionValue(m);
+        for (int m = 0; m < 14; ++m) G::MissionValue[m] = 2, G::SaveInt(G::Key("MissionValue", m), G::MissionValue[m]);
         G::isOpenedChest = {1, 1, 0, 1, 0};
         for (int n = 0; n < 5; ++n) G::SaveInt(G::Key("isOpenedChest", n), G::isOpenedChest[n]);
         claim(0);
@@ -193,11 +193,11 @@ TEST_F(MissionTest, TheChestsBadgeShowsExactlyWhileAChestIsOwned) {
     EXPECT_FALSE(shown("Canvas/MainWindow/ChestBadge"));
 }
 
-TEST_F(MissionTest, TheDebugKeyAddsStarsOnlyWhenSwitchedOn) {
+TEST_F(MissionTest, TheDebugStarsNeedTheDevelopersChord) {
     startMenu();
     pressKey("g");
     EXPECT_EQ(G::CountDayliStars, 0);
-    missions().isDebugKeys = true;
+    for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
     pressKey("g");
     EXPECT_EQ(G::CountDayliStars, 20);
     EXPECT_EQ(storedInt("CountWeekStars"), 20);

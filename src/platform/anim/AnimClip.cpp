@@ -84,7 +84,7 @@ void readCurve(const json& j, const Where& w, std::vector<AnimCurve>& out) {
     static const char* kKeys[] = {"path",    "property", "component", "field",
                                   "channel", "step",     "relative",  "keys"};
     for (auto& [k, v] : j.items())
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* n) { return k == n; }) ==
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&key = k](const char* n) { return key == n; }) ==
             std::end(kKeys))
             throw(w / k).error("unknown key in a curve");
     AnimCurve c;

@@ -20,7 +20,7 @@ struct Reader {
     }
     void onlyKeys(const json& j, const std::string& at, std::initializer_list<const char*> keys) const {
         for (auto& [k, v] : j.items())
-            if (std::none_of(keys.begin(), keys.end(), [&](const char* n) { return k == n; }))
+            if (std::none_of(keys.begin(), keys.end(), [&key = k](const char* n) { return key == n; }))
                 throw error(at.empty() ? k : at + "." + k, "unknown key");
     }
     bool flag(const json& j, const char* key, bool fallback, const std::string& at) const {

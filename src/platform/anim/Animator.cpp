@@ -405,7 +405,6 @@ void Animator::writeTarget(const Target& t) {
     }
     Component* c = t.component.get();
     if (!c) return;
-    const std::string& type = t.typeName;
     int firstDriven = -1;
     for (int s : t.slots)
         if (outDriven_[s]) {
@@ -414,34 +413,37 @@ void Animator::writeTarget(const Target& t) {
         }
     if (firstDriven < 0) return;
     float v = out_[firstDriven];
-    if (type == "float") {
-        t.field->animate(*c, v);
-    } else if (type == "int") {
-        t.field->animate(*c, static_cast<int>(std::lround(v)));
-    } else if (type == "bool") {
-        t.field->animate(*c, v > 0.5f);
-    } else if (type == "text" || type == "picture") {
-        t.field->animate(*c, outText_[firstDriven] ? *outText_[firstDriven] : std::string());
-    } else {
-        // Colours and vectors: patch the channels driven, keep the others as the component has them.
-        float parts[4] = {0, 0, 0, 1};
-        size_t n = type == "colour" ? 4 : type == "vector3" ? 3 : 2;
-        size_t driven = 0;
-        for (int s : t.slots) driven += outDriven_[s];
-        if (driven < n) {
-            auto j = t.field->dump(*c, NoPaths{});
-            for (size_t i = 0; i < n && i < j.size(); ++i)
-                if (j[i].is_number()) parts[i] = j[i].get<float>();
-        }
-        for (int s : t.slots)
-            if (outDriven_[s]) parts[slots[s].channel] = out_[s];
-        if (n == 4)
-            t.field->animate(*c, Color{parts[0], parts[1], parts[2], parts[3]});
-        else if (n == 3)
-            t.field->animate(*c, Vec3{parts[0], parts[1], parts[2]});
-        else
-            t.field->animate(*c, Vec2{parts[0], parts[1]});
+    switch (t.valueKind) {
+        case ValueKind::Float:
+            t.field->animate(*c, v);
+            return;
+        case ValueKind::Int:
+            t.field->animate(*c, static_cast<int>(std::lround(v)));
+            return;
+        case ValueKind::Bool:
+            t.field->animate(*c, v > 0.5f);
+            return;
+        case ValueKind::Text:
+            t.field->animate(*c, outText_[firstDriven] ? *outText_[firstDriven] : std::string());
+            return;
+        case ValueKind::Channels:
+        case ValueKind::Other:
+            break;
     }
+    // Colours and vectors: patch the channels driven, keep the others as the component has them.
+    float parts[4] = {0, 0, 0, 1};
+    const size_t n = t.channels;
+    size_t driven = 0;
+    for (int s : t.slots) driven += outDriven_[s];
+    if (driven < n && t.field->read) t.field->read(*c, parts);
+    for (int s : t.slots)
+        if (outDriven_[s]) parts[slots[s].channel] = out_[s];
+    if (n == 4)
+        t.field->animate(*c, Color{parts[0], parts[1], parts[2], parts[3]});
+    else if (n == 3)
+        t.field->animate(*c, Vec3{parts[0], parts[1], parts[2]});
+    else
+        t.field->animate(*c, Vec2{parts[0], parts[1]});
 }
 
 // ---- binding ----
@@ -462,6 +464,17 @@ void Animator::rebind() {
         t.component = c;
         t.field = f;
         t.typeName = typeName;
+        if (typeName == "float")
+            t.valueKind = ValueKind::Float;
+        else if (typeName == "int")
+            t.valueKind = ValueKind::Int;
+        else if (typeName == "bool")
+            t.valueKind = ValueKind::Bool;
+        else if (typeName == "text" || typeName == "picture")
+            t.valueKind = ValueKind::Text;
+        else
+            t.valueKind = ValueKind::Channels;
+        t.channels = typeName == "colour" ? 4 : typeName == "vector3" ? 3 : 2;
         targets_.push_back(std::move(t));
         return static_cast<int>(targets_.size()) - 1;
     };

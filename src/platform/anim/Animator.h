@@ -70,6 +70,8 @@ class Animator : public Component {
 
   private:
     enum class TargetKind { Transform, Field };
+    // How a field's value is written, from its declared type (settled when the clip is bound).
+    enum class ValueKind { Float, Int, Bool, Text, Channels, Other };
     // One animated object (its transform) or one field of a component on it, with the slots it takes.
     struct Target {
         TargetKind kind = TargetKind::Transform;
@@ -77,6 +79,8 @@ class Animator : public Component {
         Ref<Component> component;
         const FieldInfo* field = nullptr;
         std::string typeName;
+        ValueKind valueKind = ValueKind::Other;
+        size_t channels = 0;  // colours 4, vectors 3 or 2
         std::vector<int> slots;
     };
     struct Binding {

@@ -1,5 +1,8 @@
 #include "platform/audio/SynthAudio.h"
 
+#include <chrono>
+#include <future>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -41,13 +44,19 @@ void SynthAudio::ChunkFree::operator()(Mix_Chunk* c) const {
     Mix_FreeChunk(c);
 }
 
-std::unique_ptr<SynthAudio> SynthAudio::open(const SoundBank& bank) {
+std::unique_ptr<SynthAudio> SynthAudio::open(const SoundBank& bank, std::vector<std::string>* messages) {
+    auto say = [&](const std::string& m) {
+        if (messages)
+            messages->push_back(m);
+        else
+            log().write(m);
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        log().write(std::string("audio: no sound system: ") + SDL_GetError());
+        say(std::string("audio: no sound system: ") + SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) < 0) {
-        log().write(std::string("audio: cannot open the device: ") + Mix_GetError());
+        say(std::string("audio: cannot open the device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -100,11 +109,50 @@ void SynthAudio::play(std::string_view effect, float volume) {
     if (Mix_PlayChannel(channel, it->second.chunk.get(), 0) >= 0) ++played_;
 }
 
+DeferredAudio::DeferredAudio(SoundBank bank)
+    : pending_(std::async(std::launch::async, [this, bank = std::move(bank)] {
+          return std::unique_ptr<Audio>(SynthAudio::open(bank, &messages_));
+      })) {}
+
+DeferredAudio::~DeferredAudio() {
+    if (pending_.valid()) pending_.wait();
+}
+
+Audio* DeferredAudio::ready() {
+    if (pending_.valid()) {
+        if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        audio_ = pending_.get();
+        for (auto& m : messages_) log().write(m);
+        messages_.clear();
+        if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    }
+    return audio_.get();
+}
+
+void DeferredAudio::play(std::string_view effect, float volume) {
+    if (muted_) return;
+    if (Audio* a = ready()) a->play(effect, volume);
+}
+
+int DeferredAudio::playedCount() const {
+    return audio_ ? audio_->playedCount() : 0;
+}
+
+void DeferredAudio::waitUntilOpen() {
+    if (pending_.valid()) pending_.wait();
+    ready();
+}
+
 std::unique_ptr<Audio> openAudio(const std::filesystem::path& soundsFile, bool headless) {
     if (!headless) {
         if (auto synth = SynthAudio::open(loadSoundBank(soundsFile))) return synth;
     }
     return std::make_unique<SilentAudio>();
+}
+
+std::unique_ptr<Audio> openAudioInBackground(const std::filesystem::path& soundsFile, bool headless) {
+    if (headless) return std::make_unique<SilentAudio>();
+    return std::make_unique<DeferredAudio>(loadSoundBank(soundsFile));  // a bad file still fails here
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,7 +19,8 @@ namespace eng {
 class SynthAudio : public Audio {
   public:
     // Opens the device (44100 Hz stereo) and renders the bank; nullptr if there is no usable device.
-    static std::unique_ptr<SynthAudio> open(const SoundBank& bank);
+    // Problems go to the log, or into `messages` when given (for a caller off the main thread).
+    static std::unique_ptr<SynthAudio> open(const SoundBank& bank, std::vector<std::string>* messages = nullptr);
     ~SynthAudio() override;
     SynthAudio(const SynthAudio&) = delete;
     SynthAudio& operator=(const SynthAudio&) = delete;
@@ -48,8 +50,29 @@ class SynthAudio : public Audio {
     int played_ = 0;
 };
 
+// Opens the sound device and renders the bank on a thread of its own, so the window's start does not
+// wait for it (a machine without a device can take a tenth of a second to say so). Effects asked for
+// before it is ready are not played; then it plays through the synthesizer, or silently without one.
+class DeferredAudio : public Audio {
+  public:
+    explicit DeferredAudio(SoundBank bank);
+    ~DeferredAudio() override;
+    void play(std::string_view effect, float volume = 1.f) override;
+    int playedCount() const override;
+    void waitUntilOpen();
+    Audio* opened() const { return audio_.get(); }  // null until the device question is settled
+
+  private:
+    Audio* ready();
+    std::vector<std::string> messages_;  // written by the opening thread, read once it is done
+    std::unique_ptr<Audio> audio_;
+    std::future<std::unique_ptr<Audio>> pending_;
+};
+
 // The audio service for a run: the synthesizer from the sound file when a window is shown and a device
 // opens, otherwise the silent device.
 std::unique_ptr<Audio> openAudio(const std::filesystem::path& soundsFile, bool headless);
+// The same without waiting for the device: a DeferredAudio when a window is shown.
+std::unique_ptr<Audio> openAudioInBackground(const std::filesystem::path& soundsFile, bool headless);
 
 }  // namespace eng

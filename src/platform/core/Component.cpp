@@ -1,9 +1,38 @@
 #include "platform/core/Component.h"
 
+#include <typeindex>
+#include <vector>
+#include <unordered_map>
+
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
+
+int Component::kindIdOf(const Component& c) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(typeid(c)), static_cast<int>(ids.size()));
+    return it->second;
+}
+
+namespace {
+std::vector<uint8_t>& skippedPasses() {
+    static std::vector<uint8_t> passes;  // by kind id
+    return passes;
+}
+}  // namespace
+
+void Component::skipsPass(Pass pass) const {
+    auto& passes = skippedPasses();
+    size_t kind = static_cast<size_t>(kindId());
+    if (kind >= passes.size()) passes.resize(kind + 1, 0);
+    passes[kind] |= pass;
+}
+
+bool Component::kindSkips(int kind, Pass pass) {
+    auto& passes = skippedPasses();
+    return static_cast<size_t>(kind) < passes.size() && (passes[static_cast<size_t>(kind)] & pass);
+}
 
 Scene& Component::scene() const {
     return *object_->scene();
@@ -19,6 +48,7 @@ void Component::setEnabled(bool on) {
     if (!awoken_ || destroyed_ || !object_->activeInScene()) return;
     if (on && !notifiedEnabled_) {
         notifiedEnabled_ = true;
+        object_->scene()->queueStart(*this);
         onEnable();
     } else if (!on && notifiedEnabled_) {
         notifiedEnabled_ = false;

@@ -32,6 +32,11 @@ class Component : public std::enable_shared_from_this<Component> {
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // A small number for the component's concrete C++ class, the same for every instance of it.
+    int kindId() const {
+        if (kindId_ < 0) kindId_ = kindIdOf(*this);
+        return kindId_;
+    }
 
     // Timed routines; they end with the component or when its object is deactivated.
     RoutineId startRoutine(Routine routine);
@@ -46,19 +51,27 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // A kind that keeps these as they are is left out of their passes after its first call.
+    virtual void update() { skipsPass(kUpdatePass); }
+    virtual void lateUpdate() { skipsPass(kLateUpdatePass); }
+    virtual void fixedUpdate() { skipsPass(kFixedUpdatePass); }
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
+    enum Pass : uint8_t { kUpdatePass = 1, kLateUpdatePass = 2, kFixedUpdatePass = 4 };
+    // Whether components of this concrete class are known to do nothing in the pass.
+    static bool kindSkips(int kind, Pass pass);
+
   private:
     friend class Object;
     friend class Scene;
+    static int kindIdOf(const Component& c);
+    void skipsPass(Pass pass) const;
     Object* object_ = nullptr;
+    mutable int kindId_ = -1;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

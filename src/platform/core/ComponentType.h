@@ -32,6 +32,9 @@ struct FieldInfo {
     std::function<void(Component&, const Component&, const RemapContext&)> copy;
     // Set for fields of the kinds clips animate (float, bool, int, text/picture name, colour, vectors).
     std::function<void(Component&, const AnimatedValue&)> animate;
+    // Set for colours and vectors: their channels as stored, for a clip that drives only some of them
+    // (a channel that is not a finite number reads as 0).
+    std::function<void(const Component&, float* channels)> read;
 };
 
 struct OperationInfo {

@@ -2,6 +2,7 @@
 // Declared fields: one declaration per component kind serves loading from scene files, copying with
 // reference redirection and the state dump. Include this in the source file that registers a kind.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -300,8 +301,32 @@ class TypeBuilder {
             Codec::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, map);
         };
         f.animate = animator<M>(member);
+        f.read = channelReader<M>(member);
         type_.fields.push_back(std::move(f));
         return *this;
+    }
+
+    template <class M>
+    static std::function<void(const Component&, float*)> channelReader(M T::*member) {
+        auto finite = [](float v) { return std::isfinite(v) ? v : 0.f; };
+        if constexpr (std::is_same_v<M, Color>) {
+            return [member, finite](const Component& c, float* out) {
+                const Color& v = static_cast<const T&>(c).*member;
+                out[0] = finite(v.r), out[1] = finite(v.g), out[2] = finite(v.b), out[3] = finite(v.a);
+            };
+        } else if constexpr (std::is_same_v<M, Vec3>) {
+            return [member, finite](const Component& c, float* out) {
+                const Vec3& v = static_cast<const T&>(c).*member;
+                out[0] = finite(v.x), out[1] = finite(v.y), out[2] = finite(v.z);
+            };
+        } else if constexpr (std::is_same_v<M, Vec2>) {
+            return [member, finite](const Component& c, float* out) {
+                const Vec2& v = static_cast<const T&>(c).*member;
+                out[0] = finite(v.x), out[1] = finite(v.y);
+            };
+        } else {
+            return {};
+        }
     }
 
     template <class M>

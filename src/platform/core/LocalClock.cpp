@@ -1,5 +1,6 @@
 #include "platform/core/LocalClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,16 @@ void LocalClock::advance(double seconds) {
     if (!std::isfinite(seconds)) {
         return;
     }
+    // The calendar holds the years 1 to 9999; moves past either end stop there.
+    constexpr double kFirst = -62135596800.0, kLast = 253402300799.0;
     const double total = fraction_ + seconds;
     const double whole = std::floor(total);
+    const double next = static_cast<double>(wholeSeconds_) + whole;
+    if (next < kFirst || next > kLast) {
+        wholeSeconds_ = static_cast<int64_t>(std::clamp(next, kFirst, kLast));
+        fraction_ = 0;
+        return;
+    }
     wholeSeconds_ += static_cast<int64_t>(whole);
     fraction_ = total - whole;
 }

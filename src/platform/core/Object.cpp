@@ -7,40 +7,38 @@
 
 namespace eng {
 
-struct Object::Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
-    float z = 0;
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,
-                b * o.a + d * o.b,
-                a * o.c + c * o.d,
-                b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty,
-                z + o.z};
-    }
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 applyInverse(Vec2 p) const {
-        float det = a * d - b * c;
-        if (std::abs(det) < 1e-12f) return {};
-        float x = p.x - tx, y = p.y - ty;
-        return {(d * x - c * y) / det, (-b * x + a * y) / det};
-    }
-};
+Object::Affine Object::Affine::operator*(const Affine& o) const {
+    return {a * o.a + c * o.b,
+            b * o.a + d * o.b,
+            a * o.c + c * o.d,
+            b * o.c + d * o.d,
+            a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty,
+            z + o.z};
+}
+
+Vec2 Object::Affine::applyInverse(Vec2 p) const {
+    float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return {};
+    float x = p.x - tx, y = p.y - ty;
+    return {(d * x - c * y) / det, (-b * x + a * y) / det};
+}
 
 Object::Object(std::string name) : name_(std::move(name)) {}
 Object::~Object() = default;
 
-bool Object::activeInScene() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return scene_ != nullptr;
+void Object::refreshActiveInTree() {
+    bool now = active_ && (!parent_ || parent_->activeInTree_);
+    if (now == activeInTree_) return;  // the subtree below already agrees
+    activeInTree_ = now;
+    for (auto& ch : children_) ch->refreshActiveInTree();
 }
 
 void Object::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInScene();
     active_ = on;
+    refreshActiveInTree();
     applyActivity(was);
 }
 
@@ -59,6 +57,7 @@ void Object::applyActivity(bool wasActive) {
             }
             if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
                 c->notifiedEnabled_ = true;
+                scene_->queueStart(*c);
                 c->onEnable();
             }
         } else {
@@ -75,8 +74,19 @@ void Object::applyActivity(bool wasActive) {
 }
 
 void Object::markScene(Scene* s) {
+    if (scene_ == s) return;  // the whole subtree already belongs to it
     scene_ = s;
+    if (s) {
+        s->indexTag(*this);
+        for (auto& c : components_) s->indexComponent(*c);
+    }
     for (auto& ch : children_) ch->markScene(s);
+}
+
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    tag_ = std::move(t);
+    if (scene_) scene_->indexTag(*this);
 }
 
 std::string Object::path() const {
@@ -176,6 +186,8 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         self = shared_from_this();
     }
     parent_ = newParent;
+    refreshActiveInTree();
+    markWorldStale();
     if (newParent) {
         newParent->children_.push_back(self);
         markScene(newParent->scene_);
@@ -187,57 +199,75 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     applyActivity(was);
 }
 
-Object::Affine Object::worldMatrix() const {
+void Object::markWorldStale() {
+    worldStale_ = true;
+    for (auto& ch : children_)
+        if (!ch->worldStale_) ch->markWorldStale();
+}
+
+// The same arithmetic, in the same order, as composing the parents' transforms on every call.
+void Object::refreshWorld() const {
+    if (!worldStale_) return;
     float r = rotation_ * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y,
                  position_.x,   position_.y,   position_.z};
-    return parent_ ? parent_->worldMatrix() * local : local;
+    if (parent_) {
+        parent_->refreshWorld();
+        world_ = parent_->world_ * local;
+        Vec3 ps = parent_->worldScale_;
+        worldScale_ = {ps.x * scale_.x, ps.y * scale_.y, ps.z * scale_.z};
+        // Under a mirrored parent (an odd number of negative scales) turning the object one way turns
+        // it the other way on screen, so its local angle counts backwards there: a fighter facing left
+        // swings its arms the way it is drawn.
+        bool mirrored = ps.x * ps.y < 0;
+        worldRotation_ = parent_->worldRotation_ + (mirrored ? -rotation_ : rotation_);
+    } else {
+        world_ = local;
+        worldScale_ = scale_;
+        worldRotation_ = rotation_;
+    }
+    worldStale_ = false;
 }
 
 Vec3 Object::position() const {
     if (!parent_) return position_;
-    Affine m = parent_->worldMatrix();
+    const Affine& m = parent_->worldMatrix();
     Vec2 p = m.apply(position_.xy());
     return {p.x, p.y, m.z + position_.z};
 }
 
 void Object::setPosition(Vec3 world) {
     if (!parent_) {
-        position_ = world;
+        setLocalPosition(world);
         return;
     }
-    Affine m = parent_->worldMatrix();
+    const Affine& m = parent_->worldMatrix();
     Vec2 p = m.applyInverse(world.xy());
-    position_ = {p.x, p.y, world.z - m.z};
-}
-
-// Under a mirrored parent (an odd number of negative scales) turning the object one way turns it the
-// other way on screen, so its local angle counts backwards there: a fighter facing left swings its
-// arms the way it is drawn.
-static bool mirrored(const Object& o) {
-    Vec3 s = o.lossyScale();
-    return s.x * s.y < 0;
+    setLocalPosition({p.x, p.y, world.z - m.z});
 }
 
 float Object::rotation() const {
     if (!parent_) return rotation_;
-    return parent_->rotation() + (mirrored(*parent_) ? -rotation_ : rotation_);
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Object::setRotation(float worldDeg) {
     if (!parent_) {
-        rotation_ = worldDeg;
+        setLocalRotation(worldDeg);
         return;
     }
-    float turn = worldDeg - parent_->rotation();
-    rotation_ = mirrored(*parent_) ? -turn : turn;
+    parent_->refreshWorld();
+    float turn = worldDeg - parent_->worldRotation_;
+    Vec3 ps = parent_->worldScale_;
+    setLocalRotation(ps.x * ps.y < 0 ? -turn : turn);
 }
 
 Vec3 Object::lossyScale() const {
     if (!parent_) return scale_;
-    Vec3 p = parent_->lossyScale();
-    return {p.x * scale_.x, p.y * scale_.y, p.z * scale_.z};
+    refreshWorld();
+    return worldScale_;
 }
 
 Vec2 Object::right() const {
@@ -260,12 +290,14 @@ Vec2 Object::inverseTransformPoint(Vec2 world) const {
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
+    if (scene_) scene_->indexComponent(*c);
     if (scene_ && !scene_->loading() && activeInScene()) {
         c->awoken_ = true;
         scene_->registerComponent(*c);
         c->awake();
         if (c->enabled_ && !c->notifiedEnabled_ && activeInScene()) {
             c->notifiedEnabled_ = true;
+            scene_->queueStart(*c);
             c->onEnable();
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/KindCast.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ class Object : public std::enable_shared_from_this<Object> {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }
     Scene* scene() const { return scene_; }
@@ -31,7 +32,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Activity.
     bool activeSelf() const { return active_; }
-    bool activeInScene() const;
+    bool activeInScene() const { return activeInTree_ && scene_ != nullptr; }
     void setActive(bool on);
 
     // Tree.
@@ -51,11 +52,20 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Transform: local values and the world values that follow from the parents.
     Vec3 localPosition() const { return position_; }
-    void setLocalPosition(Vec3 p) { position_ = p; }
+    void setLocalPosition(Vec3 p) {
+        position_ = p;
+        invalidateWorld();
+    }
     float localRotation() const { return rotation_; }  // degrees about the depth axis
-    void setLocalRotation(float deg) { rotation_ = deg; }
+    void setLocalRotation(float deg) {
+        rotation_ = deg;
+        invalidateWorld();
+    }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        scale_ = s;
+        invalidateWorld();
+    }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     float rotation() const;  // world, degrees
@@ -95,14 +105,38 @@ class Object : public std::enable_shared_from_this<Object> {
     void attachComponent(std::shared_ptr<Component> c);
     void applyActivity(bool wasActive);  // sends life-cycle calls after a change of activity
     void markScene(Scene* s);
-    struct Affine;
-    Affine worldMatrix() const;
+    void refreshActiveInTree();  // after a change of the own flag or the parent, for the subtree
+
+    // x' = a x + c y + tx; y' = b x + d y + ty; z adds up along the chain.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        float z = 0;
+        Affine operator*(const Affine& o) const;
+        Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+        Vec2 applyInverse(Vec2 p) const;
+    };
+    // World values are kept until this object or a parent moves; a change marks the subtree (a stale
+    // object's children are always stale too, so the marking stops at one already stale).
+    void invalidateWorld() {
+        if (!worldStale_) markWorldStale();
+    }
+    void markWorldStale();
+    void refreshWorld() const;
+    const Affine& worldMatrix() const {
+        refreshWorld();
+        return world_;
+    }
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInTree_ = true;  // this and every parent active
     bool destroyed_ = false;
+    mutable bool worldStale_ = true;
+    mutable Affine world_;
+    mutable float worldRotation_ = 0;
+    mutable Vec3 worldScale_{1, 1, 1};
     Vec3 position_{};
     float rotation_ = 0;
     Vec3 scale_{1, 1, 1};
@@ -123,7 +157,7 @@ T& Object::addComponent(Args&&... args) {
 template <class T>
 T* Object::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -131,7 +165,7 @@ template <class T>
 std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

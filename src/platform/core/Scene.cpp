@@ -57,6 +57,7 @@ Scene::Scene(std::string name, int buildIndex)
     root_->markScene(this);
     templates_->markScene(this);
     templates_->active_ = false;
+    templates_->refreshActiveInTree();
 }
 
 Scene::~Scene() {
@@ -87,8 +88,99 @@ static void collectTagged(Object& o, std::string_view tag, std::vector<Object*>&
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& ch : root_->children()) collectTagged(*ch, tag, out);
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) {
+        if (tag != "Untagged") return out;  // untagged objects are not indexed: walk the tree
+        for (auto& ch : root_->children()) collectTagged(*ch, tag, out);
+        return out;
+    }
+    for (auto& w : it->second) {
+        auto o = w.lock();
+        if (o && !o->destroyed_ && o->tag() == tag && inActiveTree(*o)) out.push_back(o.get());
+    }
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<int>, Object*>> keyed;
+        keyed.reserve(out.size());
+        for (Object* o : out) keyed.emplace_back(treeKey(*o), o);
+        std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        out.clear();
+        for (auto& [key, o] : keyed)
+            if (out.empty() || out.back() != o) out.push_back(o);
+    }
     return out;
+}
+
+// ---- indexes by kind and tag ----
+
+void Scene::indexComponent(Component& c) {
+    const size_t kind = static_cast<size_t>(c.kindId());
+    if (kind >= byKind_.size()) byKind_.resize(kind + 1);
+    byKind_[kind].push_back(c.weak_from_this());
+    if (++indexedSinceCompact_ > 4096) compactIndex();
+}
+
+void Scene::indexTag(Object& o) {
+    if (o.tag() == "Untagged") return;
+    auto& list = byTag_[o.tag()];
+    auto self = o.weak_from_this();
+    for (auto& w : list)
+        if (!w.owner_before(self) && !self.owner_before(w)) return;  // already listed
+    list.push_back(std::move(self));
+}
+
+void Scene::compactIndex() {
+    indexedSinceCompact_ = 0;
+    for (auto& kind : byKind_)
+        std::erase_if(kind, [](auto& w) {
+            auto c = w.lock();
+            return !c || c->destroyed_;
+        });
+    for (auto& [tag, list] : byTag_)
+        std::erase_if(list, [&](auto& w) {
+            auto o = w.lock();
+            return !o || o->destroyed_ || o->tag() != tag;
+        });
+}
+
+bool Scene::inActiveTree(const Object& o) const {
+    // Only the root and the template holder have no parent among objects that were not destroyed,
+    // and the holder is inactive.
+    return o.activeInTree_ && o.scene_ == this && !o.destroyed_;
+}
+
+// Sibling positions from the root down: ordering these orders objects as a walk of the tree meets them.
+std::vector<int> Scene::treeKey(const Object& o) {
+    std::vector<int> key;
+    for (const Object* p = &o; p->parent_; p = p->parent_) key.push_back(p->siblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+static int componentIndex(const Component& c) {
+    auto& list = c.object().components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return static_cast<int>(i);
+    return 0;
+}
+
+bool Scene::comesBefore(const Component& a, const Component& b) {
+    if (a.object_ == b.object_) return componentIndex(a) < componentIndex(b);
+    std::vector<int> ka = treeKey(*a.object_), kb = treeKey(*b.object_);
+    if (ka != kb) return ka < kb;
+    return false;
+}
+
+void Scene::sortInTreeOrder(std::vector<Component*>& list) {
+    std::vector<std::pair<std::vector<int>, Component*>> keyed;
+    keyed.reserve(list.size());
+    for (Component* c : list) {
+        auto key = treeKey(*c->object_);
+        key.push_back(componentIndex(*c));
+        keyed.emplace_back(std::move(key), c);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    list.clear();
+    for (auto& [key, c] : keyed) list.push_back(c);
 }
 
 Object& Scene::instantiate(const Object& source, Object* parent) {
@@ -143,8 +235,15 @@ void Scene::destroy(Component& c) {
 
 void Scene::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
-    live_.push_back(c.weak_from_this());
-    toStart_.push_back(c.weak_from_this());
+    auto self = c.weak_from_this();
+    for (auto& pass : passes_) pass.push_back({self, &c});
+    toStart_.push_back(std::move(self));
+}
+
+// A component that was not ready to start when last looked at comes back here when it is enabled
+// and active again, so the start pass only looks at what was switched on.
+void Scene::queueStart(Component& c) {
+    if (!c.started_ && c.awoken_) toStart_.push_back(c.weak_from_this());
 }
 
 // Creation steps of every active object first, then the enable notifications.
@@ -170,31 +269,44 @@ void Scene::awakeAll() {
     for (Component* c : woken)
         if (!c->destroyed_ && c->enabled_ && !c->notifiedEnabled_ && c->object_->activeInScene()) {
             c->notifiedEnabled_ = true;
+            queueStart(*c);
             c->onEnable();
         }
 }
 
+// Runs one per-frame pass over the components in creation order. Kinds found to do nothing in it
+// leave its list; so do components destroyed since.
 template <class F>
-void Scene::forEachLive(F&& f) {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-        auto c = live_[i].lock();
-        if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
+    size_t n = list.size();
+    bool dropSome = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        PassEntry& e = list[i];
+        if (e.weak.expired()) {
+            dropSome = true;
+            continue;
+        }
+        Component* c = e.raw;
+        if (Component::kindSkips(c->kindId(), pass)) {
+            dropSome = true;
+            continue;
+        }
+        if (c->started_ && c->isActiveAndEnabled()) f(*c);
     }
+    if (dropSome)
+        std::erase_if(list, [pass](const PassEntry& e) {
+            return e.weak.expired() || Component::kindSkips(e.raw->kindId(), pass);
+        });
 }
 
 void Scene::runStarts() {
     std::vector<std::shared_ptr<Component>> ready;
-    std::vector<std::weak_ptr<Component>> later;
     for (auto& w : toStart_) {
         auto c = w.lock();
         if (!c || c->destroyed_ || c->started_) continue;
-        if (c->isActiveAndEnabled())
-            ready.push_back(c);
-        else
-            later.push_back(w);
+        if (c->isActiveAndEnabled()) ready.push_back(c);
     }
-    toStart_ = std::move(later);
+    toStart_.clear();  // the rest come back when they are switched on
     std::stable_sort(ready.begin(), ready.end(), [](auto& a, auto& b) {
         if (a->type().startOrder != b->type().startOrder) return a->type().startOrder < b->type().startOrder;
         return a->order_ < b->order_;
@@ -210,17 +322,16 @@ void Scene::runStarts() {
 }
 
 void Scene::runFixedUpdate() {
-    forEachLive([](Component& c) { c.fixedUpdate(); });
+    runPass(passes_[2], Component::kFixedUpdatePass, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
     runStarts();
-    forEachLive([](Component& c) { c.update(); });
+    runPass(passes_[0], Component::kUpdatePass, [](Component& c) { c.update(); });
 }
 
 void Scene::runLateUpdate() {
-    forEachLive([](Component& c) { c.lateUpdate(); });
-    std::erase_if(live_, [](auto& w) { return w.expired(); });
+    runPass(passes_[1], Component::kLateUpdatePass, [](Component& c) { c.lateUpdate(); });
 }
 
 RoutineId Scene::startRoutine(Component& owner, Routine routine) {
@@ -335,6 +446,8 @@ void Scene::runDestroys() {
                 auto& sib = o->parent_->children_;
                 std::erase_if(sib, [&](auto& p) { return p == o; });
                 o->parent_ = nullptr;
+                o->refreshActiveInTree();
+                o->markWorldStale();
             }
         }
     }
@@ -347,9 +460,11 @@ void Scene::destroyAll() {
     routines_.clear();
     root_->children_.clear();
     templates_->children_.clear();
-    live_.clear();
+    for (auto& pass : passes_) pass.clear();
     toStart_.clear();
     destroys_.clear();
+    byKind_.clear();
+    byTag_.clear();
     systemIndex_.clear();
     systemList_.clear();
 }

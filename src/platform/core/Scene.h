@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -83,7 +84,17 @@ class Scene {
 
     // Called by Object when components come to life in an active part of the tree.
     void registerComponent(Component& c);
+    void queueStart(Component& c);
+    // Called by Object when components or tags join the scene: the indexes queries by kind and tag read.
+    void indexComponent(Component& c);
+    void indexTag(Object& o);
     bool loading() const { return loading_; }
+
+    // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
+    // components in their list order).
+    static std::vector<int> treeKey(const Object& o);
+    static bool comesBefore(const Component& a, const Component& b);
+    static void sortInTreeOrder(std::vector<Component*>& list);
     void setLoading(bool on) { loading_ = on; }
 
   private:
@@ -102,53 +113,87 @@ class Scene {
     void runStarts();
     void destroyNow(Object& obj);
     void destroyNow(Component& c);
+    struct PassEntry {
+        std::weak_ptr<Component> weak;
+        Component* raw;
+    };
+    using PassList = std::vector<PassEntry>;
     template <class F>
-    void forEachLive(F&& f);
+    void runPass(PassList& list, Component::Pass pass, F&& f);
+    template <class T, class F>
+    void forEachIndexed(F&& f) const;
+    bool inActiveTree(const Object& o) const;  // under the root, it and every parent active
+    void compactIndex();
 
     std::string name_;
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;
-    std::vector<std::weak_ptr<Component>> live_;  // components in creation order
+    PassList passes_[3];  // update, late update, physics step: components in creation order
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutine_ = 1;
     std::vector<PendingDestroy> destroys_;
     uint64_t nextOrder_ = 1;
     bool loading_ = false;
+    // Components by concrete class (Component::kindId) and objects by tag, as they joined the scene;
+    // entries of destroyed things are skipped and dropped now and then.
+    std::vector<std::vector<std::weak_ptr<Component>>> byKind_;
+    std::unordered_map<std::string, std::vector<std::weak_ptr<Object>>> byTag_;
+    size_t indexedSinceCompact_ = 0;
     std::map<std::type_index, SceneSystem*> systemIndex_;
     std::vector<std::unique_ptr<SceneSystem>> systemList_;
 };
 
-namespace detail {
-template <class T>
-void collectComponents(const Object& o, std::vector<T*>& out, bool firstOnly) {
-    if (!o.activeSelf()) return;
-    for (auto& c : o.components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
-        }
-    }
-    for (auto& ch : o.children()) {
-        collectComponents(*ch, out, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
-}
-}  // namespace detail
-
 template <class T>
 T* Scene::findComponent() const {
-    std::vector<T*> out;
-    detail::collectComponents(*root_, out, true);
-    return out.empty() ? nullptr : out.front();
+    T* best = nullptr;
+    const Component* bestComponent = nullptr;
+    forEachIndexed<T>([&](T* t, Component& c) {
+        if (!bestComponent || comesBefore(c, *bestComponent)) {
+            best = t;
+            bestComponent = &c;
+        }
+    });
+    return best;
 }
 
 template <class T>
 std::vector<T*> Scene::findComponents() const {
+    std::vector<std::pair<Component*, T*>> found;
+    forEachIndexed<T>([&](T* t, Component& c) { found.emplace_back(&c, t); });
+    if (found.size() > 1) {
+        std::vector<Component*> order;
+        order.reserve(found.size());
+        for (auto& f : found) order.push_back(f.first);
+        sortInTreeOrder(order);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : order) out.push_back(componentCast<T>(c));
+        return out;
+    }
     std::vector<T*> out;
-    detail::collectComponents(*root_, out, false);
+    for (auto& f : found) out.push_back(f.second);
     return out;
+}
+
+// Calls f(T*, Component&) for every component that is a T and sits in the active part of the tree.
+template <class T, class F>
+void Scene::forEachIndexed(F&& f) const {
+    for (auto& kind : byKind_) {
+        Component* sample = nullptr;
+        for (auto& w : kind)
+            if (auto c = w.lock()) {
+                sample = c.get();
+                break;
+            }
+        if (!sample || !componentCast<T>(sample)) continue;
+        for (auto& w : kind) {
+            auto c = w.lock();
+            if (!c || c->destroyed_ || !c->object_ || !inActiveTree(*c->object_)) continue;
+            f(componentCast<T>(c.get()), *c);
+        }
+    }
 }
 
 template <class T>

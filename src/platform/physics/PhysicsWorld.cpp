@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -322,7 +323,9 @@ void PhysicsWorld::Impl::step(float dt) {
     // Contacts of moved, retyped or rebuilt pieces exist before the step, so they count in it.
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     begins.clear();
+    auto before = std::chrono::steady_clock::now();
     world.Step(dt, kVelocityIterations, kPositionIterations);
+    solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
     std::vector<Event> events;
     collectEvents(events);
@@ -358,6 +361,10 @@ void PhysicsWorld::frameStart() {
 }
 void PhysicsWorld::syncTransforms() {
     impl_->sync();
+}
+
+double PhysicsWorld::solverSeconds() const {
+    return impl_->solverSeconds;
 }
 
 size_t PhysicsWorld::bodyCount() const {

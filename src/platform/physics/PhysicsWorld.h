@@ -60,6 +60,7 @@ class PhysicsWorld : public SceneSystem {
     // Pushes objects moved by code and changed fields into the world now (done before every step).
     void syncTransforms();
     size_t bodyCount() const;  // bodies in the world, fixed colliders' own bodies included
+    double solverSeconds() const;  // wall time spent inside Box2D's step so far (for profiling)
 
     // Called by the physics components.
     void addBody(Rigidbody2D& rb);

@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     b2World world;
+    double solverSeconds = 0;  // wall time inside Box2D's step so far
     Filter filter;
     Listener listener;
     std::array<uint32_t, 32> matrix{};

@@ -6,17 +6,72 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/render/ArtCatalog.h"
 
 namespace eng {
 
-PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog)
-    : renderer_(renderer), catalog_(catalog) {}
+namespace {
+constexpr size_t kMaxExactSizes = 8;  // beyond this many sizes of one picture, sizes go in steps
+constexpr char kCacheMagic[4] = {'R', 'Z', 'P', '1'};
+
+uint64_t fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+struct CacheHeader {
+    char magic[4];
+    uint32_t width, height;
+    uint32_t pad;
+    uint64_t contentHash, pixelHash;
+};
+
+// Whether a surface has no pixel that shows what lies under it.
+bool fullyOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+void mirror(SDL_Surface* s, int flip) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        if (flip & PictureLibrary::kFlipX) std::reverse(row, row + s->w);
+    }
+    if (flip & PictureLibrary::kFlipY)
+        for (int y = 0; y < s->h / 2; ++y) {
+            auto* a = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+            auto* b = static_cast<Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch;
+            std::swap_ranges(a, a + s->w * 4, b);
+        }
+}
+}  // namespace
+
+PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog, std::filesystem::path cacheDir)
+    : renderer_(renderer), catalog_(catalog), cacheDir_(std::move(cacheDir)) {}
 
 PictureLibrary::~PictureLibrary() {
     for (auto& [key, tex] : textures_)
         if (tex) SDL_DestroyTexture(tex);
+}
+
+std::filesystem::path PictureLibrary::defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "redazev" / "pictures";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "redazev" / "pictures";
+    return {};
 }
 
 float PictureLibrary::sizeStep(Vec2 nominal, Vec2 drawn) {
@@ -26,42 +81,145 @@ float PictureLibrary::sizeStep(Vec2 nominal, Vec2 drawn) {
     return std::clamp(step, 0.25f, 8.f);
 }
 
-SDL_Texture* PictureLibrary::texture(const Picture& picture, Vec2 drawnPixels) {
+bool PictureLibrary::report(const std::string& name, const std::string& why) {
+    if (reported_.insert(name).second) std::fprintf(stderr, "picture \"%s\": %s\n", name.c_str(), why.c_str());
+    return false;
+}
+
+SDL_Texture* PictureLibrary::texture(const Picture& picture, Vec2 drawnPixels, int flip) {
     if (picture.empty()) return nullptr;
     const ArtInfo* info = catalog_.find(picture);
-    bool vector = info && info->file.extension() == ".svg";
-    float step = vector ? sizeStep(info->size, drawnPixels) : 1;
-    auto key = std::make_pair(picture.name, step);
+    if (!info) {
+        report(picture.name, "not in art.json and not a flag");
+        return nullptr;
+    }
+    const bool vector = info->file.extension() == ".svg";
+    // The drawn size, as the renderer rounds it; or the nominal size in steps once it keeps changing.
+    int w = static_cast<int>(drawnPixels.x), h = static_cast<int>(drawnPixels.y);
+    auto& seen = sizesSeen_[picture.name];
+    bool exact = w > 0 && h > 0 && w <= 4096 && h <= 4096;
+    if (exact && !seen.count({w, h})) {
+        if (seen.size() >= kMaxExactSizes)
+            exact = false;
+        else
+            seen.insert({w, h});
+    }
+    if (!exact) {
+        float step = vector ? sizeStep(info->size, drawnPixels) : 1;
+        w = vector ? std::max(1, static_cast<int>(std::lround(info->size.x * step))) : 0;
+        h = vector ? std::max(1, static_cast<int>(std::lround(info->size.y * step))) : 0;
+    }
+    Key key{picture.name, w, h, flip};
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    SDL_Texture* tex = load(picture.name, step);
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* surface = loadSurface(picture.name, w, h, vector)) {
+        tex = makeTexture(surface, flip);
+        SDL_FreeSurface(surface);
+    }
     textures_[key] = tex;
     return tex;
 }
 
-SDL_Texture* PictureLibrary::load(const std::string& name, float step) {
+// A 32-bit surface of the picture at w x h (0 x 0: a bitmap's own size).
+SDL_Surface* PictureLibrary::loadSurface(const std::string& name, int w, int h, bool vector) {
     const ArtInfo* info = catalog_.find(name);
-    auto report = [&](const std::string& why) {
-        if (reported_.insert(name).second)
-            std::fprintf(stderr, "picture \"%s\": %s\n", name.c_str(), why.c_str());
+    if (vector) return rasterise(name, w, h, info->file);
+    SDL_Surface* raw = IMG_Load(info->file.c_str());
+    if (!raw) {
+        report(name, std::string("cannot read ") + info->file.string() + ": " + IMG_GetError());
         return nullptr;
-    };
-    if (!info) return report("not in art.json and not a flag");
-    SDL_Surface* surface = nullptr;
-    if (info->file.extension() == ".svg") {
-        SDL_RWops* rw = SDL_RWFromFile(info->file.c_str(), "rb");
-        if (!rw) return report("cannot open " + info->file.string());
-        int w = std::max(1, static_cast<int>(std::lround(info->size.x * step)));
-        int h = std::max(1, static_cast<int>(std::lround(info->size.y * step)));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(info->file.c_str());
     }
-    if (!surface) return report(std::string("cannot read ") + info->file.string() + ": " + IMG_GetError());
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!own || w <= 0 || h <= 0 || (own->w == w && own->h == h)) return own;
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sized && SDL_SoftStretchLinear(own, nullptr, sized, nullptr) == 0) {
+        SDL_FreeSurface(own);
+        return sized;
+    }
+    if (sized) SDL_FreeSurface(sized);
+    return own;
+}
+
+uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
+    if (auto it = hashes_.find(file); it != hashes_.end()) return it->second;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint64_t h = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
+    hashes_[file] = h;
+    return h;
+}
+
+SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, const std::filesystem::path& file) {
+    const uint64_t content = contentHash(file);
+    std::filesystem::path cached;
+    if (!cacheDir_.empty() && content != 0) {
+        char leaf[64];
+        std::snprintf(leaf, sizeof leaf, "%016llx-%dx%d.px", static_cast<unsigned long long>(content), w, h);
+        cached = cacheDir_ / leaf;
+        std::ifstream in(cached, std::ios::binary);
+        CacheHeader head{};
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        if (in && in.read(reinterpret_cast<char*>(&head), sizeof head) &&
+            std::memcmp(head.magic, kCacheMagic, 4) == 0 && head.width == static_cast<uint32_t>(w) &&
+            head.height == static_cast<uint32_t>(h) && head.contentHash == content) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (s && s->pitch == w * 4 && in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(bytes)) &&
+                in.peek() == std::char_traits<char>::eof() && fnv1a(s->pixels, bytes) == head.pixelHash)
+                return s;
+            if (s) SDL_FreeSurface(s);  // damaged or cut short: rasterise afresh and replace it
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        report(name, "cannot open " + file.string());
+        return nullptr;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) {
+        report(name, std::string("cannot read ") + file.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s || cached.empty() || s->w != w || s->h != h || s->pitch != w * 4) return s;
+    // Written under a temporary name and renamed, so a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(cacheDir_, ec);
+    auto temp = cached;
+    temp += ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    {
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        CacheHeader head{};
+        std::memcpy(head.magic, kCacheMagic, 4);
+        head.width = static_cast<uint32_t>(w);
+        head.height = static_cast<uint32_t>(h);
+        head.contentHash = content;
+        head.pixelHash = fnv1a(s->pixels, bytes);
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&head), sizeof head);
+        out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(bytes));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return s;
+        }
+    }
+    std::filesystem::rename(temp, cached, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return s;
+}
+
+SDL_Texture* PictureLibrary::makeTexture(SDL_Surface* surface, int flip) {
+    if (flip) mirror(surface, flip);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!tex) return report(std::string("cannot make a texture: ") + SDL_GetError());
+    if (!tex) {
+        report("texture", std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (fullyOpaque(surface)) opaque_.insert(tex);
     return tex;
 }
 

@@ -1,41 +1,65 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "platform/core/Math.h"
 #include "platform/render/Picture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
 
 class ArtCatalog;
 
-// Textures of pictures by name for one SDL renderer. Vector art is rasterised at about the size it is
-// drawn, in steps of powers of two of its nominal size, so zooming does not reload every frame.
+// Textures of pictures by name for one SDL renderer. A picture is rasterised (vector art) or stretched
+// (bitmaps) to the very pixel size it is drawn at, so drawing it is a plain copy; mirrored drawings get
+// their own mirrored texture. A picture seen at many sizes (one that zooms) falls back to sizes in
+// steps of powers of two of its nominal size. Vector rasterisations are kept on disk between runs,
+// keyed by the file's content and the size; a damaged or foreign cache file is ignored and replaced.
 // A picture that cannot be found or read gives null (the painter then draws a magenta box) and is
 // reported once.
 class PictureLibrary {
   public:
-    PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog);
+    enum Flip : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
+
+    // `cacheDir` empty: no disk cache.
+    PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
+                   std::filesystem::path cacheDir = defaultCacheDir());
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
-    SDL_Texture* texture(const Picture& picture, Vec2 drawnPixels = {});
+    SDL_Texture* texture(const Picture& picture, Vec2 drawnPixels = {}, int flip = kFlipNone);
+    // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
+    bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
     size_t cachedCount() const { return textures_.size(); }
 
     // The size step for a drawing of `drawn` pixels of a picture whose nominal size is `nominal`.
     static float sizeStep(Vec2 nominal, Vec2 drawn);
+    // $XDG_CACHE_HOME/redazev/pictures, else ~/.cache/redazev/pictures; empty when neither is known.
+    static std::filesystem::path defaultCacheDir();
 
   private:
-    SDL_Texture* load(const std::string& name, float step);
+    using Key = std::tuple<std::string, int, int, int>;  // name, width, height, flip
+    SDL_Surface* rasterise(const std::string& name, int w, int h, const std::filesystem::path& file);
+    SDL_Surface* loadSurface(const std::string& name, int w, int h, bool vector);
+    SDL_Texture* makeTexture(SDL_Surface* surface, int flip);
+    uint64_t contentHash(const std::filesystem::path& file);
+    bool report(const std::string& name, const std::string& why);
+
     SDL_Renderer* renderer_;
     const ArtCatalog& catalog_;
-    std::map<std::pair<std::string, float>, SDL_Texture*> textures_;
+    std::filesystem::path cacheDir_;
+    std::map<Key, SDL_Texture*> textures_;
+    std::map<std::string, std::set<std::pair<int, int>>, std::less<>> sizesSeen_;
+    std::map<std::filesystem::path, uint64_t> hashes_;
+    std::set<SDL_Texture*> opaque_;
     std::set<std::string> reported_;
 };
 

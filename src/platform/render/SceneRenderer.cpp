@@ -17,7 +17,7 @@ void collect(Object& o, DrawQueue& q, bool& hasCanvas) {
         return;
     }
     for (auto& c : o.components())
-        if (auto* d = dynamic_cast<WorldDrawable*>(c.get()); d && c->isActiveAndEnabled()) d->drawWorld(q);
+        if (auto* d = componentCast<WorldDrawable>(c.get()); d && c->isActiveAndEnabled()) d->drawWorld(q);
     for (size_t i = 0; i < o.childCount(); ++i)
         if (Object* ch = o.child(i)) collect(*ch, q, hasCanvas);
 }

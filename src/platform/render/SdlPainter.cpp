@@ -35,12 +35,20 @@ void SdlPainter::clear(Color bg) {
     SDL_RenderClear(renderer_);
 }
 
-bool SdlPainter::copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* idx, Color color) {
+namespace {
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+// An axis-aligned quad (bottom left, bottom right, top right, top left) in one colour: its screen
+// rectangle, the picture's part it shows and how that part is mirrored. False for anything else.
+struct QuadCopy {
+    SDL_FRect dst;
+    float u0, u1, w0, w1;
+    int flip;
+};
+bool asQuad(const DrawVertex* v, const int* idx, QuadCopy& q) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i)
         if (idx[i] != kQuad[i]) return false;
-    // Corners in order bottom left, bottom right, top right, top left of the picture.
     if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
         !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
         return false;
@@ -51,45 +59,86 @@ bool SdlPainter::copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* idx,
         if (!(v[i].color == v[0].color)) return false;
     float x0 = std::min(v[0].position.x, v[1].position.x), x1 = std::max(v[0].position.x, v[1].position.x);
     float y0 = std::min(v[0].position.y, v[3].position.y), y1 = std::max(v[0].position.y, v[3].position.y);
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Edges snapped to whole pixels, so pieces that meet on screen share their edge pixel: no seam
+    // between tiles where the renderer would cut position and size separately.
+    float sx0 = std::round(x0), sx1 = std::round(x1), sy0 = std::round(y0), sy1 = std::round(y1);
+    q.dst = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    q.u0 = std::min(v[0].uv.x, v[1].uv.x), q.u1 = std::max(v[0].uv.x, v[1].uv.x);
+    q.w0 = std::min(v[0].uv.y, v[3].uv.y), q.w1 = std::max(v[0].uv.y, v[3].uv.y);
+    q.flip = SDL_FLIP_NONE;
+    if ((v[1].position.x > v[0].position.x) != (v[1].uv.x > v[0].uv.x)) q.flip |= SDL_FLIP_HORIZONTAL;
+    if ((v[0].position.y > v[3].position.y) != (v[0].uv.y > v[3].uv.y)) q.flip |= SDL_FLIP_VERTICAL;
+    return true;
+}
+bool wholePicture(const QuadCopy& q) {
+    return q.u0 < 0.001f && q.w0 < 0.001f && q.u1 > 0.999f && q.w1 > 0.999f;
+}
+}  // namespace
+
+bool SdlPainter::copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* idx, Color color) {
+    QuadCopy q;
+    if (!asQuad(v, idx, q)) return false;
+    copy(tex, q.dst, q.u0, q.u1, q.w0, q.w1, q.flip, color, false);
+    return true;
+}
+
+void SdlPainter::copy(SDL_Texture* tex, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip,
+                      Color color, bool opaque) {
     SDL_Color c = sdlColor(color);
     if (!tex) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
-        return true;
+        return;
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    float u0 = std::min(v[0].uv.x, v[1].uv.x), u1 = std::max(v[0].uv.x, v[1].uv.x);
-    float w0 = std::min(v[0].uv.y, v[3].uv.y), w1 = std::max(v[0].uv.y, v[3].uv.y);
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(w0 * th)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                  std::max(1, static_cast<int>(std::lround((w1 - w0) * th)))};
-    int flip = SDL_FLIP_NONE;
-    if ((v[1].position.x > v[0].position.x) != (v[1].uv.x > v[0].uv.x)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((v[0].position.y > v[3].position.y) != (v[0].uv.y > v[3].uv.y)) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return true;
+    // An opaque picture drawn at full strength covers what is under it: no blending needed.
+    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& vertices,
                       const std::vector<int>& indices, Vec2 drawnPixels) {
     if (vertices.empty() || indices.empty()) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    QuadCopy q;
+    if (vertices.size() == 4 && indices.size() == 6 && asQuad(vertices.data(), indices.data(), q)) {
+        // The whole picture on a plain rectangle: a texture of exactly that size, mirrored ahead of
+        // time if need be, so the copy is a straight one.
+        SDL_Texture* tex = nullptr;
+        int flip = q.flip;
+        if (!picture.empty()) {
+            if (wholePicture(q)) {
+                int mirror = (flip & SDL_FLIP_HORIZONTAL ? PictureLibrary::kFlipX : 0) |
+                             (flip & SDL_FLIP_VERTICAL ? PictureLibrary::kFlipY : 0);
+                tex = pictures_.texture(picture, {q.dst.w, q.dst.h}, mirror);
+                flip = SDL_FLIP_NONE;
+            } else {
+                tex = pictures_.texture(picture, drawnPixels);
+            }
+        }
+        bool missing = !picture.empty() && !tex;
+        Color color = missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color;
+        copy(tex, q.dst, q.u0, q.u1, q.w0, q.w1, flip, color, tex && pictures_.opaque(tex));
+        return;
+    }
     SDL_Texture* tex = picture.empty() ? nullptr : pictures_.texture(picture, drawnPixels);
     bool missing = !picture.empty() && !tex;
-    if (vertices.size() == 4 && indices.size() == 6 &&
-        copyQuad(tex, vertices.data(), indices.data(),
-                 missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color))
-        return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const DrawVertex& v = vertices[i];
         Color c = missing ? Color{1, 0, 1, v.color.a} : v.color;
         scratch_[i] = {{v.position.x, v.position.y}, sdlColor(c), {v.uv.x, v.uv.y}};
     }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }

@@ -6,6 +6,7 @@
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -30,6 +31,8 @@ class SdlPainter : public Painter {
     void applyClip();
     // Axis-aligned quads go through the renderer's copy path, much faster in software.
     bool copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* indices, Color color);
+    void copy(SDL_Texture* tex, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip, Color color,
+              bool opaque);
     SDL_Renderer* renderer_;
     PictureLibrary& pictures_;
     TextRenderer& texts_;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/render/ArtCatalog.h"
@@ -48,6 +49,27 @@ InputEvent keyEvent(InputEvent::Kind kind, std::string key) {
     return e;
 }
 
+// Whether the renderer draws through OpenGL on a software rasterizer (llvmpipe and its kin): SDL's own
+// software renderer is several times faster there.
+bool openGlInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* raw = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!raw) return false;
+    const char* name = reinterpret_cast<const char*>(raw);
+    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software") ||
+           std::strstr(name, "SWR");
+}
+
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    // Present straight to the window's own framebuffer rather than through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options.keepFrames) {
@@ -63,7 +85,12 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
+    if (renderer_ && !driverChosen && openGlInSoftware(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = softwareRenderer(window_);
+    }
+    if (!renderer_) renderer_ = softwareRenderer(window_);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());

@@ -20,7 +20,11 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
 }
 
 void Canvas::awake() {
-    scene().system<UiSystem>();
+    scene().system<UiSystem>().addCanvas(*this);
+}
+
+void Canvas::onDestroy() {
+    if (auto* ui = scene().findSystem<UiSystem>()) ui->removeCanvas(*this);
 }
 
 bool Canvas::isRoot() const {

@@ -29,6 +29,7 @@ class Canvas : public Component {
 
     static void describe(TypeBuilder<Canvas>& b);
     void awake() override;
+    void onDestroy() override;
 
     bool isRoot() const;  // no canvas above it
     bool overlay() const { return renderMode == "overlay"; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
@@ -67,16 +68,36 @@ Rect RectTransform::rect() const {
 Vec2 RectTransform::anchorOffset() const {
     const Object* parent = object().parent();
     if (!parent) return {};
-    Vec2 ps = uiSize(*parent), pp = uiPivot(*parent);
+    return offsetWithin(uiSize(*parent), uiPivot(*parent));
+}
+
+Vec2 RectTransform::offsetWithin(Vec2 parentSize, Vec2 parentPivot) const {
     Vec2 ref{lerp(anchorMin.x, anchorMax.x, pivot.x), lerp(anchorMin.y, anchorMax.y, pivot.y)};
-    return mul(ref - pp, ps);
+    return mul(ref - parentPivot, parentSize);
 }
 
 void RectTransform::sync() {
     if (rootCanvasOn(object())) return;  // the canvas places itself
+    syncAt(anchorOffset());
+}
+
+void RectTransform::syncWithin(Vec2 parentSize, Vec2 parentPivot) {
+    syncAt(offsetWithin(parentSize, parentPivot));
+}
+
+namespace {
+bool sameBits(Vec2 a, Vec2 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+void RectTransform::syncAt(Vec2 off) {
     Vec3 lp = object().localPosition();
     Vec2 local = lp.xy();
-    Vec2 off = anchorOffset();
+    // Nothing moved since the last time: placing it again would give the very same position.
+    if (synced_ && sameBits(anchoredPosition, lastAnchored_) && sameBits(local, lastLocal_) &&
+        sameBits(off, lastOffset_))
+        return;
     if (!synced_) {
         // A fresh rectangle takes its anchored position, unless code already placed the object.
         if (local != Vec2{}) anchoredPosition = local - off;
@@ -88,6 +109,7 @@ void RectTransform::sync() {
     synced_ = true;
     lastAnchored_ = anchoredPosition;
     lastLocal_ = local;
+    lastOffset_ = off;
 }
 
 Vec2 RectTransform::getAnchoredPosition() {

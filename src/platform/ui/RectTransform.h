@@ -38,14 +38,19 @@ class RectTransform : public Component {
     Vec2 anchorOffset() const;
     // Reconciles anchoredPosition and the object's local position (whichever changed wins).
     void sync();
+    // The same, given the parent rectangle's size and pivot (the layout pass knows them); not for the
+    // root canvas's own object.
+    void syncWithin(Vec2 parentSize, Vec2 parentPivot);
 
     // Window pixels (origin top left) <-> the object's own space (y up, origin at the pivot).
     std::optional<Vec2> screenToLocal(Vec2 windowPixel);
     Vec2 localToScreen(Vec2 local);
 
   private:
+    Vec2 offsetWithin(Vec2 parentSize, Vec2 parentPivot) const;
+    void syncAt(Vec2 anchorOffset);
     bool synced_ = false;
-    Vec2 lastAnchored_{}, lastLocal_{};
+    Vec2 lastAnchored_{}, lastLocal_{}, lastOffset_{};
 };
 
 // Geometry of any object under a canvas. An object without a RectTransform has its parent's size

@@ -48,10 +48,25 @@ void walk(Object& o, std::optional<Rect> clip, Visit& visit, Push& push, Pop& po
 }
 }  // namespace
 
+void UiSystem::addCanvas(Canvas& canvas) {
+    for (auto& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
 std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Component*> live;
+    for (auto& c : canvases_)
+        if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
+            live.push_back(canvas);
+    if (live.size() > 1) Scene::sortInTreeOrder(live);
     std::vector<Canvas*> out;
-    for (Canvas* c : scene_.findComponents<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+    out.reserve(live.size());
+    for (Component* c : live) out.push_back(static_cast<Canvas*>(c));
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         if (a->overlay() != b->overlay()) return !a->overlay();
         return a->sortingOrder < b->sortingOrder;
@@ -59,23 +74,45 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
+// A windowed frame lays out once, when it is drawn (after the frame's game code); the next frame's
+// start finds nothing changed since unless the screen did. Presses and taps lay out again themselves.
 void UiSystem::frameStart() {
-    layout();
+    Vec2 screen = screenSize();
+    bool drawnSince = laidOutAtDraw_ && screen == drawnScreen_;
+    laidOutAtDraw_ = false;
+    if (!drawnSince) layout();
     dispatch(engine().input().frameEvents());
 }
 
 void UiSystem::layout() {
     for (Canvas* c : canvases()) {
         c->place();
-        layoutNode(c->object());
+        Object& o = c->object();
+        // The canvas object's own rectangle as the rest of the UI sees it; below it, every level's
+        // size and pivot follow from its parent's, in one pass down the tree.
+        NodeFrame top{uiSize(o), uiPivot(o)};
+        if (auto* rt = o.getComponent<RectTransform>()) rt->sync();
+        if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, top);
     }
 }
 
-void UiSystem::layoutNode(Object& o) {
-    if (auto* rt = o.getComponent<RectTransform>()) rt->sync();
-    if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
+// Below the root canvas: no canvas of its own counts as a root, so the plain rectangle rules apply.
+void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
+    NodeFrame own = parent;
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        own.size = rt->sizeDelta + Vec2{(rt->anchorMax.x - rt->anchorMin.x) * parent.size.x,
+                                        (rt->anchorMax.y - rt->anchorMin.y) * parent.size.y};
+        own.pivot = rt->pivot;
+        rt->syncWithin(parent.size, parent.pivot);
+    }
+    if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) {
+        g->arrange();
+        if (auto* rt = o.getComponent<RectTransform>()) own.pivot = rt->pivot;
+    }
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch);
+        if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, own);
 }
 
 Object* UiSystem::raycast(Vec2 px) {
@@ -87,7 +124,7 @@ Object* UiSystem::raycast(Vec2 px) {
         auto visit = [&](Object& o, const std::optional<Rect>& clip, bool) {
             if (clip && !clip->contains(px)) return;
             for (auto& c : o.components()) {
-                auto* g = dynamic_cast<UiGraphic*>(c.get());
+                auto* g = componentCast<UiGraphic>(c.get());
                 if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
                 Vec3 s = o.lossyScale();
                 if (s.x == 0 || s.y == 0) continue;
@@ -107,7 +144,7 @@ Object* UiSystem::raycast(Vec2 px) {
 std::vector<PointerReceiver*> UiSystem::receiversOn(Object& o) {
     std::vector<PointerReceiver*> out;
     for (auto& c : o.components())
-        if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && c->isActiveAndEnabled()) out.push_back(r);
+        if (auto* r = componentCast<PointerReceiver>(c.get()); r && c->isActiveAndEnabled()) out.push_back(r);
     return out;
 }
 
@@ -217,14 +254,16 @@ void UiSystem::focusChanged(InputField& field, bool focused) {
 
 void UiSystem::draw(Painter& painter) {
     layout();
+    laidOutAtDraw_ = true;
+    drawnScreen_ = screenSize();
     for (Canvas* canvas : canvases()) {
         auto visit = [&](Object& o, const std::optional<Rect>&, bool hideGraphic) {
             UiPaintContext ctx{painter, *canvas, o};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
-                if (auto* g = dynamic_cast<UiGraphic*>(c.get())) {
+                if (auto* g = componentCast<UiGraphic>(c.get())) {
                     if (!hideGraphic) g->paint(ctx);
-                } else if (auto* d = dynamic_cast<WorldDrawable*>(c.get())) {
+                } else if (auto* d = componentCast<WorldDrawable>(c.get())) {
                     WorldQueue q;
                     d->drawWorld(q);
                     q.flush(

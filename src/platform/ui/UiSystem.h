@@ -9,6 +9,7 @@
 #include "platform/ui/PointerReceiver.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 
 namespace eng {
 
@@ -33,6 +34,9 @@ class UiSystem : public SceneSystem {
     Object* raycast(Vec2 windowPixel);
     // Canvases in drawing order (the last is on top).
     std::vector<Canvas*> canvases() const;
+    // Canvases sign in when they come to life and out when destroyed.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
 
     InputField* focus() const { return focus_.get(); }
     void focusChanged(InputField& field, bool focused);
@@ -42,7 +46,10 @@ class UiSystem : public SceneSystem {
         Ref<Object> receiver;
         Vec2 pressPosition, lastPosition;
     };
-    void layoutNode(Object& o);
+    struct NodeFrame {
+        Vec2 size, pivot;  // the rectangle's size and pivot, as uiSize and uiPivot give them
+    };
+    void layoutNode(Object& o, const NodeFrame& parent);
     void pointerDown(int id, Vec2 px);
     void pointerMove(int id, Vec2 px);
     void pointerUp(int id, Vec2 px);
@@ -54,6 +61,9 @@ class UiSystem : public SceneSystem {
     Scene& scene_;
     std::map<int, Press> presses_;
     Ref<InputField> focus_;
+    std::vector<Ref<Canvas>> canvases_;
+    bool laidOutAtDraw_ = false;
+    Vec2 drawnScreen_{};
 };
 
 // For the script runner: presses and releases a pointer at the centre of the object's rectangle

@@ -76,5 +76,24 @@ TEST_F(SynthAudioTest, FallsBackToSilenceWithoutADevice) {
     EXPECT_NE(dynamic_cast<SynthAudio*>(openAudio(soundsFile(), false).get()), nullptr);
 }
 
+TEST_F(SynthAudioTest, OpensInTheBackgroundAndThenPlays) {
+    struct Case {
+        const char* driver;
+        bool synth;
+    };
+    for (Case c : {Case{"dummy", true}, Case{"no_such_driver", false}}) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        auto audio = openAudioInBackground(soundsFile(), false);
+        auto* deferred = dynamic_cast<DeferredAudio*>(audio.get());
+        ASSERT_NE(deferred, nullptr) << c.driver;
+        deferred->waitUntilOpen();
+        EXPECT_EQ(dynamic_cast<SynthAudio*>(deferred->opened()) != nullptr, c.synth) << c.driver;
+        deferred->play("shot_ak47");
+        EXPECT_EQ(deferred->playedCount(), 1) << c.driver << ": played, or counted by the silent device";
+    }
+    EXPECT_GE(linesContaining("audio:"), 1) << "the failed opening is logged on the main thread";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace eng

@@ -56,7 +56,7 @@ def card_template(ui, parent):
             bold=True, wrap=False)
     claim = ui.add(card, "Claim", F.rect((1, 0.5), pos=(-100, 0), size=(170, 56)),
                    [F.image("button_blue"), {"type": "Button", "target": None, "operation": "", "argument": None,
-                                             "interactable": False}])
+                                             "interactable": False}, {"type": "ButtonSound", "sound": "button"}])
     ui.image(claim, "Fill", F.stretch(6), "bar_fill", "#5ad16a90", fillMethod="horizontal", fillAmount=0)
     ui.text(claim, "Label", F.stretch(), "0/5", FONTS["small"], bold=True, wrap=False)
     cover = ui.add(card, "Cover", F.stretch(), [F.image("white", "#1b2030b0", raycast=True)], active=False)
@@ -89,7 +89,6 @@ def build(ui, parent):
     manager = {"type": "Qel_MissionManager", "MissionWindow": w["window"], "CaseMission": template,
                "DayliStarText": day_stars, "WeekStarText": week_stars, "DayliSliderImage": day_fill,
                "WarningMission": badge, "IconChest": icons, "ChestSprite": ["chest_open%d" % i for i in range(5)],
-               "IconMission": ["icon_kills", "icon_star", "icon_coin"], "MenuOrigin": progression,
-               "isDebugKeys": False}
+               "IconMission": ["icon_kills", "icon_star", "icon_coin"], "MenuOrigin": progression}
     ui.component(progression, manager)
     return {"window": w["window"], "close": w.get("close"), "controller": progression, "manager": manager}

@@ -12,11 +12,9 @@ def build(ui, parent):
     panel = w["panel"]
     coins = ui.counter(panel, "Coins", (0, 1), (40, -24), "icon_coin", "100", size=(170, 56), icon_size=40, font=26)
     gems = ui.counter(panel, "Gems", (0, 1), (220, -24), "icon_gem", "0", size=(150, 56), icon_size=40, font=26)
-    view = ui.add(panel, "List", F.rect((0.5, 1), pos=(0, -106), size=(ROW[0] + 20, 500), pivot=(0.5, 1)),
-                  [F.image("white", "#ffffff01"), {"type": "Mask", "showMaskGraphic": False}])
-    content = ui.add(view, "Content", F.rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)),
-                     [{"type": "VerticalLayoutGroup", "spacing": 130 - ROW[1], "padding": [10, 10, 0, 0],
-                       "childControlWidth": True}])
+    # Rows 130 apart: the list controller sizes the content to 130 per shown row.
+    content = ui.scroll_list(panel, "List", F.rect((0.5, 1), pos=(0, -106), size=(ROW[0] + 20, 500), pivot=(0.5, 1)),
+                             spacing=130 - ROW[1], padding=(10, 10, 0, 0))["content"]
     chests, counts = [], []
     for kind, name in enumerate(NAMES):
         row = ui.button(content, "Row%d" % kind, F.rect((0.5, 1), size=ROW, pivot=(0.5, 1)), "panel_dark", None,

@@ -31,7 +31,7 @@ def build(ui, parent):
                      "OpenEditorCharaters", "setting_screen", FONTS["small"])
     sound, sound_state = switch_row(ui, p, "Sound", -276, "SOUND EFFECTS", w, "SwitchSound")
     screen, screen_state = switch_row(ui, p, "Screen", -370, "FULLSCREEN", w, "SwitchFullscreen")
-    ui.text(p, "Hint", F.rect((0.5, 0), pos=(0, 56), size=(560, 40)), "Escape goes back", FONTS["tiny"],
+    ui.text(p, "Version", F.rect((0.5, 0), pos=(0, 56), size=(560, 40)), "REDAZEV 0.1", FONTS["tiny"],
             color=PALETTE["grey"], wrap=False)
     ui.component(w, {"type": "Qel_Setting_Main_Manager", "NickName": nick, "FlagImage": flag,
                      "SoundState": sound_state, "SoundSwitch": sound, "FullscreenState": screen_state,

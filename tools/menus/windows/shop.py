@@ -56,13 +56,14 @@ def _card(ui, parent, shop, i, pos):
     use = _label_button(ui, buttons, "Use", F.stretch(), "button", shop, "SelectedSkin", i, "buy")
     ui.hide(use)
     ui.image(face, "Lock", F.rect((1, 1), pos=(-28, -66), size=(38, 38)), "icon_lock")
-    worn = ui.add(card, "Worn", F.stretch(), active=False)
-    for side, rt in (("Top", F.rect((0, 1), (1, 1), size=(0, 6), pivot=(0.5, 1))),
-                     ("Bottom", F.rect((0, 0), (1, 0), size=(0, 6), pivot=(0.5, 0))),
-                     ("Left", F.rect((0, 0), (0, 1), size=(6, 0), pivot=(0, 0.5))),
-                     ("Right", F.rect((1, 0), (1, 1), size=(6, 0), pivot=(1, 0.5)))):
+    # Worn: a green frame just inside the card's rim and a check where the lock was.
+    worn = ui.add(card, "Worn", F.stretch(7), active=False)
+    for side, rt in (("Top", F.rect((0, 1), (1, 1), size=(-40, 5), pivot=(0.5, 1))),
+                     ("Bottom", F.rect((0, 0), (1, 0), size=(-40, 5), pivot=(0.5, 0))),
+                     ("Left", F.rect((0, 0), (0, 1), size=(5, -40), pivot=(0, 0.5))),
+                     ("Right", F.rect((1, 0), (1, 1), size=(5, -40), pivot=(1, 0.5)))):
         ui.image(worn, side, rt, "white", WORN)
-    ui.image(worn, "Check", F.rect((0, 1), pos=(22, -22), size=(48, 48)), "icon_check")
+    ui.image(worn, "Check", F.rect((1, 1), pos=(-22, -59), size=(44, 44)), "icon_check")
     return card
 
 

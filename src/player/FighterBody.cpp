@@ -1,0 +1,114 @@
+#include "player/FighterBody.h"
+
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/Qel_Bullet.h"
+#include "player/Qel_BulletManager.h"
+#include "player/Qel_DeadScript.h"
+#include "player/Qel_WeaponManager.h"
+
+namespace fighter {
+
+namespace {
+eng::SpriteRenderer* flashOf(const eng::Object* weapon) {
+    eng::Object* flash = weapon ? weapon->child(0) : nullptr;
+    return flash ? flash->getComponent<eng::SpriteRenderer>() : nullptr;
+}
+}  // namespace
+
+bool fireShot(eng::Scene& scene, const Shot& s) {
+    if (!s.weapon) return false;
+    Qel_WeaponManager& wm = *s.weapon;
+    eng::Object& gun = wm.object();
+    const bool shotgun = gun.name() == "Shotgun";
+    eng::Object* tmpl = shotgun ? s.blast : s.bullet;
+    if (!tmpl) return false;
+    auto& rnd = eng::engine().random();
+    const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : gun.position();
+    const float angle = static_cast<float>(rnd.range(-2, 2));
+    eng::Object& shot = scene.instantiate(*tmpl, at, angle);
+    const int damage = rnd.range(wm.Damage[0], wm.Damage[1]);
+    if (shotgun) {
+        eng::Vec3 scale = shot.localScale();
+        shot.setLocalScale({s.facingLeft ? 1.f : -1.f, scale.y, scale.z});
+        if (auto* blast = shot.getComponent<Qel_Bullet>()) {
+            blast->Damage = damage;
+            if (s.byPlayer) blast->isPlayer = true;
+        }
+    } else {
+        eng::Vec2 v = shot.right() * s.speed;
+        if (s.facingLeft) v = -v;
+        if (auto* body = shot.getComponent<eng::Rigidbody2D>()) body->setVelocity(v);
+        if (auto* bm = shot.getComponent<Qel_BulletManager>()) {
+            bm->Damage = damage;
+            if (s.byPlayer) bm->isPlayer = true;
+        }
+        // The tracer's bright head leads the way it flies.
+        if (auto* sr = shot.getComponentInChildren<eng::SpriteRenderer>()) sr->flipX = s.facingLeft;
+    }
+    scene.destroy(shot, kShotLife);
+    if (auto* sr = flashOf(&gun)) sr->color = eng::Color::white();
+    if (!wm.ShotSound.empty())
+        if (auto* audio = eng::engine().audio()) audio->play(wm.ShotSound);
+    return true;
+}
+
+eng::Routine swing(eng::Ref<eng::Collider> volume, float seconds) {
+    if (!volume) co_return;
+    volume->setEnabled(true);
+    co_await eng::WaitSeconds{seconds};
+    if (volume) volume->setEnabled(false);
+}
+
+void fadeMuzzleFlash(eng::Object* weapon) {
+    auto* sr = flashOf(weapon);
+    if (!sr || sr->color.a <= 0) return;
+    const float t = eng::gameTime().deltaTime * kFlashFadeRate;
+    sr->color = eng::Color::lerp(sr->color, {1, 1, 1, 0}, t > 1 ? 1 : t);
+}
+
+bool absorbHit(float& health, float& armor, int damage) {
+    if (armor > 0) {
+        armor -= static_cast<float>(damage);
+        return false;
+    }
+    health -= static_cast<float>(damage);
+    return true;
+}
+
+void bleed(eng::Scene& scene, float health, float armor, const eng::Ref<eng::Object>& blood,
+           const eng::Ref<eng::Object>& heavy, eng::Vec2 at) {
+    eng::Object* effect = health <= 0 ? heavy.get() : (armor <= 0 ? blood.get() : nullptr);
+    if (effect) scene.destroy(scene.instantiate(*effect, eng::Vec3{at}, 0), kBloodSeconds);
+}
+
+void fallAsRagdoll(eng::Object& self, const eng::Ref<eng::Object>& body, const eng::Ref<eng::Object>& ragdoll,
+                   float dir, eng::Rigidbody2D* rb) {
+    if (body) body->setActive(false);
+    if (ragdoll) {
+        // The ragdoll copies the figure's facing; its bodies are then thrown in world space.
+        eng::Vec3 s = ragdoll->localScale();
+        ragdoll->setLocalScale({std::fabs(s.x) * (self.localScale().x > 0 ? 1.f : -1.f), s.y, s.z});
+        ragdoll->setActive(true);
+        if (auto* corpse = ragdoll->getComponent<Qel_DeadScript>()) corpse->Damage(dir * kCorpseThrow);
+    }
+    if (auto* col = self.getComponent<eng::Collider>()) col->setEnabled(false);
+    if (rb) rb->setBodyType(eng::BodyType::Static);
+}
+
+void wearSkin(const SkinParts& parts, int skin, const eng::Ref<eng::Object>& eyes) {
+    if (skin == -1) return;
+    for (SkinPart* part : parts)
+        if (skin >= 0 && skin < static_cast<int>(part->size()) && (*part)[skin]) (*part)[skin]->setActive(true);
+    if (eyes) eyes->setActive(false);
+}
+
+}  // namespace fighter

@@ -1,0 +1,247 @@
+#include "menus/Qel_LoadingManager.h"
+#include "menus/Qel_Main_Game.h"
+#include "progression/Qel_TutorialManager.h"
+#include "tests/menus/MenuFixture.h"
+
+namespace {
+
+using menu_test::G;
+using menu_test::MenuFixture;
+
+class MainGameTest : public MenuFixture {};
+
+const char* kLogo = "Canvas/StartLogoWindow";
+const char* kOverlay = "Canvas/CheckInternetWindow";
+const char* kLoadingWindow = "Canvas/CheckInternetWindow/LoadingWindow";
+const char* kMain = "Canvas/MainWindow";
+const char* kMatchLoading = "Canvas/LoadingScreen";
+
+TEST_F(MainGameTest, FirstLaunchRunsLogoLoadingWindowMainPageAndWelcome) {
+    openMenu();
+    seconds(2.7);
+    EXPECT_TRUE(shown(kLogo));
+    EXPECT_FALSE(shown(kOverlay));
+    seconds(0.1);  // the logo's 2.75 s are over
+    EXPECT_TRUE(shown(kOverlay));
+    EXPECT_TRUE(shown(kLoadingWindow));
+    EXPECT_TRUE(shown(kLogo)) << "the logo stays under the overlay until the loading window has played";
+    EXPECT_FALSE(G::isFirstGame);
+    seconds(2.6 + 0.55);  // the loading window plays, then the fade
+    EXPECT_FALSE(shown(kLoadingWindow));
+    EXPECT_FALSE(shown(kLogo));
+    EXPECT_TRUE(shown(kMain));
+    EXPECT_FALSE(shown("Canvas/TutorialBox"));
+    seconds(0.6);
+    EXPECT_TRUE(shown("Canvas/TutorialBox"));
+    EXPECT_EQ(at("Canvas/TutorialBox/Text").getComponent<eng::Text>()->text,
+              "Welcome to the Redazev! Let's start mastering the game!\n \n Press the \u201cPlay\u201d button");
+    EXPECT_EQ(store().getInt("SessionCount"), 1);
+}
+
+TEST_F(MainGameTest, AfterTheTutorialTheLaunchShowsNoWelcome) {
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    seconds(7);
+    EXPECT_TRUE(shown(kMain));
+    EXPECT_FALSE(shown("Canvas/TutorialBox"));
+}
+
+TEST_F(MainGameTest, WithIsTestNoLogoRoutineRuns) {
+    openMenuWith([](nlohmann::json& m) { m["isTest"] = true; });
+    seconds(6);
+    EXPECT_TRUE(shown(kLogo)) << "windows stay as the scene has them";
+    EXPECT_FALSE(shown(kOverlay));
+}
+
+// The count grows on the first visit of a launch only, and is written on every visit.
+TEST_F(MainGameTest, SessionCountGrowsOnTheFirstVisitAndIsAlwaysWritten) {
+    struct Case {
+        bool firstVisit;
+        int expected;
+    };
+    for (Case c : {Case{true, 5}, Case{false, 4}}) {
+        G::ResetToDefaults();
+        store().eraseAll();
+        G::SessionCount = 4;  // the record already holds it; the store does not yet
+        G::isFirstGame = c.firstVisit;
+        openMenu();
+        frames(1);
+        EXPECT_EQ(G::SessionCount, c.expected) << c.firstVisit;
+        EXPECT_EQ(store().getInt("SessionCount", -1), c.expected) << c.firstVisit;
+    }
+}
+
+TEST_F(MainGameTest, AReturnFromAMatchShowsTheMainPageWithoutTheLoadingWindow) {
+    G::isFirstGame = false;
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    frames(1);
+    EXPECT_FALSE(shown(kLogo));
+    EXPECT_TRUE(shown(kOverlay));
+    EXPECT_FALSE(shown(kLoadingWindow));
+    EXPECT_TRUE(shown(kMain));
+    seconds(6);
+    EXPECT_EQ(scene().name(), "Main");
+    EXPECT_TRUE(shown(kMain));
+}
+
+TEST_F(MainGameTest, ReplayGoesStraightToTheLoadingBarAndIntoAMatch) {
+    G::isFirstGame = false;
+    G::isLoading = true;
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    // The menu's start step runs with the first frame; the bar moves in that same frame.
+    frames(1);
+    EXPECT_FALSE(shown(kLogo));
+    EXPECT_FALSE(shown(kOverlay));
+    EXPECT_FALSE(shown(kMain));
+    EXPECT_TRUE(shown(kMatchLoading));
+    EXPECT_FALSE(G::isLoading);
+    EXPECT_TRUE(menu().isLoading);
+    EXPECT_GT(menu().LoadingBar->fillAmount, 0.f);
+    seconds(2.0 + 0.5 + 0.1);  // the bar fills in 2 s, then the fade
+    EXPECT_EQ(scene().name(), "Game");
+}
+
+TEST_F(MainGameTest, PlayClosesTheMainPageFillsTheBarAndLoadsTheMatch) {
+    G::isFirstGame = false;
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    frames(2);
+    tap("Canvas/MainWindow/Play");
+    EXPECT_EQ(menu().MainAnim->currentStateName(), "Close");
+    seconds(0.5);
+    EXPECT_TRUE(shown(kMatchLoading));
+    seconds(1.0);
+    float half = menu().LoadingBar->fillAmount;
+    EXPECT_NEAR(half, 0.5f, 0.05f);
+    seconds(1.6);
+    EXPECT_EQ(scene().name(), "Game");
+    EXPECT_EQ(G::TutorialStage, 3);
+}
+
+// While the guided match is not built, a new player's Play comes back to the menu, and the
+// main page's skip button marks the tutorial done so the next Play starts a real match.
+// A new player's Play, lit over the tour's veil, leads into the guided first match.
+TEST_F(MainGameTest, ANewPlayersPlayLeadsIntoTheGuidedMatch) {
+    G::isFirstGame = false;
+    openMenu();
+    frames(2);
+    tap("Canvas/MainWindow/TutorialLayer/Play/Tile");
+    seconds(3.2);
+    EXPECT_EQ(scene().name(), "Tutorial");
+}
+
+TEST_F(MainGameTest, RestartReloadsTheMenuOnTheReturnPath) {
+    openMenu();
+    seconds(2.8);
+    ASSERT_TRUE(shown(kLoadingWindow));
+    tap("Canvas/CheckInternetWindow/LoadingWindow/Restart");
+    seconds(0.45);
+    EXPECT_EQ(scene().name(), "Main");
+    frames(1);
+    EXPECT_FALSE(shown(kLogo));
+    EXPECT_FALSE(shown(kLoadingWindow));
+    EXPECT_TRUE(shown(kMain));
+}
+
+// Window switches happen behind the fade: nothing changes before the panel is black.
+TEST_F(MainGameTest, WindowsSwitchBehindTheFade) {
+    G::isFirstGame = false;
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    frames(2);
+    struct Case {
+        const char* button;
+        const char* opens;
+    };
+    for (Case c : {Case{"Canvas/MainWindow/RightColumn/Shop", "Canvas/ShopWindow"},
+                   Case{"Canvas/MainWindow/LeftColumn/Leaderboard", "Canvas/LeaderboardWindow"},
+                   Case{"Canvas/MainWindow/LeftColumn/Missions", "Canvas/MissionWindow"},
+                   Case{"Canvas/MainWindow/LeftColumn/Chests", "Canvas/RewardWindow"},
+                   Case{"Canvas/MainWindow/Settings", "Canvas/SettingWindow"}}) {
+        tap(c.button);
+        EXPECT_EQ(menu().BlackPanel->currentStateName(), "Close") << c.button;
+        EXPECT_TRUE(shown(kMain)) << c.button;
+        seconds(0.5);
+        EXPECT_FALSE(shown(kMain)) << c.button;
+        EXPECT_TRUE(shown(c.opens)) << c.button;
+        EXPECT_EQ(menu().BlackPanel->currentStateName(), "Open") << c.button;
+        at(c.opens).setActive(false);
+        at(kMain).setActive(true);
+        seconds(0.5);
+    }
+}
+
+// The menu tour's two hooks on closing the chest and the missions windows.
+TEST_F(MainGameTest, ClosingChestsAndMissionsMovesTheMenuTourOn) {
+    struct Case {
+        const char* name;
+        void (Qel_Main_Game::*close)(bool);
+        int stepBefore, stepAfter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"chests", &Qel_Main_Game::OpenRewardChest, 2, 3,
+         "Now open the \u201cTasks\u201d window and see what combat tasks you have today"},
+        {"missions", &Qel_Main_Game::OpenMission, 4, 5,
+         "By the way, don\u2019t forget to go to the \u201cshop\u201d, where you can buy cool clothes and you can "
+         "exchange crystals for coins"},
+    };
+    for (const auto& c : cases) {
+        G::ResetToDefaults();
+        G::isFirstGame = false;
+        openMenu();
+        frames(1);
+        auto* box = scene().findComponent<Qel_TutorialManager>();
+        box->OtherObj = {at("Canvas/MainWindow/LeftColumn/Calendar/Effect")};
+        box->OtherObj[0]->setActive(true);
+        box->step = c.stepBefore;
+        (menu().*c.close)(false);
+        EXPECT_EQ(box->step, c.stepAfter) << c.name;
+        EXPECT_FALSE(box->OtherObj[0]->activeSelf()) << c.name;
+        seconds(1.05);
+        EXPECT_EQ(at("Canvas/TutorialBox/Text").getComponent<eng::Text>()->text, c.message) << c.name;
+        // Any other step, or a finished tutorial, leaves the tour alone.
+        box->step = c.stepBefore + 1;
+        (menu().*c.close)(false);
+        EXPECT_EQ(box->step, c.stepBefore + 1) << c.name;
+    }
+}
+
+TEST_F(MainGameTest, CoinsAndGemsFollowTheProfileEveryFrame) {
+    G::isFirstGame = false;
+    openMenu();
+    frames(1);
+    G::Coin = 1234;
+    G::Diamond = 56;
+    frames(1);
+    EXPECT_EQ(menu().CoinMain->text, "1234");
+    EXPECT_EQ(menu().CoinSelectAvatars->text, "1234");
+    EXPECT_EQ(menu().GemsMain->text, "56");
+}
+
+TEST_F(MainGameTest, TheEraseShortcutNeedsCtrlShiftAndNoTextField) {
+    G::isFirstGame = false;
+    store().setInt("Coin", 900);
+    openMenu();
+    frames(2);
+    auto key = [&](const char* name, bool down) {
+        eng::InputEvent e;
+        e.kind = down ? eng::InputEvent::Kind::KeyDown : eng::InputEvent::Kind::KeyUp;
+        e.key = name;
+        eng::engine().input().push(e);
+    };
+    key("d", true);  // a stray "d"
+    frames(1);
+    key("d", false);
+    EXPECT_TRUE(store().has("Coin"));
+    key("lctrl", true);
+    key("lshift", true);
+    key("d", true);
+    frames(2);
+    EXPECT_FALSE(store().has("Coin"));
+    EXPECT_TRUE(logged("Delete all data"));
+}
+
+}  // namespace
