@@ -4,7 +4,8 @@
 
 #include "menus/MenuSettings.h"
 #include "platform/render/Screen.h"
-#include "player/PlayerDesktopControls.h"
+#include "app/MatchRecorder.h"
+#include "player/PlayerAutopilot.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
 #include "platform/audio/SilentAudio.h"
@@ -59,7 +60,10 @@ void prepareGame(const Options& options) {
     if (options.scene != "Main") Qel_GlobalData::LoadProfile();
     // The pilot takes the fighter of every battle scene, including those reached through the menu.
     if (options.autoplay)
-        eng::engine().onSceneLoaded.push_back([](eng::Scene& scene) { player::attachAutopilot(scene); });
+        eng::engine().onSceneLoaded.push_back([](eng::Scene& scene) {
+            player::attachAutopilot(scene);
+            app::attachRecorder(scene);
+        });
 }
 
 }  // namespace app

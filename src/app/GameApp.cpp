@@ -8,6 +8,7 @@
 
 #include "app/Backends.h"
 #include "app/Script.h"
+#include "platform/audio/Audio.h"
 #include "app/SessionRecorder.h"
 #include "app/SessionSteps.h"
 #include "platform/core/ContentError.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/StateDump.h"
 #include "platform/ui/UiSystem.h"
 
@@ -38,20 +40,6 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
 #ifndef REDAZEV_ASSETS_FROM_BIN
 #define REDAZEV_ASSETS_FROM_BIN "../share/redazev/assets"
 #endif
-
-// Finds the assets of an installed copy (PREFIX/share/redazev/assets beside PREFIX/bin), then assets next
-// to the binary or above it (a build tree), then the source tree's.
-std::filesystem::path findAssets() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
-        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
-    }
-    return REDAZEV_ASSETS_DIR;
-}
 
 // A window lays the UI out again when it draws, after the frame's last moves; a dump shows the UI as
 // drawn, so a headless run lays it out the same way first, and both give the same dump.
@@ -101,6 +89,35 @@ class Loop {
 };
 
 }  // namespace
+
+std::filesystem::path findAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
+    }
+    return REDAZEV_ASSETS_DIR;
+}
+
+std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
+    std::vector<std::string> out;
+    try {
+        const auto& doc = eng::SceneLoader::readJson(assets / "scenes" / "build.json");
+        if (!doc.contains("scenes") || !doc["scenes"].is_array()) return out;
+        for (auto& n : doc["scenes"]) {
+            if (!n.is_string()) continue;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(assets / "scenes" / (n.get<std::string>() + ".json"), ec))
+                out.push_back(n.get<std::string>());
+        }
+    } catch (const eng::ContentError&) {
+        // An unreadable build list loads nothing; the run itself reports it.
+    }
+    return out;
+}
 
 int runGame(const Options& given) {
     Options o = given;

@@ -1,10 +1,20 @@
 #pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/Options.h"
 
 namespace app {
 
 // Exit codes of the binary.
 enum ExitCode { kOk = 0, kBadArguments = 2, kBadContent = 3, kScriptStepFailed = 4 };
+
+// The game's assets: next to the binary first (an installed copy), then the source tree's.
+std::filesystem::path findAssets();
+
+// The scenes of the build list whose scene file is present, in build order: the names --scene accepts.
+std::vector<std::string> loadableScenes(const std::filesystem::path& assets);
 
 // Sets up the engine's services from the options, runs the frame loop and writes the dump and screenshot.
 int runGame(const Options& options);

@@ -50,7 +50,7 @@ std::string defaultDataDir() {
     return ".redazev";
 }
 
-ParseResult parseOptions(int argc, char** argv) {
+ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& scenes) {
     ParseResult result;
     Options& o = result.options;
     CLI::App cli{"Redazev: a side-view stickman last-one-standing battle.", "redazev"};
@@ -58,7 +58,9 @@ ParseResult parseOptions(int argc, char** argv) {
     std::vector<std::string> ints, floats, texts;
     std::string window;
     std::string frames, seconds, seed;
-    cli.add_option("--scene", o.scene, "start in this scene (Main, Game, Tutorial, Sandbox)");
+    std::string sceneList;
+    for (const auto& name : scenes) sceneList += (sceneList.empty() ? "" : ", ") + name;
+    cli.add_option("--scene", o.scene, "start in this scene (" + sceneList + ")");
     cli.add_flag("--headless", o.headless,
                  "no window and no sound; fixed 1/60 s frames, as fast as possible");
     // Numbers are read as text and checked here, so every bad value gets the same plain message.

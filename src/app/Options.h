@@ -35,7 +35,8 @@ struct ParseResult {
     std::string message;  // what to print when stopping
 };
 
-ParseResult parseOptions(int argc, char** argv);
+// `scenes` are the scene names the build can load, listed in the help of --scene.
+ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& scenes);
 std::string defaultDataDir();
 
 }  // namespace app

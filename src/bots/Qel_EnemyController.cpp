@@ -77,6 +77,12 @@ void Qel_EnemyController::describe(eng::TypeBuilder<Self>& b) {
         .field("numberSkin", &Self::numberSkin)
         .field("allNames", &Self::allNames)
         .field("BulletSpeed", &Self::BulletSpeed)
+        .field("JumpForce", &Self::JumpForce)
+        .field("MaxAimAngle", &Self::MaxAimAngle)
+        .field("StuckSeconds", &Self::StuckSeconds)
+        .field("TriggerGround", &Self::TriggerGround)
+        .field("WatsIsGround", &Self::WatsIsGround)
+        .field("isGround", &Self::isGround)
         .operation("ChangeWeapon", &Self::ChangeWeapon)
         .operation("ShootEffect", &Self::ShootEffect)
         .operation("Shot", &Self::ShootEffect);  // the rig's attack clips name their event "Shot"
@@ -155,6 +161,7 @@ void Qel_EnemyController::SkinManager() {
 // ---- Frame loop ----
 
 void Qel_EnemyController::update() {
+    wantVx_ = 0;
     Ai_Manager();
     TargetEnemyManager();
     TargetWeaponManager();
@@ -166,9 +173,13 @@ void Qel_EnemyController::update() {
     RemoveTarget();
     LabelManager();
     ColliderShape();
+    ClimbManager();
 }
 
-void Qel_EnemyController::fixedUpdate() { DetectWeaponManager(); }
+void Qel_EnemyController::fixedUpdate() {
+    DetectWeaponManager();
+    DetectGround();
+}
 
 // The nickname reads the right way round whichever way the body faces; armour shows while it holds.
 void Qel_EnemyController::LabelManager() {
@@ -196,6 +207,7 @@ float Qel_EnemyController::distanceTo(const eng::Object* o) const {
 }
 
 void Qel_EnemyController::setVelocityX(float vx) {
+    wantVx_ = vx;
     if (rBody) rBody->setVelocity({vx, rBody->velocity().y});
 }
 

@@ -82,6 +82,12 @@ public:
 
     // Tuning of the body (template values).
     float BulletSpeed = 30;
+    float JumpForce = 800;       // the same push as the player's jump
+    float MaxAimAngle = 35;      // degrees a shot may be turned up or down towards the enemy
+    float StuckSeconds = 0.25f;  // running against something this long makes the bot jump
+    eng::Ref<eng::Object> TriggerGround;  // foot point of the ground probe
+    int WatsIsGround = 0;                 // layer mask of the ground
+    bool isGround = false;
 
     Qel_EnemyController();
 
@@ -117,6 +123,7 @@ private:
     void RemoveTarget();
     void LabelManager();
     void ColliderShape();
+    void ClimbManager();
 
     // Actions.
     void Approach();
@@ -124,6 +131,8 @@ private:
     void SitAndJump(int type);
     void Shoot(bool start);
     void DetectWeaponManager();
+    void DetectGround();
+    void Jump();
     eng::Routine HitCorountine();
 
     // Death.
@@ -137,4 +146,9 @@ private:
     void face(float sx);
     bool inBots(const eng::Object* o) const;
     int enemyClass() const;
+
+    float wantVx_ = 0;     // horizontal speed asked for this frame
+    float lastX_ = 0;      // where the bot stood a frame ago
+    float stuckTime_ = 0;  // seconds spent running without getting anywhere
+    float jumpPause_ = 0;  // seconds before the next take-off
 };

@@ -113,6 +113,9 @@ void Qel_EnemyController::ChangeWeapon(int number) {
 void Qel_EnemyController::Shoot(bool start) {
     if (randomShootDelay <= 0) {
         if (CurrentWeapon && (typeWeapon == 1 || typeWeapon == 2)) {
+            // Each decision to fire is a fresh pull: a gun that wants the trigger let go between
+            // shots gets it, so a bot that stays in range keeps shooting at its own pace.
+            if (start && !CurrentWeapon->isAvtomatic) CurrentWeapon->StopShoot();
             start ? CurrentWeapon->Shoot() : CurrentWeapon->StopShoot();
         } else if (CurrentWeapon && typeWeapon == 0) {
             if (start && timeHit <= 0) {
@@ -138,7 +141,9 @@ void Qel_EnemyController::ShootEffect() {
         startRoutine(HitCorountine());
         return;
     }
-    const fighter::Shot shot{CurrentWeapon.get(), Bullet.get(), BulletShotgun.get(), BulletSpeed, facingX() > 0, false};
+    fighter::Shot shot{CurrentWeapon.get(), Bullet.get(), BulletShotgun.get(), BulletSpeed, facingX() > 0, false};
+    shot.aimAt = TargetEnemy.get();  // turned towards an enemy on another floor
+    shot.maxAim = MaxAimAngle;
     if (fighter::fireShot(scene(), shot)) waitAnimShoot = fighter::kShotBlink;
 }
 

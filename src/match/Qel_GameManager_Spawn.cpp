@@ -10,6 +10,9 @@ namespace {
 
 constexpr float kHouseLootScale = 30;
 constexpr int kBotSpreadX = 15;
+// Bots arrive from a little above the ground, so one placed over a terrace lands on it instead of
+// starting inside its block; in the air a fighter passes through ledges and lands on the first floor.
+constexpr float kBotDropHeight = 1.6f;
 
 // One loot template drawn by rarity class, uniform within the class; none when the list is empty.
 eng::Object* rollLoot(const std::vector<eng::Ref<eng::Object>>& loots) {
@@ -62,7 +65,7 @@ void Qel_GameManager::SpawnBot(eng::Object* curLevel, int count) {
         const std::string name = BotObj->name() + std::to_string(rnd.range(0, 999));
         const float x = static_cast<float>(rnd.range(-kBotSpreadX, kBotSpreadX));
         // Placed before it wakes, so its body starts where it stands.
-        eng::Object& bot = scene().instantiate(*BotObj, {x, 0, 0}, 0, curLevel);
+        eng::Object& bot = scene().instantiate(*BotObj, {x, kBotDropHeight, 0}, 0, curLevel);
         bot.setName(name);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 using G = Qel_GlobalData;
 
@@ -53,7 +54,7 @@ eng::Routine Qel_LoadingManager::ContinueGameCorountine() {
     if (auto* logo = StartLogo.get()) logo->setActive(false);
     Qel_Main_Game* menu = mManager.get();
     if (menu) menu->startRoutine(menu->StartDaysCorountine());
-    if (G::isFirstStart == 1 && G::TutorialStage == 0 && G::Tutorial_step == 0) {
+    if (G::isFirstStart == 1 && tutorial::guidedMatch() && tutorial::guidedMatchAhead()) {
         if (menu && menu->MainWindow) menu->MainWindow->setActive(true);
         if (auto* box = scene().findComponent<Qel_TutorialManager>())
             box->ShowMessage("Welcome to the Redazev! Let's start mastering the game!\n \n Press the \u201cPlay\u201d button",

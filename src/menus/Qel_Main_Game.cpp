@@ -12,6 +12,7 @@
 #include "platform/ui/UiSystem.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 using G = Qel_GlobalData;
 
@@ -100,8 +101,7 @@ void Qel_Main_Game::awake() {
 }
 
 void Qel_Main_Game::start() {
-    if (G::isFirstGame) ++G::SessionCount;
-    G::SaveInt("SessionCount", G::SessionCount);
+    G::Write(G::SessionCount, G::SessionCount + (G::isFirstGame ? 1 : 0));
     InitAvatars();
     if (!isTest) startRoutine(LogoCorountine());
     ShowFlag(FlagImageMain.get(), G::nameFlag);
@@ -115,11 +115,21 @@ void Qel_Main_Game::start() {
         G::isLoading = false;
     }
     numberFlag = G::nameFlag;
-    if (G::TutorialStage > 2) {
+    if (tutorial::finished()) {
         if (auto* field = NameInput.get()) field->setText(G::Nickname);
         ShowFlag(FlagSelected.get(), G::nameFlag);
     }
     RefreshTexts();
+    // Once a session, before anything is played, the player hears that nothing will be kept. The
+    // message box is the tutorial's while it runs; the log and stderr say it in every case.
+    auto& engine = eng::engine();
+    if (auto* t = tutorial_.get(); t && G::isFirstGame && G::TutorialStage > 2 && engine.hasStore() &&
+                                   !engine.store().saving())
+    {
+        std::string why = engine.store().notSavedReason();
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        t->ShowMessage("Your progress will not be saved this session.\n \n" + why + ".", 1);
+    }
 }
 
 eng::Routine Qel_Main_Game::LogoCorountine() {
@@ -208,9 +218,9 @@ eng::Routine Qel_Main_Game::MatchStartCorountine() {
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     auto& e = eng::engine();
-    if (G::TutorialStage > 2) {
+    if (tutorial::finished()) {
         e.loadScene("Game");
-    } else if (G::TutorialStage == 0) {
+    } else if (tutorial::guidedMatch()) {
         if (sceneAvailable("Tutorial")) {
             e.loadScene("Tutorial");
             co_return;
@@ -272,13 +282,13 @@ void Qel_Main_Game::OpenMission(bool isOpen) {
         SwitchWindows({MainWindow}, {MissionWindow});
         return;
     }
-    if (auto* t = tutorial_.get(); t && G::TutorialStage == 0 && t->step == 4) {
+    if (auto* t = tutorial_.get(); tutorial::at(t, tutorial::OpenTasks)) {
         t->ShowMessage(
             "By the way, don\u2019t forget to go to the \u201cshop\u201d, where you can buy cool clothes and you can "
             "exchange crystals for coins",
             1);
         if (!t->OtherObj.empty()) show(t->OtherObj[0], false);
-        t->step = 5;
+        tutorial::moveTo(t, tutorial::Shop);
     }
     SwitchWindows({MissionWindow}, {MainWindow});
 }
@@ -288,10 +298,10 @@ void Qel_Main_Game::OpenRewardChest(bool isOpen) {
         SwitchWindows({MainWindow}, {RewardWindow});
         return;
     }
-    if (auto* t = tutorial_.get(); t && G::TutorialStage == 0 && t->step == 2) {
+    if (auto* t = tutorial_.get(); tutorial::at(t, tutorial::OpenRewards)) {
         t->ShowMessage("Now open the \u201cTasks\u201d window and see what combat tasks you have today", 1);
         if (!t->OtherObj.empty()) show(t->OtherObj[0], false);
-        t->step = 3;
+        tutorial::moveTo(t, tutorial::ShowTasks);
     }
     SwitchWindows({RewardWindow}, {MainWindow});
 }
@@ -354,14 +364,12 @@ void Qel_Main_Game::SelectAvatar(int number) {
         if (G::isOpenedAvatars[number] == 1) {
             ChooseAvatar(number);
         } else if (G::Coin >= priceAvatars[number]) {
-            G::isOpenedAvatars[number] = 1;
-            G::SaveInt(G::Key("isOpenedAvatars", number), 1);
+            G::Write(G::isOpenedAvatars, number, 1);
             ChooseAvatar(number);
             if (number < static_cast<int>(AvatarGridImage.size()))
                 if (auto* cell = AvatarGridImage[number].get())
                     if (auto* price = cell->object().child(1)) price->setActive(false);
-            G::Coin -= priceAvatars[number];
-            G::SaveInt("Coin", G::Coin);
+            G::Write(G::Coin, G::Coin - priceAvatars[number]);
         }
     }
     InitAvatars();
@@ -393,7 +401,7 @@ void Qel_Main_Game::StartMain() {
     // A name of nothing but spaces counts as empty.
     if (field->text.find_first_not_of(" \t") == std::string::npos) return;
     startRoutine(ConfirmCorountine());
-    if (auto* t = tutorial_.get(); t && t->step == 8)
+    if (auto* t = tutorial_.get(); tutorial::stepIs(t, tutorial::Ready))
         t->ShowMessage(
             "it is good! Now that you have obtained enough guidance, you can start a real battle. Don't forget to "
             "improve combat effectiveness. See you on the battlefield!",
@@ -401,11 +409,9 @@ void Qel_Main_Game::StartMain() {
 }
 
 eng::Routine Qel_Main_Game::ConfirmCorountine() {
-    G::Nickname = NameInput ? NameInput->text : G::Nickname;
-    G::SaveText("Nickname", G::Nickname);
+    G::Write(G::Nickname, NameInput ? NameInput->text : G::Nickname);
     if (auto* t = NicknameMain.get()) t->text = G::Nickname;
-    G::nameFlag = numberFlag;
-    G::SaveText("NumberFlag", G::nameFlag);
+    G::Write(G::nameFlag, numberFlag);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     show(StartMainWindow, false);

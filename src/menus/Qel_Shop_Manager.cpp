@@ -128,29 +128,26 @@ void Qel_Shop_Manager::ChoosingAPurchasedSkin(int number) {
         }
         if (previous != -1) SetLabel(previous, kOwnedLabel);
     }
-    Profile::SelectedSkin = number;
-    Profile::SaveInt("SelectedSkin", number);
+    Profile::Write(Profile::SelectedSkin, number);
 }
 
 // Wears the skin first, then pays, marks it owned and closes the preview.
-void Qel_Shop_Manager::Buy(int number, int price, int& balance, const char* balanceKey) {
+void Qel_Shop_Manager::Buy(int number, int price, int& balance) {
     if (balance < price) return;
     ChoosingAPurchasedSkin(number);
-    balance -= price;
-    Profile::SaveInt(balanceKey, balance);
-    Profile::isOpenedSkins[static_cast<size_t>(number)] = 1;
-    Profile::SaveInt(Profile::Key("isOpenedSkins", number), 1);
+    Profile::Write(balance, balance - price);
+    Profile::Write(Profile::isOpenedSkins, number, 1);
     ClosePriew();
 }
 
 void Qel_Shop_Manager::BuySkinCoin(int number) {
     if (number < 0 || number >= static_cast<int>(kCoinPrice.size())) return;
-    Buy(number, kCoinPrice[static_cast<size_t>(number)], Profile::Coin, "Coin");
+    Buy(number, kCoinPrice[static_cast<size_t>(number)], Profile::Coin);
 }
 
 void Qel_Shop_Manager::BuySkinGems(int number) {
     if (number < 0 || number >= kSkins) return;
-    Buy(number, kGemPrice[static_cast<size_t>(number)], Profile::Diamond, "Diamond");
+    Buy(number, kGemPrice[static_cast<size_t>(number)], Profile::Diamond);
 }
 
 void Qel_Shop_Manager::ClosePriew() {
@@ -165,15 +162,12 @@ void Qel_Shop_Manager::BuyCoinInGems(int number) {
     if (number < 0 || number >= static_cast<int>(kExchangeGems.size())) return;
     const int gems = kExchangeGems[static_cast<size_t>(number)];
     if (Profile::Diamond < gems) return;
-    Profile::Coin += kCoinsPerGem * gems;
-    Profile::SaveInt("Coin", Profile::Coin);
-    Profile::Diamond -= gems;
-    Profile::SaveInt("Diamond", Profile::Diamond);
+    Profile::Write(Profile::Coin, Profile::Coin + kCoinsPerGem * gems);
+    Profile::Write(Profile::Diamond, Profile::Diamond - gems);
 }
 
 void Qel_Shop_Manager::ASGetAdd(int num) {
-    Profile::Diamond += num;
-    Profile::SaveInt("Diamond", Profile::Diamond);
+    Profile::Write(Profile::Diamond, Profile::Diamond + num);
 }
 
 void GetAdd::describe(eng::TypeBuilder<GetAdd>& b) { b.operation("ASGetAdd", &GetAdd::ASGetAdd); }
@@ -181,6 +175,5 @@ void GetAdd::describe(eng::TypeBuilder<GetAdd>& b) { b.operation("ASGetAdd", &Ge
 // Stored like every other gem gain, so gems the player saw arrive are still there after the next
 // menu load or a restart.
 void GetAdd::ASGetAdd(int num) {
-    Qel_GlobalData::Diamond += num;
-    Qel_GlobalData::SaveInt("Diamond", Qel_GlobalData::Diamond);
+    Qel_GlobalData::Write(Qel_GlobalData::Diamond, Qel_GlobalData::Diamond + num);
 }

@@ -54,7 +54,7 @@ private:
     void FindCards();
     Card* CardOf(int number);
     void SetLabel(int number, const char* label);
-    void Buy(int number, int price, int& balance, const char* balanceKey);
+    void Buy(int number, int price, int& balance);
 
     std::vector<Card> cards_;
 };

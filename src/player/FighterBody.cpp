@@ -1,5 +1,6 @@
 #include "player/FighterBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/Audio.h"
@@ -24,6 +25,14 @@ eng::SpriteRenderer* flashOf(const eng::Object* weapon) {
 }
 }  // namespace
 
+float aimAngle(eng::Vec3 muzzle, eng::Vec3 target, bool facingLeft, float maxAim) {
+    const float dx = std::fabs(target.x - muzzle.x);
+    if (dx < 0.01f || maxAim <= 0) return 0;
+    constexpr float kDegrees = 57.2957795f;
+    const float deg = std::clamp(std::atan2(target.y - muzzle.y, dx) * kDegrees, -maxAim, maxAim);
+    return facingLeft ? -deg : deg;
+}
+
 bool fireShot(eng::Scene& scene, const Shot& s) {
     if (!s.weapon) return false;
     Qel_WeaponManager& wm = *s.weapon;
@@ -33,7 +42,8 @@ bool fireShot(eng::Scene& scene, const Shot& s) {
     if (!tmpl) return false;
     auto& rnd = eng::engine().random();
     const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : gun.position();
-    const float angle = static_cast<float>(rnd.range(-2, 2));
+    float angle = static_cast<float>(rnd.range(-2, 2));
+    if (!shotgun && s.aimAt) angle += aimAngle(at, s.aimAt->position(), s.facingLeft, s.maxAim);
     eng::Object& shot = scene.instantiate(*tmpl, at, angle);
     const int damage = rnd.range(wm.Damage[0], wm.Damage[1]);
     if (shotgun) {

@@ -37,7 +37,13 @@ struct Shot {
     float speed = 0;
     bool facingLeft = false;
     bool byPlayer = false;
+    // A bullet (not a blast) is turned towards this fighter's chest, by at most maxAim degrees.
+    const eng::Object* aimAt = nullptr;
+    float maxAim = 0;
 };
+// Degrees to turn a shot leaving `muzzle` so it flies at `target`, within `maxAim`; a shot's right
+// direction is reversed while its shooter faces left, so the angle is mirrored then.
+float aimAngle(eng::Vec3 muzzle, eng::Vec3 target, bool facingLeft, float maxAim);
 bool fireShot(eng::Scene& scene, const Shot& shot);
 
 // A melee blow: the hit volume is switched on for `seconds`.

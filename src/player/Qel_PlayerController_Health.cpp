@@ -70,10 +70,12 @@ void Qel_PlayerController::HeathManager() {
             if (bar)
                 if (auto* fill = bar->getComponent<eng::Image>()) fill->fillAmount = timerHealth * kHealBarPerSecond;
         }
-        // Any movement breaks the heal; the kit is kept.
+        // Any movement breaks the heal; the kit is kept. A body resting on the ground still carries
+        // the contact solver's rounding noise (around 1e-8), which is no movement.
         if (rBody) {
+            constexpr float kStill = 1e-3f;
             eng::Vec2 v = rBody->velocity();
-            if (v.x != 0 || v.y != 0) {
+            if (std::fabs(v.x) > kStill || std::fabs(v.y) > kStill) {
                 isHealth = false;
                 timerHealth = 0;
             }

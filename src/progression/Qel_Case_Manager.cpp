@@ -63,10 +63,10 @@ void Qel_Case_Manager::SelectedChest(int n) {
         eng::Object* from = n < static_cast<int>(AllChest.size()) ? AllChest[n].get() : nullptr;
         chestflight::launch(ChestObj->object(), from);
     }
-    G::ChestCount[n] -= 1;
+    G::ChestCount[n] -= 1;  // stored below, once the list shows it
     if (PlaceManager) PlaceManager->isOpenedChestMode = true;
     Refresh();
-    G::SaveInt(G::Key("ChestCount", n), G::ChestCount[n]);
+    G::Write(G::ChestCount, n, G::ChestCount[n]);
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
 }
 

@@ -26,8 +26,7 @@ void loadInt(const char* key, int& field) {
 }
 
 void addChests(int kind, int n) {
-    G::ChestCount[kind] += n;
-    G::SaveInt(G::Key("ChestCount", kind), G::ChestCount[kind]);
+    G::Write(G::ChestCount, kind, G::ChestCount[kind] + n);
 }
 
 }  // namespace
@@ -145,18 +144,15 @@ void Qel_DayliReward::GetReward() {
         case 0: addChests(0, 1); break;
         case 1: addChests(0, 2); break;
         case 2:
-            G::Coin += 350;
-            G::SaveInt("Coin", G::Coin);
+            G::Write(G::Coin, G::Coin + 350);
             break;
         case 3: addChests(2, 1); break;
         case 4:
-            G::Diamond += 10;
-            G::SaveInt("Diamond", G::Diamond);
+            G::Write(G::Diamond, G::Diamond + 10);
             break;
         case 5: addChests(4, 1); break;
         case 6:
-            G::isOpenedSkins[8] = 1;
-            G::SaveInt("isOpenedSkins8", 1);
+            G::Write(G::isOpenedSkins, 8, 1);
             break;
     }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();

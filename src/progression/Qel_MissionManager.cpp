@@ -134,28 +134,17 @@ void Qel_MissionManager::start() {
         const int w = dayclock::wholeDays(newWeek, today);
         if (d != 0) {
             StartMissionDay();
-            G::CountDayliStars = 0;
-            G::SaveInt("CountDayliStars", 0);
-            for (int m = 0; m < kMissions; ++m) {
-                G::MissionValue[m] = 0;
-                G::SaveInt(G::Key("MissionValue", m), 0);
-            }
+            G::Write(G::CountDayliStars, 0);
+            for (int m = 0; m < kMissions; ++m) G::Write(G::MissionValue, m, 0);
             // A new day's stars can earn the daily chests again.
-            for (int n = 0; n < 3; ++n) {
-                G::isOpenedChest[n] = 0;
-                G::SaveInt(G::Key("isOpenedChest", n), 0);
-            }
+            for (int n = 0; n < 3; ++n) G::Write(G::isOpenedChest, n, 0);
         } else {
             RebuildCards();
         }
         if (w >= 7) {
             StartWeek();
-            G::CountWeekStars = 0;
-            G::SaveInt("CountWeekStars", 0);
-            for (int n = 3; n < 5; ++n) {
-                G::isOpenedChest[n] = 0;
-                G::SaveInt(G::Key("isOpenedChest", n), 0);
-            }
+            G::Write(G::CountWeekStars, 0);
+            for (int n = 3; n < 5; ++n) G::Write(G::isOpenedChest, n, 0);
         }
     }
     CheckComplitedMission();
@@ -166,8 +155,7 @@ void Qel_MissionManager::StartMissionDay() {
     newDay = dayclock::midnight(dayclock::today());
     saveMidnight(newDay, "YearMission", "MouthMission", "DayMission");
     DrawMissions();
-    G::isGetMission = 1;
-    G::SaveInt("isGetMission", 1);
+    G::Write(G::isGetMission, 1);
 }
 
 void Qel_MissionManager::StartWeek() {
@@ -185,8 +173,7 @@ void Qel_MissionManager::DrawMissions() {
             m = rnd.range(0, kMissions);
         slots[i] = m;
         G::SaveInt(G::Key("SelectedActiveMission", i), m);
-        G::isCompliteMission[i] = 0;
-        G::SaveInt(G::Key("isCompliteMission", i), 0);
+        G::Write(G::isCompliteMission, i, 0);
         BuildCard(i);
     }
 }
@@ -270,17 +257,12 @@ void Qel_MissionManager::GetGift(eng::Object* c) {
     if (ec != std::errc() || i < 0 || i >= kSlots || i >= static_cast<int>(G::SelectedActiveMission.size())) return;
     const int m = G::SelectedActiveMission[i];
     if (m < 0 || m >= kMissions) return;
-    G::Coin += coinMission[m];
-    G::SaveInt("Coin", G::Coin);
-    G::ExpPlayer += expMission[m];
-    G::SaveFloat("ExpPlayer", G::ExpPlayer);
-    G::CountDayliStars += starMission[m];
-    G::CountWeekStars += starMission[m];
-    G::SaveInt("CountDayliStars", G::CountDayliStars);
-    G::SaveInt("CountWeekStars", G::CountWeekStars);
+    G::Write(G::Coin, G::Coin + coinMission[m]);
+    G::Write(G::ExpPlayer, G::ExpPlayer + expMission[m]);
+    G::Write(G::CountDayliStars, G::CountDayliStars + starMission[m]);
+    G::Write(G::CountWeekStars, G::CountWeekStars + starMission[m]);
     RefreshStars();
-    G::isCompliteMission[i] = 1;
-    G::SaveInt(G::Key("isCompliteMission", i), 1);
+    G::Write(G::isCompliteMission, i, 1);
     if (c->child(6)) c->child(6)->setActive(true);
     setText(childOf(c->child(5), 1), "carry out");
     CheckNewReward();
@@ -302,10 +284,8 @@ void Qel_MissionManager::update() {
     if (windowShown) ChestIcons();
     if (windowShown && isActiveChest) ChestCheck();
     if (DebugStarsPressed()) {
-        G::CountDayliStars += 20;
-        G::CountWeekStars += 20;
-        G::SaveInt("CountDayliStars", G::CountDayliStars);
-        G::SaveInt("CountWeekStars", G::CountWeekStars);
+        G::Write(G::CountDayliStars, G::CountDayliStars + 20);
+        G::Write(G::CountWeekStars, G::CountWeekStars + 20);
         RefreshStars();
         isActiveChest = true;
     }

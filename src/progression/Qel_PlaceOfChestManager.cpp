@@ -83,8 +83,7 @@ eng::Routine Qel_PlaceOfChestManager::OpenChestCorountine() {
     // A chest earned in the missions window is spent once its cards are out; one from the owned list
     // was already taken off the list.
     if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < 5) {
-        G::isOpenedChest[numberChest] = 1;
-        G::SaveInt(G::Key("isOpenedChest", numberChest), 1);
+        G::Write(G::isOpenedChest, numberChest, 1);
     }
 }
 
@@ -102,13 +101,8 @@ void Qel_PlaceOfChestManager::OpenCard(int k) {
         setPicture(childOf(box, 1), SmallSpriteReward, coins ? 0 : 1);
         if (auto* text = childOf(box, 0) ? childOf(box, 0)->getComponent<eng::Text>() : nullptr)
             text->text = std::to_string(amount);
-        if (coins) {
-            G::Coin += amount;
-            G::SaveInt("Coin", G::Coin);
-        } else {
-            G::Diamond += amount;
-            G::SaveInt("Diamond", G::Diamond);
-        }
+        int& purse = coins ? G::Coin : G::Diamond;
+        G::Write(purse, purse + amount);
         if (numberChest == 0) {
             showFlash(card, true);
             startRoutine(FlashCorountine(card));

@@ -48,10 +48,8 @@ void Qel_StartMainWindow::GetRewardWindow() {
         if (eng::Object* panel = RewardPanel()) ParticleCoin->object().setPosition(panel->position());
         ParticleCoin->play();
     }
-    Profile::Coin += kReward;
-    Profile::SaveInt("Coin", Profile::Coin);
-    Profile::isReadyShowLevelUp = 0;
-    Profile::SaveInt("isReadyShowLevelUp", 0);
+    Profile::Write(Profile::Coin, Profile::Coin + kReward);
+    Profile::Write(Profile::isReadyShowLevelUp, 0);
     startRoutine(CloseCorountine());
 }
 

@@ -37,6 +37,7 @@ bool finished();     // stage above 2: the tutorial is over
 bool guidedMatch();  // stage 0: the tutorial still runs
 bool inBetween();    // stage 1 or 2, which the game never sets but a store may hold
 bool touringMenu();  // the guided match is done and the menu tour runs
+bool guidedMatchAhead();  // the guided match has not been played yet
 
 // The tutorial still runs and this box stands at `step`; false without a box.
 bool at(const Qel_TutorialManager* box, Guided step);
@@ -44,5 +45,10 @@ bool at(const Qel_TutorialManager* box, Guided step);
 bool notOverAt(const Qel_TutorialManager* box, Guided step);
 // Moves a box on to `step`; nothing without a box.
 void moveTo(Qel_TutorialManager* box, Guided step);
+
+// The same for the menu tour's steps.
+bool at(const Qel_TutorialManager* box, Tour step);
+bool stepIs(const Qel_TutorialManager* box, Tour step);  // whatever the stage
+void moveTo(Qel_TutorialManager* box, Tour step);
 
 }  // namespace tutorial

@@ -171,6 +171,33 @@ TEST(CommandLine, SandboxPhysicsSettlesOnTheFloor) {
 
 }  // namespace
 
+// The scenes --help offers are exactly the build list's scenes that have a file, and each of them loads.
+TEST(CommandLine, HelpListsTheScenesTheBuildLoads) {
+    auto help = runRedazev("--help");
+    ASSERT_EQ(help.code, 0) << help.output;
+    auto open = help.output.find("start in this scene (");
+    ASSERT_NE(open, std::string::npos) << help.output;
+    open += std::string("start in this scene (").size();
+    std::string listed = help.output.substr(open, help.output.find(')', open) - open);
+    std::vector<std::string> offered;
+    for (size_t at = 0; at <= listed.size();) {
+        size_t comma = listed.find(", ", at);
+        offered.push_back(listed.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 2;
+    }
+    auto build = nlohmann::json::parse(readFile(std::filesystem::path(REDAZEV_ASSETS_DIR) / "scenes" / "build.json"));
+    std::vector<std::string> present;
+    for (auto& n : build["scenes"])
+        if (std::filesystem::exists(std::filesystem::path(REDAZEV_ASSETS_DIR) / "scenes" / (n.get<std::string>() + ".json")))
+            present.push_back(n.get<std::string>());
+    EXPECT_EQ(offered, present) << help.output;
+    auto dir = freshDir("help-scenes");
+    for (auto& name : offered) {
+        auto r = runRedazev("--headless --frames 2 --scene " + name + " --data-dir " + (dir / "d").string());
+        EXPECT_EQ(r.code, 0) << name << ": " << r.output;
+    }
+}
 namespace {
 
 // A damaged store is reported on stderr in headless runs too, and a text that is not UTF-8 in the

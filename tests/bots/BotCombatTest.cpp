@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/SpriteRenderer.h"
@@ -11,10 +12,12 @@
 namespace {
 
 using BotCombatTest = bots::test::BotScene;
+using nlohmann::json;
 
-// A pistol needs the trigger released between shots: a bot that stays in range fires once, and again
-// only after a trigger decision made out of range. Its bullets fly at 30 towards the enemy and hurt.
-TEST_F(BotCombatTest, PistolFiresOncePerEngagement) {
+// A bot that stays in range of the enemy it faces keeps fighting: every trigger decision is a fresh
+// pull, so a pistol (which wants the trigger let go between shots) fires again and again instead of
+// once per engagement. Its bullets fly at 30 towards the enemy and hurt.
+TEST_F(BotCombatTest, PistolKeepsFiringWhileInRange) {
     load();
     auto& bot = spawnBot(12, 50);
     aimAtPlayer(bot);
@@ -22,7 +25,7 @@ TEST_F(BotCombatTest, PistolFiresOncePerEngagement) {
     auto& gun = *bot.CurrentWeapon;
     const int full = gun.MaxAmmoCase;
     bool sawBullet = false;
-    for (int i = 0; i < 180; ++i) {
+    for (int i = 0; i < 240; ++i) {
         frames(1);
         for (auto& c : scene().root().children()) {
             auto* bm = c->getComponent<Qel_BulletManager>();
@@ -38,19 +41,41 @@ TEST_F(BotCombatTest, PistolFiresOncePerEngagement) {
         bot.object().setPosition({12, bot.object().position().y, 0});  // hold the range
     }
     EXPECT_TRUE(sawBullet);
-    EXPECT_EQ(gun.AmmoCaseCount, full - 1);
-    EXPECT_LT(player().Health, 100) << "the shot landed";
+    EXPECT_LE(gun.AmmoCaseCount, full - 2) << "four seconds in range bring more than one shot";
+    EXPECT_LT(player().Health, 100) << "the shots landed";
+}
 
-    // Out of range for a while: the trigger is let go, and the next engagement fires again.
-    bot.object().setPosition({30, bot.object().position().y, 0});
-    frames(150);
-    place(bot, 12);
-    aimAtPlayer(bot);
-    for (int i = 0; i < 150; ++i) {
+// Fighters on different floors still fight: a bot on the ground turns its shot up at the player on a
+// terrace, and a bot that runs into the terrace's side jumps onto it instead of pushing against it.
+TEST_F(BotCombatTest, TerracesDoNotStopAFight) {
+    json terrace = {{"name", "Terrace"}, {"tag", "Floor"}, {"layer", 6}, {"position", {0, 0}},
+                    {"components", {{{"type", "BoxCollider2D"}, {"size", {4, 1.5}}, {"offset", {0, -0.75}}}}}};
+    load(json::array({terrace}));
+    player().object().setPosition({0, 1.55f, 0});
+    auto& gunner = spawnBot(9, 50);
+    aimAtPlayer(gunner);
+    frames(1);
+    for (int i = 0; i < 240; ++i) {
         frames(1);
-        bot.object().setPosition({12, bot.object().position().y, 0});
+        gunner.object().setPosition({9, gunner.object().position().y, 0});
     }
-    EXPECT_EQ(gun.AmmoCaseCount, full - 2);
+    EXPECT_LT(player().Health, 100) << "shots from the ground reach the terrace";
+
+    load(json::array({terrace}));
+    player().object().setPosition({0, 1.55f, 0});
+    player().Health = 1000;  // the fist bot must get there, not win
+    auto& brawler = spawnBot(7, 5);
+    frames(1);
+    disarm(brawler);
+    aimAtPlayer(brawler);
+    float highest = -10;
+    for (int i = 0; i < 300; ++i) {
+        frames(1);
+        highest = std::max(highest, brawler.object().position().y);
+    }
+    EXPECT_GT(highest, 1.4f) << "the bot climbed onto the terrace";
+    EXPECT_LT(std::fabs(brawler.object().position().x), 2.5f) << "and reached the player";
+    EXPECT_LT(player().Health, 1000) << "and hit him";
 }
 
 TEST_F(BotCombatTest, ShotgunBlastFollowsTheFacing) {

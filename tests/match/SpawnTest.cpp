@@ -135,7 +135,7 @@ TEST_F(SpawnTest, ArrivalBringsBotsAroundThePlayer) {
             EXPECT_EQ(p.x, std::floor(p.x));
             EXPECT_GE(p.x, -15);
             EXPECT_LT(p.x, 15);
-            EXPECT_EQ(p.y, 0);
+            EXPECT_FLOAT_EQ(p.y, 1.6f) << "dropped in from above the terraces";
             EXPECT_EQ(bot->child(0)->tag(), "Enemy");
         }
     }

@@ -18,8 +18,7 @@ protected:
     // Completes the mission of a slot and claims it through its button.
     void claim(int slot) {
         const int m = G::SelectedActiveMission[slot];
-        G::MissionValue[m] = Qel_MissionManager::kGoal[m];
-        G::SaveInt(G::Key("MissionValue", m), G::MissionValue[m]);
+        G::Write(G::MissionValue, m, Qel_MissionManager::kGoal[m]);
         missions().CheckComplitedMission();
         card(slot).child(5)->getComponent<eng::Button>()->click();
     }
@@ -49,8 +48,7 @@ TEST_F(MissionTest, ASecondStartTheSameDayKeepsMissionsClaimsAndCounters) {
     startMenu();
     const auto drawn = slots();
     claim(2);
-    G::MissionValue[drawn[0]] = 1;
-    G::SaveInt(G::Key("MissionValue", drawn[0]), G::MissionValue[drawn[0]]);
+    G::Write(G::MissionValue, drawn[0], 1);
     G::ResetToDefaults();  // a new launch
     advance(11 * 3600);    // 23:00 the same day
     startMenu();
@@ -82,7 +80,7 @@ TEST_F(MissionTest, ANewDayRedrawsAndClearsTheDayButTheWeekWaitsSevenDays) {
         startMenu();
         G::CountDayliStars = 40, G::CountWeekStars = 120;
         G::SaveInt("CountDayliStars", 40), G::SaveInt("CountWeekStars", 120);
-        for (int m = 0; m < 14; ++m) G::MissionValue[m] = 2, G::SaveInt(G::Key("MissionValue", m), G::MissionValue[m]);
+        for (int m = 0; m < 14; ++m) G::Write(G::MissionValue, m, 2);
         G::isOpenedChest = {1, 1, 0, 1, 0};
         for (int n = 0; n < 5; ++n) G::SaveInt(G::Key("isOpenedChest", n), G::isOpenedChest[n]);
         claim(0);

@@ -63,6 +63,14 @@ json* mapBox(json& doc, const std::string& name) {
     throw std::runtime_error("no Navigator");
 }
 
+// Index among A1's content of its first ledge (Platform2, standing beside the terrace Platform1).
+size_t firstLedge(json& doc) {
+    auto& kids = (*child(*child(levels(doc), "A1"), "Content"))["children"];
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]["name"] == "Platform2") return i;
+    throw std::runtime_error("no Platform2 in A1");
+}
+
 class IslandValidatorTest : public ::testing::Test {
 protected:
     fs::path write(const json& doc) {
@@ -122,6 +130,11 @@ TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
                        (*mapBox(d, "B1"))["components"][0]["anchoredPosition"]);
          },
          "map box A1 must stand left of B1"},
+        // A1's first ledge lowered until a fighter under it bumps his head on the jump.
+        {"ledge too low", [](json& d) { (*child(*child(levels(d), "A1"), "Content"))["children"][firstLedge(d)]["position"][1] = 3.2; },
+         "Levels/A1/Content/Platform2/Floor: ledge too low to jump under"},
+        {"ledge out of reach", [](json& d) { (*child(*child(levels(d), "A1"), "Content"))["children"][firstLedge(d)]["position"][1] = 6.5; },
+         "Levels/A1/Content/Platform2/Floor: cannot be jumped onto"},
     };
     for (const auto& c : cases) {
         json doc = gameScene();

@@ -93,6 +93,20 @@ TEST(MenuValidatorTest, BrokenContentIsReportedClearly) {
         {"overlay without its event",
          [](json& d) { object(d, "Canvas/CheckInternetWindow")["components"][1]["controller"] = "fade"; },
          "no animation event \"LoadingWindowPlayed\" ends the loading window"},
+        {"skin card without its lock",
+         [](json& d) { object(d, "Canvas/ShopWindow/Body/Skins/Cards/Skin4/Face")["children"].erase(3); },
+         "Skin4: a skin card needs child 1 (worn), child 0/3 (lock)"},
+        {"coin price for a skin sold for gems only",
+         [](json& d) { object(d, "Canvas/ShopWindow/SkinPreview/Skin0/BuyCoins")["components"][2]["argument"] = 7; },
+         "BuySkinCoin takes a whole number 0 to 4, the button passes 7"},
+        {"leaderboard row with words for kills",
+         [](json& d) {
+             object(d, "Canvas/LeaderboardWindow/Panel/Table/Content/Mendi/Kills")["components"][1]["text"] = "many";
+         },
+         "Content/Mendi: a row's kills text must be a whole number"},
+        {"level-up window without its level text",
+         [](json& d) { object(d, "Canvas/LevelReward/LevelRewardWindow/Panel/Reward/Level")["components"].erase(1); },
+         "child 0/0/2 of the level-up window must be the level text"},
     };
     for (const auto& c : cases) {
         json doc = mainScene();

@@ -1437,6 +1437,13 @@ def make_cards():
         p.poly([(cx + 40 * sc, cy - 6 * sc), (cx + 16 * sc, cy - 6 * sc), (cx, cy + 40 * sc)], fill='#9a36d8')
     register('ui', 'gems_big', p, 'Handful of gems, a card\'s gem reward.')
 
+    p = Pic(48, 48)
+    p.circle(24, 26, 21, fill=INK, op=0.3)
+    p.circle(24, 24, 21, fill=p.lin('#ff7a7a', RED, RED_D), stroke=WHITE, sw=3.5)
+    p.rect(21, 11, 6, 17, rx=3, fill=WHITE)
+    p.circle(24, 35, 3.5, fill=WHITE)
+    register('ui', 'badge', p, 'Red badge on a main-page entry: something to claim or open.')
+
 
 AVATARS = [  # background top, bottom, shirt, hat
     ('#7cd0ff', '#3a8ff0', '#f04848', None),

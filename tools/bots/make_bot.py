@@ -48,6 +48,12 @@ def adapt(o):
     return o
 
 
+def fighter_walk(o):
+    yield o
+    for child in o.get("children", []):
+        yield from fighter_walk(child)
+
+
 def hit_volume(name, damage, sound, x):
     return fighter.obj(name, (x, 0.1), [
         {"type": "CircleCollider2D", "radius": 0.45, "isTrigger": True, "enabled": False},
@@ -74,6 +80,10 @@ def controller():
         "TriggerWeapon": p + "TriggerWeapon", "WatsIsWeapon": fighter.mask(fighter.L_WEAPON),
         "EyesObj": p + "Body/Torso/Head/Eyes",
         "BulletSpeed": 30,
+        # Legs: the player's jump, a foot probe on the ground layer, and a shot turned towards an enemy
+        # on another floor.
+        "JumpForce": fighter.JUMP_FORCE, "TriggerGround": p + "TriggerGround", "WatsIsGround": fighter.mask(fighter.L_GROUND),
+        "MaxAimAngle": 35, "StuckSeconds": 0.25,
     }
     for field, path in skin_paths.items():
         c[field] = [f"{p}{path}/Skin{i}" for i in range(10)]
@@ -82,14 +92,19 @@ def controller():
 
 def bot():
     canvas = fighter.head_canvas()
+    for o in fighter_walk(canvas):
+        for c in o.get("components", []):
+            if c.get("type") == "NameTag":
+                c["Name"], c["Flag"] = under_bot(c["Name"]), under_bot(c["Flag"])
     enemy = fighter.obj(BOT, (0, 0), [
-        {"type": "Rigidbody2D", "mass": 1.8, "gravityScale": 1, "fixedRotation": True},
+        {"type": "Rigidbody2D", "mass": fighter.BODY_MASS, "gravityScale": 1, "fixedRotation": True},
         {"type": "CapsuleCollider2D", "size": [0.5, 2.76], "offset": [0, -0.12], "friction": 0.6},
         {"type": "Animator", "controller": "stickman"},
         controller(),
     ], [
         adapt(fighter.rig()), adapt(fighter.corpse()), canvas,
         fighter.obj("TriggerWeapon", (0, -1.0)),
+        fighter.obj("TriggerGround", (0, -1.5)),
         # Melee volumes reach in front of the fighter (it faces -x at scale +1).
         hit_volume("HitFist", fighter.FIST_DAMAGE, "punch", -0.75),
         hit_volume("HitBat", fighter.BAT_DAMAGE, "bat", -0.95),

@@ -26,7 +26,14 @@ PPU = 100.0  # sprite pixels per world unit
 # are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
 GROUND = -1.55
 GROUND_LAYER = 6  # "Ground" in assets/data/physics.json
-TERRACE = 1.2     # top of the raised ground blocks
+# Heights of the climbs' tops above the ground. A fighter stands 2.76 tall and jumps about 2.7 (the
+# fighter's template), so: a terrace is jumped onto from the ground; a ledge, 2.1 above the terrace
+# beside it, leaves 3.3 of room under it to walk and jump; a higher ledge is 2.0 above the ledge beside
+# it. tools/island/validate_scene.py checks both the room under every ledge and the reach of every top.
+TERRACE = 1.5
+LEVELS = [TERRACE, 3.6, 5.6]  # the view shows two climbing heights in full; areas use the first two
+STEP_GAP = 0.7    # gap between the steps of a climb
+LEDGE = 0.3       # thickness of a ledge
 
 # Match tuning (scene values of the match manager).
 FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
@@ -72,11 +79,13 @@ def art_size(picture):
     return a["w"] / PPU, a["h"] / PPU
 
 
-def floor_box(name, x, y, w, h):
-    """A solid floor whose top is at y, on the fighters' ground layer."""
-    return {"name": name, "tag": "Floor", "layer": GROUND_LAYER, "position": [round(x, 3), round(y, 3)],
-            "components": [{"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)],
-                            "offset": [0, round(-h / 2, 3)]}]}
+def floor_box(name, x, y, w, h, friction=None, layer=GROUND_LAYER):
+    """A solid floor whose top is at y, on the fighters' ground layer unless told otherwise."""
+    box = {"type": "BoxCollider2D", "size": [round(w, 3), round(h, 3)], "offset": [0, round(-h / 2, 3)]}
+    if friction is not None:
+        box["friction"] = friction
+    return {"name": name, "tag": "Floor", "layer": layer, "position": [round(x, 3), round(y, 3)],
+            "components": [box]}
 
 
 def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
@@ -106,25 +115,31 @@ BIOMES = {
 }
 
 
-def platform_layout(rng, half, levels, doors):
-    """Platforms at two or three heights, spread along the area, kept off the edge exits."""
-    # A terrace standing on the ground (jumped onto), a ledge above a fighter's head (walked under, reached
-    # from the terrace) and, in some areas, a higher ledge reached from that one.
-    heights = [TERRACE, 3.1, 4.9][:levels]
+def platform_layout(rng, half, levels, doors, plank):
+    """Climbs spread along the area, kept off the edge exits, doors and passages. Each climb is a terrace
+    standing on the ground (jumped onto from the ground), in some a ledge beside it (jumped onto from the
+    terrace, with room to walk and jump under it) and, where the area has three heights, a higher ledge
+    beside that one. Returns (x, top, planks) per platform, in order along the area."""
     out = []
     x = -half + 7
     while x < half - 7:
-        h = heights[len(out) % levels] if rng.random() < 0.6 else rng.choice(heights)
-        width = rng.choice([1, 2, 2, 3])
-        span = width * 2.56 / 2 + 2.0
-        if h == TERRACE and any(abs(x - d) < span for d in doors):
-            h = heights[1]  # never a block in front of a door or a passage
-        out.append((round(x, 2), h, width))
-        x += width * 2.56 + rng.uniform(2.5, 6.0)
-    if len({h for _, h, _ in out}) < 2 and out:
-        px, _, w = out[-1]
-        out[-1] = (px, 4.9, w)  # every area climbs at least two heights
-    return out
+        steps = 1 + (rng.random() < 0.75)
+        side = rng.choice((-1, 1))  # which way the climb rises
+        widths = [rng.choice([1, 1, 2])] + [rng.choice([1, 2, 2])] * (steps - 1)
+        span = sum(w * plank for w in widths) + STEP_GAP * (steps - 1)
+        if x + span > half - 7:
+            break
+        if any(x - 3.0 < d < x + span + 3.0 for d in doors):
+            x += 3.0
+            continue
+        cursor = x
+        climb = []
+        for k, w in enumerate(widths):
+            climb.append((round(cursor + w * plank / 2, 2), LEVELS[k], w))
+            cursor += w * plank + STEP_GAP
+        out.extend(climb if side > 0 else [(round(2 * x + span - cx, 2), h, w) for cx, h, w in climb])
+        x += span + rng.uniform(4.0, 8.0)
+    return sorted(out)
 
 
 def area_content(name, half, house_x, passage_xs):
@@ -170,8 +185,9 @@ def area_content(name, half, house_x, passage_xs):
         placed += 1
     # Platforms.
     levels = 3 if (ord(name[0]) + int(name[1])) % 2 else 2
-    doors = ([house_x] if house_x is not None else []) + passage_xs
-    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors)):
+    # The match starts at the middle of its first area: no climb stands there.
+    doors = ([house_x] if house_x is not None else []) + passage_xs + [0.0]
+    for j, (px, py, width) in enumerate(platform_layout(rng, half, levels, doors, art_size(biome["platform"])[0])):
         group = {"name": "Platform%d" % j, "position": [px, py], "children": []}
         pw = art_size(biome["platform"])[0]
         if py == TERRACE:
@@ -179,14 +195,25 @@ def area_content(name, half, house_x, passage_xs):
                                             size=[round(width * pw - 0.1, 2), py]))
         for k in range(width):
             group["children"].append(sprite("Plank%d" % k, biome["platform"], (k - (width - 1) / 2) * pw, 0, -2))
-        group["children"].append(floor_box("Floor", 0, 0, width * pw, py if py == TERRACE else 0.3))
+        group["children"].append(floor_box("Floor", 0, 0, width * pw, LEDGE))
+        if py == TERRACE:
+            # The block under a terrace's top has slippery sides, so a fighter running into it and
+            # jumping is not held back by rubbing against the wall, and it is no ground to the feet, so
+            # a fighter that jumps into its side drops out of it instead of standing inside.
+            group["children"].append(floor_box("Side", 0, -LEDGE, width * pw, py - LEDGE, friction=0, layer=0))
         children.append(group)
     # Loot points: on the ground and on some platforms.
     points = []
+    terraces = [(c["position"][0], c["children"][-2]["components"][0]["size"][0] / 2 + 0.6)
+                for c in children if c["name"].startswith("Platform") and c["position"][1] == TERRACE]
     for k in range(rng.randint(3, 5)):
         lx = rng.uniform(-half + 4, half - 4)
+        while any(abs(lx - tx) < tw for tx, tw in terraces):  # not inside a terrace's block
+            lx = rng.uniform(-half + 4, half - 4)
         points.append({"name": "Point%d" % k, "position": [round(lx, 2), 0.4]})
     plats = [c for c in children if c["name"].startswith("Platform")]
+    # Items lie on the ground and on terraces, where every fighter can reach them.
+    plats = [p for p in plats if p["position"][1] == TERRACE]
     for k, p in enumerate(rng.sample(plats, min(2, len(plats)))):
         points.append({"name": "Point%d" % (len(points)), "position": [p["position"][0], p["position"][1] + 0.4]})
     children.append({"name": "LootPoints", "children": points})
@@ -258,47 +285,51 @@ def game_hud():
         ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
         counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
         counter("Kills", top_left, (186, -20), "icon_kills", "0"),
-        ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)), [], [
+        ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
+           [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
-            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [text("Player", 26, "left", bold=True)]),
+            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),
         ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
             ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
             ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True),
                                                                         {"type": "Animator", "controller": "zone_clock"}]),
         ]),
-        ui("DeadInfo", rect((1, 1), pos=(-24, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
+        # The kill feed sits left of the jump and crouch column of the right edge.
+        ui("DeadInfo", rect((1, 1), pos=(-150, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
             ui("Entry", stretch(), [], [
                 ui("Flag", rect((0, 0.5), pos=(36, 0), size=(48, 34)), [image("us", raycast=False)]),
-                ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-110, 0)), [text("", 26, "left")]),
+                ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-110, 0)), [dict(text("", 26, "left"), wrap=False)]),
                 ui("Skull", rect((1, 0.5), pos=(-30, 0), size=(40, 40)), [image("icon_skull", raycast=False)]),
             ]),
         ], active=False),
         # The fighter's controls are put here by the fighter's own interface.
         ui("InputPlayer", stretch(), []),
         ui("AllButtonsUi", stretch(), []),
-        ui("TravelButtons", rect((0.5, 0), pos=(0, 150), size=(240, 88)), [], [
+        # Under the clock, clear of the controls at the bottom.
+        ui("TravelButtons", rect((0.5, 1), pos=(0, -130), size=(240, 80)), [], [
             button("TravelButton", stretch(), "button_blue", "GO", "GameManager", "TravelButtonDown",
                    active=False, icon="icon_arrow"),
             button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
-        ui("ArrowLeft", rect((0, 0.5), pos=(60, 60), size=(80, 80)),
+        ui("ArrowLeft", rect((0, 0.5), pos=(240, 120), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        ui("ArrowRight", rect((1, 0.5), pos=(-60, 60), size=(80, 80)),
+        ui("ArrowRight", rect((1, 0.5), pos=(-240, 120), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
-               "Canvas/SettingsButton", "Show"),
+               "Canvas", "Open"),
     ]
-    kids[-1]["components"].append({"type": "ShowOnClick", "Target": "Canvas/SettingWindow"})
     kids.append(settings_window())
     kids.append(game_over_window())
     kids.append(tutorial_box())
     kids.append(fade_panel())
     return {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                             {"type": "MatchSettings", "Window": "Canvas/SettingWindow",
+                                              "SoundLabel": "Canvas/SettingWindow/Panel/Sound/Label"}],
             "children": kids}
 
 
@@ -306,12 +337,13 @@ def settings_window():
     return ui("SettingWindow", stretch(), [image("white", "#00000080"), {"type": "Animator", "controller": "ui_window"}], [
         ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
-            ui("Hint", rect((0.5, 0.5), pos=(0, 20), size=(480, 90)),
-               [text("Move with the left stick, aim and fire with the right one.", 24, color="#3a3a4aff")]),
-            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "GameManager",
-                   "Buttons", "Main", 28),
-            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "GameManager",
-                   "Buttons", "Close setting", 28),
+            ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("The match is paused", 24, color="#6a6a7aff")]),
+            button("Sound", rect((0.5, 0.5), pos=(0, 22), size=(300, 72)), "button_blue", "SOUND: ON", "Canvas",
+                   "ToggleSound", None, 26),
+            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
+                   "Menu", None, 28),
+            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
+                   "Close", None, 28),
         ]),
     ], active=False)
 
@@ -409,9 +441,10 @@ def game_scene():
     # The message box hides itself, so its component lives on an object that stays active.
     tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
     objects = [
-        {"name": "CameraRig", "position": [0, GROUND + 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
+        # The ground line sits a third of the way up the view, above the sticks and the weapon bar.
+        {"name": "CameraRig", "position": [0, GROUND + 2.0, -10], "components": [{"type": "Qel_CameraManager"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera",
-                       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#9fd4f5ff"}],
+                       "components": [{"type": "Camera", "orthographicSize": 5.5, "backgroundColor": "#9fd4f5ff"}],
                        "children": [sprite("Sky", "sky", 0, 0, -100, size=[32, 12])]}]},
         {"name": "Levels", "children": areas},
         {"name": "Houses", "children": houses},

@@ -60,7 +60,8 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
     target_icon = ui("TargetIcon", rect((0.5, 0.5), size=(48, 48)), [image("icon_star", raycast=False)], active=False)
     # Under the boxes: the sea, which takes the taps that set a target on the full map. It covers the
     # whole screen on the full map; on the mini map the window clips it.
-    sea = ui("Sea", rect((0.5, 0.5), size=(2400, 1400)),
+    # Wide enough to cover the open map at any window shape (up to 3.5:1).
+    sea = ui("Sea", rect((0.5, 0.5), size=(4000, 2000)),
              [image("white", "#1b2030e8"), {"type": "Button", "target": "Navigator", "operation": "CreateTarget"}])
     close = button("Close", rect((0.5, 0.5), pos=CLOSE_POS, size=(100, 100)), "icon_close", None, "Navigator", "CloseMap")
     content = {"name": "Map", "scale": [MINI_SCALE, MINI_SCALE, 1],

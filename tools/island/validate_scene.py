@@ -10,6 +10,9 @@
   has a loot point as its second child and an exit back named like the door's area;
 - references of the manager resolve to objects, and "template:Name" references to template files;
 - map boxes, where the scene has them, list the same neighbours as the exits;
+- every spot of an area's ground allows a jump: each ledge leaves room under it for a standing
+  fighter and the start of a jump, and every terrace and ledge top can be jumped onto from a floor
+  beside or below it (the fighter's height and jump come from the player's template);
 - the path finder, where the scene has one, holds the sixteen map boxes, each with its row of dots
   (the children of its first child), laid out as the island's grid (A to D left to right, 1 to 4 top
   to bottom), and its line, player point, target mark and route parent resolve.
@@ -83,6 +86,91 @@ def grid_neighbours(area):
     return out
 
 
+# Room a jump needs above a standing fighter's head: the body rises this far before it lets floors pass.
+JUMP_ROOM = 0.45
+# A top is jumped onto when it lies at least this much below the top of the jump, from a floor whose
+# edge is at most REACH_GAP away sideways.
+REACH_MARGIN = 0.5
+REACH_GAP = 1.5
+FIXED_STEP = 0.02  # the engine's physics step
+
+
+def fighter_build(templates_dir):
+    """(height, jump) of the player's fighter: its body collider's height and how high its jump climbs."""
+    height, jump = 2.76, 2.7
+    try:
+        doc = json.load(open(os.path.join(templates_dir, "Player.json")))
+        physics = json.load(open(os.path.join(os.path.dirname(templates_dir), "data", "physics.json")))
+    except (OSError, ValueError):
+        return height, jump
+    root = doc.get("root", doc)
+    comps = {c.get("type"): c for c in root.get("components", [])}
+    if "CapsuleCollider2D" in comps:
+        height = comps["CapsuleCollider2D"].get("size", [0, height])[1]
+    body, ctl = comps.get("Rigidbody2D", {}), comps.get("Qel_PlayerController", {})
+    gravity = -physics.get("gravity", [0, -20])[1] * body.get("gravityScale", 1)
+    if "JumpForce" in ctl and body.get("mass") and gravity > 0:
+        v0 = ctl["JumpForce"] * FIXED_STEP / body["mass"]
+        jump = v0 * v0 / (2 * gravity)
+    return height, jump
+
+
+def floors_of(content):
+    """Solid floors of an area's content, as (name, left, right, bottom, top) in the area's units."""
+    out = []
+
+    def walk(o, x, y, path):
+        x, y = x + o.get("position", [0, 0])[0], y + o.get("position", [0, 0])[1]
+        for c in components(o, "BoxCollider2D"):
+            if o.get("tag") == "Floor" and not c.get("isTrigger", False):
+                w, h = c.get("size", [1, 1])
+                off = c.get("offset", [0, 0])
+                cy = y + off[1]
+                out.append((path, x + off[0] - w / 2, x + off[0] + w / 2, cy - h / 2, cy + h / 2))
+        for ch in o.get("children", []):
+            walk(ch, x, y, path + "/" + ch.get("name", ""))
+
+    walk(content, 0, 0, content.get("name", ""))
+    return out
+
+
+def check_climbs(content, path, height, jump, bad):
+    floors = floors_of(content)
+    if not floors:
+        return
+    ground = max(floors, key=lambda f: f[2] - f[1])
+
+    def overlap(a, b):
+        return min(a[2], b[2]) - max(a[1], b[1]) > 0.05
+
+    def touching(upper, lower):
+        return abs(upper[3] - lower[4]) < 0.01 and overlap(upper, lower)
+
+    # A floor resting on another (a terrace's top on its block) is held up; one covered by another is
+    # no surface to stand on.
+    covered = [f for f in floors if any(touching(g, f) and g[1] <= f[1] + 0.01 and g[2] >= f[2] - 0.01
+                                        for g in floors if g is not f)]
+    floors = [f for f in floors if f not in covered]
+    for f in floors:
+        name, left, right, bottom, top = f
+        if f is ground:
+            continue
+        held = bottom <= ground[4] + 0.01 or any(touching(f, g) for g in covered)
+        if not held:  # a ledge: room under it on every floor it overhangs
+            for g in floors:
+                if g is f or g[4] > bottom or min(right, g[2]) - max(left, g[1]) <= 0.05:
+                    continue
+                room = bottom - g[4]
+                if room < height + JUMP_ROOM:
+                    bad(path + "/" + name, "ledge too low to jump under: %.2f above %s, a fighter %.2f tall needs %.2f"
+                        % (room, g[0], height, height + JUMP_ROOM))
+        reach = [g for g in floors if g is not f and g[4] < top and top - g[4] <= jump - REACH_MARGIN
+                 and max(g[1] - right, left - g[2], 0) <= REACH_GAP]
+        if not reach:
+            bad(path + "/" + name, "cannot be jumped onto: its top is more than %.2f above every floor beside it"
+                % (jump - REACH_MARGIN))
+
+
 def validate(doc, templates_dir, label, guided=False):
     problems = []
 
@@ -134,9 +222,12 @@ def validate(doc, templates_dir, label, guided=False):
         bad(gm_path, "AllLevels must hold the sixteen areas A1 to D4 once each, holds %s" % names)
     houses = [scene.find(p) if isinstance(p, str) else None for p in gm.get("AllHouses", [])]
 
+    height, jump = fighter_build(templates_dir)
     exits_of = {}
     for name, (area, path) in sorted(levels.items()):
         kids = area.get("children", [])
+        if kids and kids[0].get("children"):
+            check_climbs(kids[0], path, height, jump, bad)
         with_colliders = [k for k in kids if collider(k) is not None]
         if len(with_colliders) < 2 or offset_x(with_colliders[0]) != -1:
             bad(path, "the first child with a collider must be the left edge exit (offset x -1)")

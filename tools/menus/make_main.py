@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
-from ui.builder import DEFAULT as F, Tree, write_json  # noqa: E402
+from ui.builder import DEFAULT as F, Tree, nine_slice, write_json  # noqa: E402
 from windows import loading, logo, main_page, profile_editor, settings, tutorial_box, tutorial_tour  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "scenes", "Main.json")
@@ -105,6 +105,7 @@ def scene():
     over = loading.overlay(ui, c, start_logo["window"])
     box = tutorial_box.build(ui, c, TUTORIAL)
     fade = ui.fade_panel(c)
+    nine_slice(canvas)
     ui.refs.update(profile_editor=edit, settings=sets, flag_list=flag_list, avatar_grid=grid, loading=match,
                    logo=start_logo, overlay=over, tutorial_box=box)
     r = ui.refs

@@ -206,6 +206,105 @@ def check_animators(scene, mpath, m, assets, bad):
 CHECKS = []
 
 
+# ---- shop, leaderboard, level-up reward and UI particles
+
+REF_FIELDS.update({
+    "Qel_Shop_Manager": ("ShopWindow", "ButtonSelectedImage", "ConfimSkin", "SkinsCases", "Coin", "Gems"),
+    "Qel_Leaderboard_manager": ("Player", "AllOtherPlayers"),
+    "Qel_StartMainWindow": ("LevelRewardWindow", "ParticleCoin"),
+})
+# Highest argument + 1 of the shop's buttons, by operation.
+SHOP_ARGUMENTS = {"SelectWindow": 3, "SelectedSkin": 10, "BuySkinCoin": 5, "BuySkinGems": 10, "BuyCoinInGems": 4}
+
+
+def _child(o, *indexes):
+    for i in indexes:
+        kids = o.get("children", []) if o else []
+        o = kids[i] if i < len(kids) else None
+    return o
+
+
+def _has(o, kind):
+    return o is not None and bool(comps(o, kind))
+
+
+def _texts_below(o):
+    return _has(o, "Text") or any(_texts_below(c) for c in (o or {}).get("children", []))
+
+
+def _components(scene, kind):
+    return [(path, o, c) for path, o in scene.walk() for c in comps(o, kind)]
+
+
+def check_shop(scene, doc, assets, bad):
+    for path, o, shop in _components(scene, "Qel_Shop_Manager"):
+        if len(shop.get("ShopWindow", [])) != 3 or len(shop.get("ButtonSelectedImage", [])) != 3:
+            bad(path, "the shop needs three tabs and three tab highlights")
+        for h in shop.get("ButtonSelectedImage", []):
+            if scene.find(h) is not None and not _has(scene.find(h), "Image"):
+                bad(h, "a tab highlight needs an Image")
+        cards = shop.get("SkinsCases", [])
+        if len(cards) != 10:
+            bad(path, "SkinsCases must hold the ten skin cards, holds %d" % len(cards))
+        for card_path in cards:
+            card = scene.find(card_path)
+            if card is None:
+                continue
+            if _child(card, 1) is None or _child(card, 0, 3) is None or _child(card, 0, 2, 1) is None:
+                bad(card_path, "a skin card needs child 1 (worn), child 0/3 (lock) and child 0/2/0, 0/2/1 "
+                               "(price and use buttons)")
+            elif not _texts_below(_child(card, 0, 2, 1)):
+                bad(card_path, "the use button of a skin card has no text for its label")
+        preview = scene.find(shop.get("ConfimSkin"))
+        if preview is not None and len(preview.get("children", [])) < 10:
+            bad(shop["ConfimSkin"], "the preview needs one child per skin, 0 to 9")
+    shops = {p for p, _, _ in _components(scene, "Qel_Shop_Manager")}
+    for path, o, b in _components(scene, "Button"):
+        limit = SHOP_ARGUMENTS.get(b.get("operation"))
+        if limit is None or b.get("target") not in shops:
+            continue
+        arg = b.get("argument")
+        if not isinstance(arg, int) or not 0 <= arg < limit:
+            bad(path, "%s takes a whole number 0 to %d, the button passes %r" % (b["operation"], limit - 1, arg))
+
+
+def check_leaderboard(scene, doc, assets, bad):
+    for path, o, board in _components(scene, "Qel_Leaderboard_manager"):
+        player = scene.find(board.get("Player"))
+        if player is not None and not all(_has(_child(player, i), k) for i, k in
+                                          ((1, "Text"), (2, "Image"), (3, "Text"), (4, "Image"), (5, "Text"))):
+            bad(board["Player"], "the player's row needs rank, avatar, name, flag and kills as children 1 to 5")
+        for row_path in board.get("AllOtherPlayers", []):
+            row = scene.find(row_path)
+            if row is None:
+                continue
+            if not all(_has(_child(row, i), k) for i, k in ((1, "Image"), (2, "Text"), (3, "Image"), (4, "Text"))):
+                bad(row_path, "a row needs avatar, name, flag and kills as children 1 to 4")
+            elif not re.fullmatch(r"-?\d+", comps(_child(row, 4), "Text")[0].get("text", "")):
+                bad(row_path, "a row's kills text must be a whole number")
+
+
+def check_level_reward(scene, doc, assets, bad):
+    for path, o, c in _components(scene, "Qel_StartMainWindow"):
+        window = scene.find(c.get("LevelRewardWindow"))
+        if window is not None:
+            if not _has(_child(window, 0, 0, 2), "Text"):
+                bad(c["LevelRewardWindow"], "child 0/0/2 of the level-up window must be the level text")
+            anims = comps(window, "Animator") or comps(_child(window, 0) or {}, "Animator")
+            ctrl = load_controller(assets, anims[0].get("controller", "")) if anims else None
+            if "Close" not in states_of(ctrl):
+                bad(c["LevelRewardWindow"], "the level-up window's animator needs a \"Close\" state")
+        burst = scene.find(c.get("ParticleCoin"))
+        if burst is not None and not _has(burst, "ParticleSystem"):
+            bad(c["ParticleCoin"], "the coin burst needs a ParticleSystem")
+    for path, o, c in _components(scene, "Qel_UIParticleSystem"):
+        if not _has(o, "ParticleSystem"):
+            bad(path, "a UI particle graphic needs a ParticleSystem on its own object")
+
+
+CHECKS += [check_shop, check_leaderboard, check_level_reward]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("scene")

@@ -38,6 +38,11 @@ WEAPONS = {
 # Bag indicator: low, middle, high fill.
 BAG_SPRITES = [p if p in ART else "icon_bullets" for p in ("bag_low", "bag_middle", "bag_high")]
 KINDS = ["Bat", "Pistol", "Shotgun", "Ak47", "Sniper"]
+# The fighters' bodies: with the jump's push of 800 for one physics step of 0.02 s, a body of 1.5
+# leaves the ground at 10.7 units per second and climbs about 2.8 units under the gravity of 20, enough
+# for a terrace from the ground and for a ledge from the terrace beside it.
+BODY_MASS = 1.5
+JUMP_FORCE = 800
 FIST_DAMAGE = [8, 13]
 BAT_DAMAGE = [22, 34]
 
@@ -181,7 +186,9 @@ def head_canvas():
                                  "raycastTarget": False}])
     reload = obj("ReloadPanel", (0, 0), [rect((0, -5), (34, 4)), {"type": "Image", "picture": "bar_bg",
                                                                "raycastTarget": False}], [fill], active=False)
-    info = obj("Info", (0, 0), [rect((0, 0), (0, 0), (0, 0), (1, 1))], [name, reload, flag])
+    info = obj("Info", (0, 0), [rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                                {"type": "NameTag", "Name": "Canvas/Info/Name", "Flag": "Canvas/Info/Flag", "MaxWidth": 56}],
+               [name, reload, flag])
     return obj("Canvas", (0, 1.75), [{"type": "Canvas", "renderMode": "world", "sortingOrder": 5},
                                       rect((0, 1.75), (70, 24))], [info], scale=[0.05, 0.05, 1])
 
@@ -219,7 +226,7 @@ def player():
         "ParticleBlood": "template:BloodHit", "ParticleExtraBlood": "template:BloodKill",
         "Body": "Body", "PhisicsBody": "PhisicsBody",
         "EyesObj": "Body/Torso/Head/Eyes",
-        "JumpForce": 800, "BulletSpeed": 30,
+        "JumpForce": JUMP_FORCE, "BulletSpeed": 30,
     }
     for field, path in skin_paths.items():
         controller[field] = [f"{path}/Skin{i}" for i in range(10)]
@@ -230,7 +237,7 @@ def player():
                    layer=L_ATTACK)
 
     return obj("Player", (0, 0), [
-        {"type": "Rigidbody2D", "mass": 1.8, "gravityScale": 1, "fixedRotation": True},
+        {"type": "Rigidbody2D", "mass": BODY_MASS, "gravityScale": 1, "fixedRotation": True},
         {"type": "CapsuleCollider2D", "size": [0.5, 2.76], "offset": [0, -0.12], "friction": 0.6},
         {"type": "Animator", "controller": "stickman"},
         controller,
@@ -257,8 +264,8 @@ def round_button(name, anchor, pos, size, icon, operation, argument=None, active
 
 
 def stick(name, anchor, pos, right):
-    knob = ui("Knob", rect((0.5, 0.5), size=(110, 110)), [image("stick_knob", raycast=False)])
-    return ui(name, rect(anchor, pos=pos, size=(240, 240), pivot=(0.375, 0.375)),
+    knob = ui("Knob", rect((0.5, 0.5), size=(92, 92)), [image("stick_knob", raycast=False)])
+    return ui(name, rect(anchor, pos=pos, size=(200, 200), pivot=(0.375, 0.375)),
               [image("stick_base", "#ffffffc8"), {"type": "Qel_VirtualJoystick", "isRightJoystick": right}], [knob])
 
 
@@ -267,36 +274,41 @@ def weapon_case(name, picture, firearm, active=False):
                [image(picture, raycast=False, preserveAspect=True)])]
     if firearm:
         kids.append(ui("Ammo", rect((0.5, 0), pos=(0, 18), size=(110, 28)), [text("0/0", 22)]))
-    return ui(name, rect((0.5, 0.5), size=(116, 116)), [image("weapon_case")], kids, active)
+    return ui(name, rect((0.5, 0.5), size=(104, 104)), [image("weapon_case")], kids, active)
 
 
 def hud():
+    # The layout keeps the middle of the screen, where the camera frames the fighter (up to 216 reference
+    # pixels either side of the centre, from the ground line at a third of the height up), free at
+    # 4:3 (960 wide) to 19.5:9 (1560 wide): sticks in the bottom corners, the weapon bar and the
+    # buttons for the weapon in hand at the bottom centre under the ground line, heal over the move
+    # stick at the left edge, jump and crouch over the attack stick at the right edge.
     controls = ui("Controls", rect((0, 0), (1, 1)), [], [
-        stick("MoveStick", (0, 0), (180, 160), False),
-        stick("AttackStick", (1, 0), (-240, 160), True),
+        stick("MoveStick", (0, 0), (150, 130), False),
+        stick("AttackStick", (1, 0), (-200, 130), True),
     ])
     buttons = ui("Buttons", rect((0, 0), (1, 1)), [], [
-        round_button("JumpButton", (1, 0), (-430, 320), 110, "icon_jump", "Jump"),
-        round_button("CrouchButton", (1, 0), (-500, 180), 96, "icon_crouch", "SitButton"),
-        round_button("ReloadButton", (1, 0), (-110, 400), 96, "icon_reload", "ReloadWeapon", active=False),
-        round_button("PickUpButton", (1, 0), (-260, 420), 110, "icon_hand", "EquipObjButton", active=False),
-        round_button("HealButton", (0, 0), (400, 100), 104, "icon_kit", "HealthButton", active=False, children=[
+        round_button("JumpButton", (1, 0), (-78, 430), 104, "icon_jump", "Jump"),
+        round_button("CrouchButton", (1, 0), (-78, 310), 92, "icon_crouch", "SitButton"),
+        round_button("ReloadButton", (0.5, 0), (-120, 192), 76, "icon_reload", "ReloadWeapon", active=False),
+        round_button("PickUpButton", (0.5, 0), (120, 192), 84, "icon_hand", "EquipObjButton", active=False),
+        round_button("HealButton", (0, 0), (78, 330), 96, "icon_kit", "HealthButton", active=False, children=[
             ui("Hint", rect((0.5, 1), pos=(0, 50), size=(64, 64)), [image("icon_arrow", "#ffd54aff", raycast=False)],
                active=False),
             ui("KitCount", rect((1, 0), pos=(-12, 14), size=(40, 32)), [text("0", 26)]),
         ]),
         ui("SlotButtons", rect((0.5, 0), pos=(0, 0), size=(0, 0)), [], [
-            ui("Slot1", rect((0.5, 0), pos=(-180, 80), size=(64, 64)),
+            ui("Slot1", rect((0.5, 0), pos=(-40, 192), size=(56, 56)),
                [image("button_blue"), {"type": "Button", "target": "PlayerHud", "operation": "ChangeWeapon", "argument": 0}],
-               [ui("Label", rect((0, 0), (1, 1)), [text("1", 32)])]),
-            ui("Slot2", rect((0.5, 0), pos=(180, 80), size=(64, 64)),
+               [ui("Label", rect((0, 0), (1, 1)), [text("1", 28)])]),
+            ui("Slot2", rect((0.5, 0), pos=(40, 192), size=(56, 56)),
                [image("button_blue"), {"type": "Button", "target": "PlayerHud", "operation": "ChangeWeapon", "argument": 1}],
-               [ui("Label", rect((0, 0), (1, 1)), [text("2", 32)])], active=False),
+               [ui("Label", rect((0, 0), (1, 1)), [text("2", 28)])], active=False),
         ]),
     ])
     cases = [weapon_case("EmptyHand", "hand", False, active=True)] + [
         weapon_case(k, WEAPONS[k][0], k != "Bat") for k in KINDS]
-    bar = ui("WeaponBar", rect((0.5, 0), pos=(0, 80), size=(0, 0)), [{"type": "WeaponBarLayout", "spacing": 124}], cases)
+    bar = ui("WeaponBar", rect((0.5, 0), pos=(0, 76), size=(0, 0)), [{"type": "WeaponBarLayout", "spacing": 110}], cases)
 
     def stat(name, y, icon, value):
         return ui(name, rect((0, 1), pos=(24, y), size=(150, 50), pivot=(0, 1)), [image("panel_dark", "#000000a0")], [

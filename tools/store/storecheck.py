@@ -47,29 +47,39 @@ def readable(path):
         except sqlite3.Error:
             pass
         for table in tables:
+            # One seek per row, as the game reads a damaged file: a rowid that cannot be reached is
+            # stepped over, by one for a while, then in growing steps.
             quoted = '"' + table.decode("utf-8", "replace").replace('"', '""') + '"'
-            after, skip = -2**63, 1
-            for _ in range(4096):
+            query = "SELECT rowid, key, type, value FROM %s WHERE rowid >= ? ORDER BY rowid LIMIT 1" % quoted
+            nxt, skip, failures = -2**63, 1, 0
+            for _ in range(100000):
                 try:
-                    rows = db.execute("SELECT rowid, key, type, value FROM %s WHERE rowid > ? ORDER BY rowid" % quoted,
-                                      (after,))
-                    for rowid, key, kind, value in rows:
-                        after, skip = rowid, 1
-                        row = _row(key, kind, value)
-                        if row and row[0] not in found:
-                            found[row[0]] = row[1]
-                    break
+                    row = db.execute(query, (nxt,)).fetchone()
                 except sqlite3.OperationalError as e:
                     if "no such" in str(e):
                         break
+                    row = False
                 except sqlite3.DatabaseError:
-                    pass
-                if after == -2**63:
-                    after = 0
-                if after > 2**63 - 1 - skip:
+                    row = False
+                if row is None:
                     break
-                after += skip
-                skip *= 2
+                if row:
+                    rowid, key, kind, value = row
+                    got = _row(key, kind, value)
+                    if got and got[0] not in found:
+                        found[got[0]] = got[1]
+                    if rowid == 2**63 - 1:
+                        break
+                    nxt, skip, failures = rowid + 1, 1, 0
+                    continue
+                if nxt == -2**63:
+                    nxt = 0
+                if nxt > 2**63 - 1 - skip:
+                    break
+                nxt += skip
+                failures += 1
+                if failures > 64:
+                    skip *= 2
     finally:
         db.close()
     return found

@@ -31,6 +31,10 @@ PALETTE = {
     "disabled": "#ffffff66",
 }
 
+# Framed pictures drawn nine-sliced in the menus: corners of this many picture pixels keep their shape
+# whatever the size of the panel, chip or button.
+SLICES = {"panel": 44, "panel_dark": 44, "button": 30, "button_blue": 30, "button_red": 30}
+
 FONTS = {"huge": 96, "title": 48, "heading": 40, "button": 30, "body": 28, "small": 24, "tiny": 20}
 
 # Key orders of the scene format as the generators write them.
@@ -193,6 +197,21 @@ DEFAULT = Format()
 
 
 # ------------------------------------------------------------------ trees that name their paths
+
+def nine_slice(o):
+    """Gives every framed picture of a fixed size under `o` (see SLICES) its nine-slice border, where
+    the rectangle is large enough for its corners."""
+    rt = next((c for c in o.get("components", []) if c.get("type") == "RectTransform"), None)
+    fixed = rt is not None and rt["anchorMin"] == rt["anchorMax"]
+    for c in o.get("components", []):
+        if c.get("type") != "Image" or c.get("picture") not in SLICES or "fillAmount" in c or not fixed:
+            continue
+        border = SLICES[c["picture"]]
+        if min(rt["sizeDelta"]) >= 2.5 * border:
+            c.setdefault("sliceBorder", border)
+    for ch in o.get("children", []):
+        nine_slice(ch)
+
 
 class Tree:
     """A UI under one root object. Every call adds an object under the parent path it is given and

@@ -112,7 +112,8 @@ void Engine::runFrame(float realDeltaTime) {
     input_->beginFrame();
     if (!scene_) return;
     Scene& scene = *scene_;
-    for (auto& s : scene.systems()) s->frameStart();
+    // By index: a system may come into being during another's step.
+    for (size_t i = 0; i < scene.systems().size(); ++i) scene.systems()[i]->frameStart();
     time_.fixedAccumulator += time_.deltaTime;
     while (time_.fixedAccumulator + 1e-7 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;

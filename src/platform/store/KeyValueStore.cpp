@@ -89,8 +89,12 @@ std::optional<StoredValue> readValue(sqlite3_stmt* statement, int typeColumn, in
 
 // A row read back from a damaged file counts only when every column is what this code writes.
 std::optional<std::pair<std::string, StoredValue>> strictRow(sqlite3_stmt* s, int first) {
-    if (sqlite3_column_type(s, first) != SQLITE_TEXT || sqlite3_column_type(s, first + 1) != SQLITE_INTEGER)
-        return std::nullopt;
+    // Texts are taken as bytes even where damage turned them into blobs.
+    const auto textLike = [s](int column) {
+        const int kind = sqlite3_column_type(s, column);
+        return kind == SQLITE_TEXT || kind == SQLITE_BLOB;
+    };
+    if (!textLike(first) || sqlite3_column_type(s, first + 1) != SQLITE_INTEGER) return std::nullopt;
     const int kind = sqlite3_column_type(s, first + 2);
     const int64_t type = sqlite3_column_int64(s, first + 1);
     std::string key = columnText(s, first);
@@ -104,7 +108,7 @@ std::optional<std::pair<std::string, StoredValue>> strictRow(sqlite3_stmt* s, in
         if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
         return std::pair{std::move(key), StoredValue{static_cast<float>(v)}};
     }
-    if (type == static_cast<int>(ValueType::Text) && kind == SQLITE_TEXT)
+    if (type == static_cast<int>(ValueType::Text) && textLike(first + 2))
         return std::pair{std::move(key), StoredValue{columnText(s, first + 2)}};
     return std::nullopt;
 }
@@ -157,31 +161,37 @@ bool schemaMatches(sqlite3* db) {
 
 using Rows = std::vector<std::pair<std::string, StoredValue>>;
 
-// Reads the rows of one table in rowid order; a part of the file that cannot be read is stepped over
-// (further each time it stays in the way), so one bad page costs only the rows it holds.
+// Reads the rows of one table one seek at a time in rowid order, so a damaged part of the file costs
+// only what it holds: a rowid that cannot be reached is stepped over, by one for a while, then in
+// growing steps.
 void salvageTable(sqlite3* db, const std::string& table, Rows& rows, std::set<std::string>& seen) {
     std::string quoted;
     for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     auto statement = prepareOnce(
-        db, "SELECT rowid, key, type, value FROM \"" + quoted + "\" WHERE rowid > ?1 ORDER BY rowid");
+        db, "SELECT rowid, key, type, value FROM \"" + quoted + "\" WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
     if (!statement) return;
     sqlite3_stmt* s = statement.get();
-    int64_t after = std::numeric_limits<int64_t>::min();
+    int64_t next = std::numeric_limits<int64_t>::min();
     int64_t skip = 1;
-    for (int attempt = 0; attempt < 4096; ++attempt) {
+    int failures = 0;
+    for (int attempt = 0; attempt < 100000; ++attempt) {
         sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, after);
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
-            after = sqlite3_column_int64(s, 0);
-            skip = 1;
-            if (auto row = strictRow(s, 1); row && seen.insert(row->first).second) rows.push_back(std::move(*row));
-        }
+        sqlite3_bind_int64(s, 1, next);
+        const int step = sqlite3_step(s);
         if (step == SQLITE_DONE) return;
-        if (after == std::numeric_limits<int64_t>::min()) after = 0;
-        if (after > std::numeric_limits<int64_t>::max() - skip) return;
-        after += skip;
-        skip *= 2;
+        if (step == SQLITE_ROW) {
+            const int64_t rowid = sqlite3_column_int64(s, 0);
+            if (auto row = strictRow(s, 1); row && seen.insert(row->first).second) rows.push_back(std::move(*row));
+            if (rowid == std::numeric_limits<int64_t>::max()) return;
+            next = rowid + 1;
+            skip = 1;
+            failures = 0;
+            continue;
+        }
+        if (next == std::numeric_limits<int64_t>::min()) next = 0;
+        if (next > std::numeric_limits<int64_t>::max() - skip) return;
+        next += skip;
+        if (++failures > 64) skip *= 2;
     }
 }
 

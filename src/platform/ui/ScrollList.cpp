@@ -21,7 +21,8 @@ void ScrollList::describe(TypeBuilder<ScrollList>& b) {
         .field("vertical", &ScrollList::vertical)
         .field("decelerationRate", &ScrollList::decelerationRate)
         .field("wheelStep", &ScrollList::wheelStep)
-        .field("elasticity", &ScrollList::elasticity);
+        .field("elasticity", &ScrollList::elasticity)
+        .operation("ScrollTo", &ScrollList::setNormalizedPosition);
 }
 
 float ScrollList::contentLength() const {

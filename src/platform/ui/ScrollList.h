@@ -31,7 +31,7 @@ class ScrollList : public Component, public PointerReceiver {
     // How far the content has moved, in canvas pixels along the axis (0 .. scrollRange()).
     float scrollOffset() const;
     float scrollRange() const;
-    // 0 at the start, 1 at the end; setting it stops any flick.
+    // 0 at the start, 1 at the end; setting it stops any flick (also the operation "ScrollTo").
     float normalizedPosition() const;
     void setNormalizedPosition(float t);
     void scrollBy(float pixels);  // towards the end when positive; stays within the ends

@@ -257,7 +257,14 @@ void UiSystem::draw(Painter& painter) {
     laidOutAtDraw_ = true;
     drawnScreen_ = screenSize();
     for (Canvas* canvas : canvases()) {
-        auto visit = [&](Object& o, const std::optional<Rect>&, bool hideGraphic) {
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic) {
+            // What a mask clips away entirely is not painted (the rows of a long list out of view).
+            if (clip) {
+                auto b = uiScreenBounds(o);
+                if (b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
+                          b->y + b->h < clip->y))
+                    hideGraphic = true;
+            }
             UiPaintContext ctx{painter, *canvas, o};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;

@@ -21,8 +21,8 @@ def card(ui, parent, k, x, window, video):
         ui.hide(ui.image(face, "Flash%d" % i, F.rect((0.5, 0.5), pos=(0, 30), size=(200 + 60 * i, 200 + 60 * i)),
                          "loot_glow", "#fff6b0ff" if i == 1 else "#ffffff90"))
     if video:
-        ui.image(c, "Video", F.rect((0.5, 0.5), pos=(0, -70), size=(64, 64)), "icon_video")
-        ui.text(c, "Watch", F.rect((0.5, 0), pos=(0, 30), size=(170, 34)), "WATCH", FONTS["small"], bold=True,
+        ui.image(c, "Video", F.rect((0.5, 0.5), pos=(0, -62), size=(52, 52)), "icon_video")
+        ui.text(c, "Watch", F.rect((0.5, 0), pos=(0, 26), size=(170, 34)), "WATCH", FONTS["small"], bold=True,
                 wrap=False)
     return c
 

@@ -15,11 +15,11 @@ def build(ui, parent):
     ctl = ui.refs["missions"]["controller"]
     page = ui.refs.get("main_page", {})
     window = ui.add(parent, "CalendarWindow", F.stretch(), [F.image("white", "#00000080")], active=False)
-    panel = ui.add(window, "Panel", F.rect((0.5, 0.5), size=(1060, 470)),
+    panel = ui.add(window, "Panel", F.rect((0.5, 0.5), size=(1060, 520)),
                    [F.image("panel"), {"type": "Animator", "controller": "ui_window"}])
     for day, (picture, amount) in enumerate(PRIZES):
         x = (day - 3) * (CARD[0] + 12)
-        card = ui.add(panel, "Day%d" % day, F.rect((0.5, 0.5), pos=(x, -10), size=CARD),
+        card = ui.add(panel, "Day%d" % day, F.rect((0.5, 0.5), pos=(x, 20), size=CARD),
                       [F.image("panel_dark", "#ffffffff")])
         ui.text(card, "Name", F.rect((0.5, 1), pos=(0, -24), size=(120, 34)), "DAY %d" % (day + 1), FONTS["small"],
                 bold=True, wrap=False)
@@ -32,7 +32,7 @@ def build(ui, parent):
                           "GetReward", None, FONTS["small"]))
     ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -44), size=(800, 56)), "DAILY REWARD", FONTS["heading"],
             color=INK, bold=True, wrap=False)
-    ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 30), size=(900, 34)),
+    ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 26), size=(900, 34)),
             "Come back every day: miss a day and the calendar starts again.", FONTS["tiny"], color=PALETTE["grey"],
             wrap=False)
     close = ui.button(panel, "Close", F.rect((1, 1), pos=(-34, -34), size=(72, 72)), "button_red", None, ctl,

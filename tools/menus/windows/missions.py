@@ -60,7 +60,7 @@ def card_template(ui, parent):
     ui.image(claim, "Fill", F.stretch(6), "bar_fill", "#5ad16a90", fillMethod="horizontal", fillAmount=0)
     ui.text(claim, "Label", F.stretch(), "0/5", FONTS["small"], bold=True, wrap=False)
     cover = ui.add(card, "Cover", F.stretch(), [F.image("white", "#1b2030b0", raycast=True)], active=False)
-    ui.image(cover, "Check", F.rect((1, 0.5), pos=(-100, 0), size=(56, 56)), "icon_check")
+    ui.image(cover, "Check", F.rect((0, 0.5), pos=(46, 0), size=(58, 58)), "icon_check")
     return card
 
 
@@ -72,7 +72,7 @@ def build(ui, parent):
     w = ui.window(parent, "MissionWindow", size=PANEL, title="DAILY TASKS", close=(ctl, "OpenMission", False))
     panel = w["panel"]
     day_stars, day_fill, day_icons = star_bar(ui, panel, "Today", (-200, -92), 620, "TODAY", DAILY_CHESTS, 100)
-    week_stars, _, week_icons = star_bar(ui, panel, "Week", (340, -92), 380, "THIS WEEK", WEEKLY_CHESTS, 700)
+    week_stars, _, week_icons = star_bar(ui, panel, "Week", (300, -92), 360, "THIS WEEK", WEEKLY_CHESTS, 700)
     ui.hide(panel + "/Week/Bar")  # the week shows its total and its two chests
     cards = ui.add(panel, "Cards", F.rect((0.5, 1), pos=(0, -214), size=(CARD[0], 5 * (CARD[1] + 6)), pivot=(0.5, 1)),
                    [{"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True}])
@@ -83,8 +83,7 @@ def build(ui, parent):
     entries = ui.refs.get("main_page", {}).get("entries", {})
     badge = None
     if "Missions" in entries:
-        badge = ui.image(entries["Missions"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(30, 30)), "white",
-                         PALETTE["red"])
+        badge = ui.image(entries["Missions"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(36, 36)), "badge")
         ui.hide(badge)
     manager = {"type": "Qel_MissionManager", "MissionWindow": w["window"], "CaseMission": template,
                "DayliStarText": day_stars, "WeekStarText": week_stars, "DayliSliderImage": day_fill,

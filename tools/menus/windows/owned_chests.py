@@ -10,10 +10,10 @@ def build(ui, parent):
     ctl = ui.refs["controller"]
     w = ui.window(parent, "RewardWindow", size=(900, 640), title="MY CHESTS", close=(ctl, "OpenRewardChest", False))
     panel = w["panel"]
-    coins = ui.counter(panel, "Coins", (0, 1), (40, -24), "icon_coin", "100", size=(170, 56), icon_size=40, font=26)
-    gems = ui.counter(panel, "Gems", (0, 1), (220, -24), "icon_gem", "0", size=(150, 56), icon_size=40, font=26)
+    coins = ui.counter(panel, "Coins", (0, 0), (40, 84), "icon_coin", "100", size=(170, 56), icon_size=40, font=26)
+    gems = ui.counter(panel, "Gems", (0, 0), (220, 84), "icon_gem", "0", size=(150, 56), icon_size=40, font=26)
     # Rows 130 apart: the list controller sizes the content to 130 per shown row.
-    content = ui.scroll_list(panel, "List", F.rect((0.5, 1), pos=(0, -106), size=(ROW[0] + 20, 500), pivot=(0.5, 1)),
+    content = ui.scroll_list(panel, "List", F.rect((0.5, 1), pos=(0, -106), size=(ROW[0] + 20, 410), pivot=(0.5, 1)),
                              spacing=130 - ROW[1], padding=(10, 10, 0, 0))["content"]
     chests, counts = [], []
     for kind, name in enumerate(NAMES):
@@ -39,7 +39,7 @@ def build(ui, parent):
     ui.component(w["window"], manager)
     entries = ui.refs.get("main_page", {}).get("entries", {})
     if "Chests" in entries:
-        badge = ui.hide(ui.image(entries["Chests"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(30, 30)), "white",
-                                 PALETTE["red"]))
+        badge = ui.hide(ui.image(entries["Chests"], "Badge", F.rect((1, 1), pos=(-12, -12), size=(36, 36)),
+                                 "badge"))
         ui.refs["missions"]["manager"]["WarningChest"] = badge
     return {"window": w["window"], "close": w.get("close"), "manager": manager, "chest_icons": chests}

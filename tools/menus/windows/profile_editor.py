@@ -81,7 +81,7 @@ def avatar_grid(ui, parent, ctl):
                                                                  {"type": "Animator", "controller": "ui_window"}])
     ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -50), size=(520, 60)), "CHOOSE AN AVATAR", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
-    coins = ui.chip(p, "Coins", F.rect((0, 1), pos=(30, -24), size=(180, 56), pivot=(0, 1)), "icon_coin", "100")
+    coins = ui.chip(p, "Coins", F.rect((0, 1), pos=(56, -26), size=(180, 56), pivot=(0, 1)), "icon_coin", "100")
     back = back_button(ui, p, ctl, "OpenSelectedAvatarWindow")
     grid = ui.add(p, "Grid", F.rect((0.5, 0.5), pos=(0, -36), size=(840, 460)))
     cells = []
@@ -93,7 +93,7 @@ def avatar_grid(ui, parent, ctl):
         slot = ui.add(grid, "Slot%d" % i, F.rect((0.5, 0.5), pos=(x, y), size=AVATAR_SLOT),
                       [F.image("panel_dark", "#2a2f45ff")])
         # The cell's own picture is the selection frame; child 0 the avatar, child 1 the price.
-        cell = ui.add(slot, "Cell", F.stretch(), [F.image("panel_dark", PALETTE["gold"]),
+        cell = ui.add(slot, "Cell", F.stretch(), [F.image("panel", PALETTE["gold"]),
                                                   {"type": "Button", "target": ctl, "operation": "SelectAvatar",
                                                    "argument": i}, {"type": "ButtonSound", "sound": "button"}])
         ui.image(cell, "Avatar", F.rect((0.5, 1), pos=(0, -84), size=(140, 140)), "avatar%d" % i, raycast=True)

@@ -1,9 +1,10 @@
-"""The tutorial's message box of the menu: a panel with the text, a picture and the close button."""
+"""The tutorial's message box of the menu: a panel with the text, a picture and the close button. It
+stands over the top half of the screen, so the buttons the messages point at (Play) stay free."""
 from ui.builder import DEFAULT as F, FONTS, PALETTE
 
 
 def build(ui, parent, tutorial_object):
-    box = ui.add(parent, "TutorialBox", F.rect((0.5, 0), pos=(0, 200), size=(760, 200)), active=False)
+    box = ui.add(parent, "TutorialBox", F.rect((0.5, 1), pos=(0, -250), size=(760, 200)), active=False)
     ui.add(box, "Panel", F.stretch(), [F.image("panel")])
     text = ui.text(box, "Text", F.rect((0, 0), (1, 1), pos=(40, 16), size=(-200, -60)), "", FONTS["small"] + 2,
                    color=PALETTE["ink"])

@@ -1,0 +1,78 @@
+#include "match/MatchSettings.h"
+
+#include "menus/MenuSettings.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/input/Input.h"
+#include "platform/store/KeyValueStore.h"
+
+
+void MatchSettings::describe(eng::TypeBuilder<MatchSettings>& b) {
+    b.field("Window", &MatchSettings::Window)
+        .field("SoundLabel", &MatchSettings::SoundLabel)
+        .field("SoundOnText", &MatchSettings::SoundOnText)
+        .field("SoundOffText", &MatchSettings::SoundOffText)
+        .field("isOpen", &MatchSettings::isOpen)
+        .field("resumeScale", &MatchSettings::resumeScale)
+        .operation("Open", &MatchSettings::Open)
+        .operation("Close", &MatchSettings::Close)
+        .operation("Menu", &MatchSettings::Menu)
+        .operation("ToggleSound", &MatchSettings::ToggleSound);
+}
+ENG_REGISTER(MatchSettings)
+
+void MatchSettings::start() {
+    gm_ = scene().findComponent<Qel_GameManager>();
+    if (auto* audio = eng::engine().audio()) audio->setMuted(!MenuSettings::SoundOn());
+    ShowSound();
+}
+
+void MatchSettings::Open() {
+    if (isOpen || (gm_ && gm_->isPlayerDead)) return;  // the game-over window has the screen
+    isOpen = true;
+    resumeScale = eng::engine().time().timeScale;
+    eng::engine().setTimeScale(0);
+    if (Window) Window->setActive(true);
+    ShowSound();
+}
+
+void MatchSettings::Close() {
+    if (!isOpen) return;
+    isOpen = false;
+    // The pace comes back first: the window's closing animation runs on game time.
+    eng::engine().setTimeScale(resumeScale);
+    if (gm_) gm_->Buttons("Close setting");
+    else if (Window) Window->setActive(false);
+}
+
+void MatchSettings::Menu() {
+    isOpen = false;
+    eng::engine().setTimeScale(1);
+    if (gm_) gm_->Buttons("Main");
+}
+
+void MatchSettings::ToggleSound() {
+    MenuSettings::SetSoundOn(!MenuSettings::SoundOn());
+    ShowSound();
+}
+
+void MatchSettings::ShowSound() {
+    if (SoundLabel) SoundLabel->text = MenuSettings::SoundOn() ? SoundOnText : SoundOffText;
+}
+
+void MatchSettings::update() {
+    if (eng::engine().input().backPressed()) isOpen ? Close() : Open();
+    if (!isOpen) return;
+    // The window was hidden some other way (its own close button bound straight to the manager).
+    if (Window && !Window->activeSelf()) {
+        isOpen = false;
+        eng::engine().setTimeScale(resumeScale);
+        return;
+    }
+    const float now = eng::engine().time().timeScale;
+    if (now != 0) {
+        resumeScale = now;
+        eng::engine().setTimeScale(0);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "match/Qel_GameManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+// The match's settings window: opening it (its button or the back key, Escape) pauses the match, and
+// closing it (Resume or the back key again) lets the match run on at the pace it had. It offers sound
+// on and off, the same setting as the menu's (MenuSettings).
+//
+// The pause is a time scale of 0. Whatever pace was running when the window opened comes back when it
+// closes: a slow motion goes on slowly (its own wait counts game time, so it is not used up while the
+// window is open), and a tutorial message that had paused the battle keeps it paused. Someone setting
+// the pace while the window is open (a tutorial message closed under it, a slow motion ending) is
+// remembered for the closing, and the match stays paused until then.
+class MatchSettings : public eng::Component {
+    ENG_COMPONENT(MatchSettings)
+public:
+    static void describe(eng::TypeBuilder<MatchSettings>& b);
+
+    eng::Ref<eng::Object> Window;     // the settings window (the match manager's SettingWindows)
+    eng::Ref<eng::Text> SoundLabel;   // the sound button's label
+    std::string SoundOnText = "SOUND: ON";
+    std::string SoundOffText = "SOUND: OFF";
+    bool isOpen = false;
+    float resumeScale = 1;            // the pace to go back to when the window closes
+
+    void Open();
+    void Close();
+    // Leaves the match for the menu from the window: the fade before the menu runs on game time, so
+    // the match runs again for it.
+    void Menu();
+    void ToggleSound();
+
+    void start() override;
+    void update() override;
+
+private:
+    void ShowSound();
+    eng::Ref<Qel_GameManager> gm_;
+};

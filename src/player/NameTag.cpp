@@ -1,0 +1,46 @@
+#include "player/NameTag.h"
+
+#include <algorithm>
+
+#include "platform/core/Fields.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLayout.h"
+
+void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
+    b.field("Name", &NameTag::Name)
+        .field("Flag", &NameTag::Flag)
+        .field("MaxWidth", &NameTag::MaxWidth)
+        .field("Gap", &NameTag::Gap)
+        .field("CharWidth", &NameTag::CharWidth)
+        .field("Place", &NameTag::Place);
+}
+ENG_REGISTER(NameTag)
+
+std::string NameTag::Shorten(const std::string& name, size_t maxChars) {
+    if (eng::utf8Length(name) <= maxChars) return name;
+    if (maxChars == 0) return "";
+    return eng::utf8Truncate(name, maxChars - 1) + "\u2026";
+}
+
+void NameTag::lateUpdate() {
+    if (!Name || Name->text == shown_) return;
+    const float glyph = std::max(1.f, CharWidth * static_cast<float>(Name->fontSize));
+    const auto fits = static_cast<size_t>(std::max(1.f, MaxWidth / glyph));
+    Name->text = Shorten(Name->text, fits);
+    Name->wrap = false;
+    shown_ = Name->text;
+    const float nameW = std::min(MaxWidth, glyph * static_cast<float>(eng::utf8Length(shown_)));
+    auto* nameRect = Name->getComponent<eng::RectTransform>();
+    auto* flagRect = Flag ? Flag->getComponent<eng::RectTransform>() : nullptr;
+    const float flagW = flagRect ? flagRect->size().x : 0.f;
+    const float total = flagW + (flagRect ? Gap : 0.f) + nameW;
+    if (!Place) return;
+    const float left = -total / 2;
+    const float y = nameRect ? nameRect->anchoredPosition.y : 0.f;
+    if (flagRect) flagRect->setAnchoredPosition({left + flagW / 2, flagRect->anchoredPosition.y});
+    if (nameRect) {
+        const float nameLeft = left + (flagRect ? flagW + Gap : 0.f);
+        nameRect->setSize({nameW + glyph, nameRect->size().y});
+        nameRect->setAnchoredPosition({nameLeft + nameW / 2, y});
+    }
+}

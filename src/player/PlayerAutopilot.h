@@ -1,0 +1,101 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "match/Qel_GameManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "player/PlayerDesktopControls.h"
+
+class Qel_PathManager;
+class Qel_TutorialManager;
+class Qel_PlayerController;
+class Qel_VirtualJoystick;
+class PlayerHudLink;
+
+// The `--autoplay` pilot plays a match the way a player would, through the same sticks and buttons:
+// it fights what it meets (guns at range, fists and bats up close), heals when nobody is near, takes
+// weapons, ammunition, armour and kits lying in its area, goes into the area's house for its loot,
+// and then sets a target on the navigator and follows the route to the next area, leaving at once an
+// area that is closed or about to close. It keeps a short record of its match (areas, houses, bots
+// met) in its fields, so a dump shows how the match went.
+class PlayerAutopilot : public eng::Component, public player::FighterInput {
+    ENG_COMPONENT(PlayerAutopilot)
+public:
+    static void describe(eng::TypeBuilder<PlayerAutopilot>& b);
+    float SightRange = 15;    // enemies this close on about its floor are fought
+    float KeepDistance = 3;   // with a gun it backs off from an enemy this close
+    float CloseIn = 8;        // with a gun it walks up to an enemy farther than this
+    float HealBelow = 70;     // heals under this health when nobody is in sight
+    float FleeBelow = 35;     // with a kit left, runs from a fight under this health
+    float StayAtMost = 40;    // seconds in one area before heading on, whatever is left there
+    float ItemReach = 25;     // items farther than this are left lying
+    float ReadFor = 1.5f;     // seconds a tutorial message stays up before the pilot closes it
+
+    // The record of the match.
+    std::vector<std::string> AreasVisited;
+    int HousesEntered = 0;
+    int BotsMet = 0;
+
+    void awake() override;
+    void start() override;
+    void poll() override;
+
+private:
+    enum class Plan { Fight, Heal, Loot, House, Travel };
+
+    void Arrive();
+    eng::Object* NearestEnemy(float& dx, float& dy) const;
+    eng::Object* NearestItem(bool weaponsOnly) const;
+    bool Wanted(const eng::Object& item) const;
+    bool PlaceClosing() const;
+    eng::Object* RouteExit();
+    void PickTarget();
+    void Fight(eng::Object& enemy, float dx, float dy);
+    void Walk(int dir);
+    void Stop();
+    void Hands(bool fire, int dir);
+    void KeepHandsReady(bool safe);
+    void Unstick(float dt);
+    void Press(eng::Object* button);
+    void JumpNow();
+    // The guided match: close each message once read, press what the script offers, heal when the
+    // heal pointer asks, and walk the way the guidance arrows point. True while a message holds it.
+    bool FollowTutorial(int& guideDir);
+
+    Qel_PlayerController* pc_ = nullptr;
+    PlayerHudLink* hud_ = nullptr;
+    eng::Ref<Qel_GameManager> gm_;
+    Qel_PathManager* paths_ = nullptr;
+    Qel_VirtualJoystick* moveStick_ = nullptr;
+    Qel_VirtualJoystick* attackStick_ = nullptr;
+    player::StickDriver move_, attack_;
+
+    std::string place_;                             // the place the pilot is in
+    eng::Ref<eng::Object> placeObj_;
+    float placeTime_ = 0;
+    std::vector<eng::Ref<eng::Object>> pickups_;     // ammunition, kits and armour lying in this place
+    eng::Ref<eng::Object> door_;                      // the house door of this area, if any
+    std::set<const eng::Object*> housesDone_;
+    std::set<const eng::Object*> ignored_;            // items given up in this place
+    const eng::Object* goal_ = nullptr;
+    float goalTime_ = 0;
+    std::set<const eng::Object*> botsSeen_;
+    std::string outside_;                             // the area a house stands in
+    int walkDir_ = -1;
+    bool walking_ = false;
+    float stuckTime_ = 0, lastX_ = 0, turnTime_ = 0, jumpPause_ = 0;
+    float lastHealth_ = 0, hitAgo_ = 100;
+    eng::Ref<Qel_TutorialManager> box_;  // the scene's message box, when it has one
+    float readTime_ = 0, stillTime_ = 0;
+    bool healAsked_ = false;  // the heal pointer showed: stand still and heal until the button goes
+};
+
+namespace player {
+// Adds the pilot to the scene's fighter (the app calls this after a scene loads under --autoplay).
+// False when the scene has no fighter.
+bool attachAutopilot(eng::Scene& scene);
+}  // namespace player
