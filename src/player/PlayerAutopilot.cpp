@@ -1,5 +1,8 @@
 #include "player/PlayerAutopilot.h"
 
+#include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +54,7 @@ void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
         .field("FleeBelow", &PlayerAutopilot::FleeBelow)
         .field("StayAtMost", &PlayerAutopilot::StayAtMost)
         .field("ItemReach", &PlayerAutopilot::ItemReach)
+        .field("ReadFor", &PlayerAutopilot::ReadFor)
         .field("AreasVisited", &PlayerAutopilot::AreasVisited)
         .field("HousesEntered", &PlayerAutopilot::HousesEntered)
         .field("BotsMet", &PlayerAutopilot::BotsMet);
@@ -66,6 +70,40 @@ void PlayerAutopilot::start() {
     paths_ = gm_ ? dynamic_cast<Qel_PathManager*>(gm_->pManager.get()) : nullptr;
     moveStick_ = player::findStick(scene(), false);
     attackStick_ = player::findStick(scene(), true);
+    box_ = scene().findComponent<Qel_TutorialManager>();
+}
+
+bool PlayerAutopilot::FollowTutorial(int& guideDir) {
+    Qel_TutorialManager* box = box_.get();
+    if (!box || !tutorial::guidedMatch()) return false;
+    if (box->TutorialObj && box->TutorialObj->activeInScene()) {
+        readTime_ += eng::engine().time().unscaledDeltaTime;
+        if (readTime_ >= ReadFor) {
+            readTime_ = 0;
+            Press(box->TutorialObj->findChild("Close"));
+        }
+        return true;
+    }
+    readTime_ = 0;
+    // Whatever the script offers is taken: the house, the way on.
+    for (auto* b : {gm_->TravelButtonHouse.get(), gm_->TravelButton.get()})
+        if (b && b->activeInScene()) Press(b);
+    const bool healShown = pc_->ButtonHealth && pc_->ButtonHealth->activeInScene();
+    if (eng::Object* hint = healShown ? pc_->ButtonHealth->child(0) : nullptr; hint && hint->activeInScene())
+        healAsked_ = true;
+    if (!healShown) healAsked_ = false;
+    // The guidance arrows and the exit mark point the way.
+    auto shown = [&](size_t i) {
+        return i < gm_->ArrowsPath.size() && gm_->ArrowsPath[i] && gm_->ArrowsPath[i]->activeInScene();
+    };
+    const float x = object().position().x;
+    if (shown(0))
+        guideDir = -1;
+    else if (shown(1))
+        guideDir = 1;
+    else if (shown(2) && std::fabs(gm_->ArrowsPath[2]->position().x - x) > 0.5f)
+        guideDir = gm_->ArrowsPath[2]->position().x < x ? -1 : 1;
+    return false;
 }
 
 void PlayerAutopilot::poll() {
@@ -76,6 +114,18 @@ void PlayerAutopilot::poll() {
         return;
     }
     const float dt = eng::gameTime().deltaTime;
+    int guideDir = 0;
+    if (FollowTutorial(guideDir)) {
+        Stop();
+        Hands(false, 0);
+        return;
+    }
+    if (healAsked_) {
+        Stop();
+        stillTime_ = pc_->maqX < 0.01f ? stillTime_ + dt : 0;
+        if (!pc_->isHealth && stillTime_ > 0.3f) Press(pc_->ButtonHealth.get());
+        return;
+    }
     if (jumpPause_ > 0) jumpPause_ -= dt;
     if (gm_->currentNameLevel != place_ && !gm_->isTravel) Arrive();
     placeTime_ += dt;
@@ -157,7 +207,12 @@ void PlayerAutopilot::poll() {
         return;
     }
 
-    // On to the next place along the navigator's route.
+    // In the guided match the arrows lead; elsewhere, on to the next place along the navigator's route.
+    if (guideDir != 0) {
+        Walk(guideDir);
+        Unstick(dt);
+        return;
+    }
     eng::Object* exit = RouteExit();
     if (!exit) {
         Walk(walkDir_);

@@ -11,6 +11,7 @@
 #include "player/PlayerDesktopControls.h"
 
 class Qel_PathManager;
+class Qel_TutorialManager;
 class Qel_PlayerController;
 class Qel_VirtualJoystick;
 class PlayerHudLink;
@@ -32,6 +33,7 @@ public:
     float FleeBelow = 35;     // with a kit left, runs from a fight under this health
     float StayAtMost = 40;    // seconds in one area before heading on, whatever is left there
     float ItemReach = 25;     // items farther than this are left lying
+    float ReadFor = 1.5f;     // seconds a tutorial message stays up before the pilot closes it
 
     // The record of the match.
     std::vector<std::string> AreasVisited;
@@ -60,6 +62,9 @@ private:
     void Unstick(float dt);
     void Press(eng::Object* button);
     void JumpNow();
+    // The guided match: close each message once read, press what the script offers, heal when the
+    // heal pointer asks, and walk the way the guidance arrows point. True while a message holds it.
+    bool FollowTutorial(int& guideDir);
 
     Qel_PlayerController* pc_ = nullptr;
     PlayerHudLink* hud_ = nullptr;
@@ -84,6 +89,9 @@ private:
     bool walking_ = false;
     float stuckTime_ = 0, lastX_ = 0, turnTime_ = 0, jumpPause_ = 0;
     float lastHealth_ = 0, hitAgo_ = 100;
+    eng::Ref<Qel_TutorialManager> box_;  // the scene's message box, when it has one
+    float readTime_ = 0, stillTime_ = 0;
+    bool healAsked_ = false;  // the heal pointer showed: stand still and heal until the button goes
 };
 
 namespace player {

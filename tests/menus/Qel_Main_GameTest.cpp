@@ -122,24 +122,14 @@ TEST_F(MainGameTest, PlayClosesTheMainPageFillsTheBarAndLoadsTheMatch) {
 
 // While the guided match is not built, a new player's Play comes back to the menu, and the
 // main page's skip button marks the tutorial done so the next Play starts a real match.
-TEST_F(MainGameTest, ANewPlayerSkipsTheTutorialFromTheMainPage) {
+// A new player's Play, lit over the tour's veil, leads into the guided first match.
+TEST_F(MainGameTest, ANewPlayersPlayLeadsIntoTheGuidedMatch) {
     G::isFirstGame = false;
     openMenu();
     frames(2);
-    ASSERT_TRUE(shown("Canvas/MainWindow/SkipTutorial"));
-    if (!std::filesystem::exists(std::filesystem::path(REDAZEV_ASSETS_DIR) / "scenes" / "Tutorial.json")) {
-        tap("Canvas/MainWindow/Play");
-        seconds(3.2);
-        EXPECT_EQ(scene().name(), "Main");
-        EXPECT_TRUE(shown(kMain));
-        EXPECT_FALSE(shown(kMatchLoading));
-    }
-    tap("Canvas/MainWindow/SkipTutorial");
-    EXPECT_FALSE(shown("Canvas/MainWindow/SkipTutorial"));
-    EXPECT_EQ(store().getInt("TutorialStage"), 3);
-    tap("Canvas/MainWindow/Play");
+    tap("Canvas/MainWindow/TutorialLayer/Play/Tile");
     seconds(3.2);
-    EXPECT_EQ(scene().name(), "Game");
+    EXPECT_EQ(scene().name(), "Tutorial");
 }
 
 TEST_F(MainGameTest, RestartReloadsTheMenuOnTheReturnPath) {

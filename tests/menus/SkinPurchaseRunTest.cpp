@@ -39,6 +39,7 @@ TEST_F(SkinPurchaseRunTest, ASkinBoughtInTheShopDressesTheFighterOfTheNextMatch)
     eng::setScreenSize({1280, 720});
     store().setInt("Coin", 2000);
     store().setInt("TutorialStage", 3);
+    store().setInt("OpenedDays0", 1);  // today's calendar reward taken: the calendar stays closed
     eng::engine().readBuildList();
     eng::engine().loadSceneNow("Main");
     run("wait 7\n"  // the logo, then the loading window, then the main page with the day's calendar

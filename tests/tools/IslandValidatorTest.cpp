@@ -18,9 +18,9 @@ struct Run {
     std::string output;
 };
 
-Run validate(const fs::path& scene) {
+Run validate(const fs::path& scene, const std::string& extra = "") {
     std::string cmd = std::string("python3 ") + REDAZEV_TOOLS_DIR + "/island/validate_scene.py '" + scene.string() +
-                      "' --templates '" + REDAZEV_ASSETS_DIR + "/templates' 2>&1";
+                      "' --templates '" + REDAZEV_ASSETS_DIR + "/templates' " + extra + " 2>&1";
     Run r{-1, ""};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -31,9 +31,16 @@ Run validate(const fs::path& scene) {
     return r;
 }
 
-json gameScene() {
-    std::ifstream in(fs::path(REDAZEV_ASSETS_DIR) / "scenes" / "Game.json");
+json sceneFile(const std::string& name) {
+    std::ifstream in(fs::path(REDAZEV_ASSETS_DIR) / "scenes" / (name + ".json"));
     return json::parse(in);
+}
+json gameScene() { return sceneFile("Game"); }
+
+json& rootObject(json& doc, const std::string& name) {
+    for (auto& o : doc["objects"])
+        if (o["name"] == name) return o;
+    throw std::runtime_error("no " + name);
 }
 
 json* child(json& o, const std::string& name) {
@@ -133,6 +140,37 @@ TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
         json doc = gameScene();
         c.breakIt(doc);
         auto r = validate(write(doc));
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
+    }
+}
+
+// The guided match's island follows its own rules (its four areas, the house's back door on to the
+// next area, the tutorial objects of the message box) and keeps the island's shared ones.
+TEST_F(IslandValidatorTest, TheGuidedIslandPassesAndItsBreaksAreNamed) {
+    auto ok = validate(fs::path(REDAZEV_ASSETS_DIR) / "scenes" / "Tutorial.json", "--guided");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the back door's arrival missing", [](json& d) { (*child(*child(levels(d), "B2"), "house"))["name"] = "shed"; },
+         "Levels/B2: needs an arrival point for the house's exit"},
+        {"a tutorial object missing",
+         [](json& d) { rootObject(d, "Tutorial")["components"][0]["OtherObj"][6] = "Levels/B2/Gone"; },
+         "tutorial object 6 refers to \"Levels/B2/Gone\""},
+        {"a late object unnamed",
+         [](json& d) { rootObject(d, "Tutorial")["components"][0]["OtherObjPaths"][5] = ""; },
+         "tutorial object 5 is neither an object of the scene nor named in OtherObjPaths"},
+        {"an exit without its way back", [](json& d) { (*child(*child(levels(d), "C2"), "B2"))["name"] = "C1x"; },
+         "exit leads to \"C1x\""},
+    };
+    for (const auto& c : cases) {
+        json doc = sceneFile("Tutorial");
+        c.breakIt(doc);
+        auto r = validate(write(doc), "--guided");
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ":\n" << r.output;
     }

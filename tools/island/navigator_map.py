@@ -28,23 +28,25 @@ LINE_MINI = {"color": "#ffd54aff", "width": 10}  # drawn at MINI_SCALE
 BIOME_COLOURS = {"1": "#dfe8f2ff", "2": "#8cc66aff", "3": "#74b35aff", "4": "#ead49bff"}
 
 
-def dot_count(area):
-    return max(4, round(2 * island.HALF_LENGTH[area] * DOTS_PER_UNIT))
+def dot_count(area, half_length=None):
+    return max(4, round(2 * (half_length or island.HALF_LENGTH)[area] * DOTS_PER_UNIT))
 
 
 def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Canvas/GrayPanel",
-              with_map_manager=True):
-    """The navigator object (camera-space canvas with the path finder and the map manager) for the
-    Game scene. `rect`, `ui`, `image` and `button` are the scene generator's UI helpers."""
+              with_map_manager=True, land=island, marks=()):
+    """The navigator object (camera-space canvas with the path finder and the map manager) for a
+    battle scene. `rect`, `ui`, `image` and `button` are the scene generator's UI helpers; `land` is
+    the layout module of the island shown (its AREAS, HALF_LENGTH and exits()); `marks` are extra
+    objects laid on the map content, over the boxes and under the route."""
     map_path = "Navigator/MiniMap/Window/Map"
     boxes = []
-    for area in island.AREAS:
-        n = dot_count(area)
+    for area in land.AREAS:
+        n = dot_count(area, land.HALF_LENGTH)
         dots = [ui("Dot%d" % i, rect((0.5, 0.5), pos=(round(-DOT_SPAN / 2 + DOT_SPAN * i / (n - 1), 2), 0), size=(10, 10)),
                    [image("white", "#ffffffb0", raycast=False)]) for i in range(n)]
         box = ui(area, rect((0.5, 0.5), pos=(COLUMN_X[area[0]], ROW_Y[area[1]]), size=(BOX, BOX)),
                  [image("white", BIOME_COLOURS[area[1]], raycast=False),
-                  {"type": "Qel_NeighborManager", "Neighbor": [map_path + "/" + to for to in island.exits(area)]},
+                  {"type": "Qel_NeighborManager", "Neighbor": [map_path + "/" + to for to in land.exits(area)]},
                   {"type": "Animator", "controller": "zone_box"}],
                  [ui("Dots", rect((0.5, 0.5), size=(BOX, BOX)), [], dots)])
         boxes.append(box)
@@ -63,7 +65,7 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
              [image("white", "#1b2030e8"), {"type": "Button", "target": "Navigator", "operation": "CreateTarget"}])
     close = button("Close", rect((0.5, 0.5), pos=CLOSE_POS, size=(100, 100)), "icon_close", None, "Navigator", "CloseMap")
     content = {"name": "Map", "scale": [MINI_SCALE, MINI_SCALE, 1],
-               "children": [sea] + boxes + [route, player_point, target, target_icon, player_icon, close]}
+               "children": [sea] + boxes + list(marks) + [route, player_point, target, target_icon, player_icon, close]}
     window = ui("Window", rect((0, 0), (1, 1), size=(-10 * UI, -10 * UI)), [image("white", "#1b2030ff"), {"type": "Mask"}],
                 [content])
     # Over the window: a tap on the mini map opens the full map.
@@ -74,7 +76,7 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
     frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)), [image("panel_dark", "#000000c0")],
                [window, opener, compass])
     finder = {"type": "Qel_PathManager",
-              "ContainerBox": [map_path + "/" + a for a in island.AREAS],
+              "ContainerBox": [map_path + "/" + a for a in land.AREAS],
               "Line": map_path + "/Route",
               "Player": map_path + "/PlayerPoint",
               "Target": map_path + "/Target",

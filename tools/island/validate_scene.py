@@ -17,7 +17,13 @@
   (the children of its first child), laid out as the island's grid (A to D left to right, 1 to 4 top
   to bottom), and its line, player point, target mark and route parent resolve.
 
-Usage: validate_scene.py SCENE.json [--templates DIR]. Prints one line per problem and exits with 1
+With --guided the scene is the guided first match's small island: its areas are those the manager
+lists (any of the grid's names), exits need not be grid neighbours and areas carry no loot points; a
+house's exit may lead on to another area, which then holds the arrival point for the house (a child
+named "house"); the map boxes are the areas' and list where their exits and houses lead; and the
+message box's ten tutorial objects resolve (or are named by path for the fighter's controls).
+
+Usage: validate_scene.py SCENE.json [--templates DIR] [--guided]. Prints one line per problem and exits with 1
 when there is any, 0 when the scene is sound.
 """
 import argparse
@@ -165,7 +171,7 @@ def check_climbs(content, path, height, jump, bad):
                 % (jump - REACH_MARGIN))
 
 
-def validate(doc, templates_dir, label):
+def validate(doc, templates_dir, label, guided=False):
     problems = []
 
     def bad(path, what):
@@ -209,7 +215,10 @@ def validate(doc, templates_dir, label):
         if o is not None:
             levels[o.get("name")] = (o, p)
     names = [scene.find(p).get("name") for p in level_paths if isinstance(p, str) and scene.find(p)]
-    if sorted(names) != sorted(AREAS):
+    if guided:
+        if not names or len(set(names)) != len(names) or not set(names) <= set(AREAS):
+            bad(gm_path, "AllLevels must hold distinct areas named from A1 to D4, holds %s" % names)
+    elif sorted(names) != sorted(AREAS):
         bad(gm_path, "AllLevels must hold the sixteen areas A1 to D4 once each, holds %s" % names)
     houses = [scene.find(p) if isinstance(p, str) else None for p in gm.get("AllHouses", [])]
 
@@ -226,7 +235,7 @@ def validate(doc, templates_dir, label):
             bad(path, "the last child with a collider must be the right edge exit (offset x +1)")
         if not kids or not kids[0].get("children"):
             bad(path, "the first child must hold the area's content with the loot points last")
-        elif not kids[0]["children"][-1].get("children"):
+        elif not guided and not kids[0]["children"][-1].get("children"):
             bad(path + "/" + kids[0].get("name", ""), "the last child must be the loot-point container with its points")
         targets = set()
         for k in kids:
@@ -242,7 +251,17 @@ def validate(doc, templates_dir, label):
                     bad(kpath, "AllHouses entry %d is named \"%s\", not \"house\"" % (idx, house.get("name")))
                 if len(house.get("children", [])) < 2:
                     bad(kpath, "house %d needs its loot point as second child" % idx)
-                if not any(is_exit(h) and h.get("name") == name for h in house.get("children", [])):
+                house_exits = [h.get("name") for h in house.get("children", []) if is_exit(h)]
+                if guided:
+                    onward = [to for to in house_exits if to in levels]
+                    if not onward:
+                        bad(kpath, "house %d has no exit to an area" % idx)
+                    for to in onward:
+                        targets.add(to)
+                        back = [c for c in levels[to][0].get("children", []) if c.get("name") == "house"]
+                        if to != name and not (back and back[0].get("children")):
+                            bad(levels[to][1], "needs an arrival point for the house's exit (a child \"house\" with its point first)")
+                elif name not in house_exits:
                     bad(kpath, "house %d has no exit back named \"%s\"" % (idx, name))
                 continue
             if not is_exit(k):
@@ -258,7 +277,7 @@ def validate(doc, templates_dir, label):
             elif not back[0].get("children"):
                 bad(levels[to][1] + "/" + name, "the exit back needs an arrival point as its first child")
         exits_of[name] = targets
-        if name in AREAS and targets and targets != grid_neighbours(name):
+        if not guided and name in AREAS and targets and targets != grid_neighbours(name):
             bad(path, "exits lead to %s but the island's grid neighbours are %s"
                 % (sorted(targets), sorted(grid_neighbours(name))))
 
@@ -283,8 +302,27 @@ def validate(doc, templates_dir, label):
                     bad(p, "map box lists neighbours %s but the area's exits lead to %s"
                         % (sorted(listed), sorted(exits_of[box_name])))
             for c in components(o, "Qel_PathManager"):
-                check_path_finder(scene, c, p, bad)
+                check_path_finder(scene, c, p, bad, sorted(names) if guided else AREAS)
+            for c in components(o, "Qel_TutorialManager"):
+                if guided:
+                    check_tutorial_objects(scene, c, p, bad)
     return problems
+
+
+TUTORIAL_OBJECTS = 10  # the guided match's script uses entries 0 to 9
+
+
+def check_tutorial_objects(scene, box, path, bad):
+    refs = box.get("OtherObj", [])
+    late = box.get("OtherObjPaths", [])
+    if len(refs) != TUTORIAL_OBJECTS:
+        bad(path, "OtherObj must hold the script's %d tutorial objects, holds %d" % (TUTORIAL_OBJECTS, len(refs)))
+    for i, ref in enumerate(refs):
+        named = late[i] if i < len(late) else ""
+        if ref is None and not named:
+            bad(path, "tutorial object %d is neither an object of the scene nor named in OtherObjPaths" % i)
+        elif ref is not None and scene.find(ref) is None:
+            bad(path, "tutorial object %d refers to \"%s\", which is no object of the scene" % (i, ref))
 
 
 def local_position(obj):
@@ -294,7 +332,7 @@ def local_position(obj):
     return list(obj.get("position", [0, 0]))[:2]
 
 
-def check_path_finder(scene, finder, path, bad):
+def check_path_finder(scene, finder, path, bad, areas=AREAS):
     for field in ("Line", "Player", "Target", "DorCurrentPath"):
         ref = finder.get(field)
         if not isinstance(ref, str) or scene.find(ref) is None:
@@ -311,17 +349,17 @@ def check_path_finder(scene, finder, path, bad):
         kids = box.get("children", [])
         if not kids or len(kids[0].get("children", [])) < 2:
             bad(ref, "map box needs its row of dots as the children of its first child")
-    if sorted(boxes) != sorted(AREAS) or len(finder.get("ContainerBox", [])) != len(AREAS):
-        bad(path, "ContainerBox must hold the sixteen map boxes A1 to D4 once each, holds %s" % sorted(boxes))
+    if sorted(boxes) != sorted(areas) or len(finder.get("ContainerBox", [])) != len(areas):
+        bad(path, "ContainerBox must hold the map boxes %s once each, holds %s" % (" ".join(areas), sorted(boxes)))
         return
     for name, box in boxes.items():
         x, y = local_position(box)
         col, row = "ABCD".index(name[0]), "1234".index(name[1])
-        if col < 3:
+        if col < 3 and "ABCD"[col + 1] + name[1] in boxes:
             east = local_position(boxes["ABCD"[col + 1] + name[1]])
             if not x < east[0]:
                 bad(path, "map box %s must stand left of %s" % (name, "ABCD"[col + 1] + name[1]))
-        if row < 3:
+        if row < 3 and name[0] + "1234"[row + 1] in boxes:
             south = local_position(boxes[name[0] + "1234"[row + 1]])
             if not y > south[1]:
                 bad(path, "map box %s must stand above %s" % (name, name[0] + "1234"[row + 1]))
@@ -331,6 +369,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("scene")
     ap.add_argument("--templates", default=None)
+    ap.add_argument("--guided", action="store_true", help="the guided first match's island")
     args = ap.parse_args()
     templates = args.templates or os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(args.scene))),
                                                "templates")
@@ -339,7 +378,7 @@ def main():
     except (OSError, ValueError) as e:
         print("%s: cannot read: %s" % (args.scene, e))
         return 1
-    problems = validate(doc, templates, os.path.basename(args.scene))
+    problems = validate(doc, templates, os.path.basename(args.scene), guided=args.guided)
     for p in problems:
         print(p)
     if not problems:

@@ -21,7 +21,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 from ui.builder import DEFAULT as F, Tree, nine_slice, write_json  # noqa: E402
-from windows import loading, logo, main_page, profile_editor, settings, tutorial_box  # noqa: E402
+from windows import loading, logo, main_page, profile_editor, settings, tutorial_box, tutorial_tour  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "scenes", "Main.json")
 ANIM = os.path.join(ROOT, "assets", "anim")
@@ -94,6 +94,7 @@ def scene():
     ui.image(c, "Hills", F.rect((0, 0), (1, 0), size=(0, 240), pivot=(0.5, 0)), "hills_far", "#ffffffd0")
     page = ui.refs["main_page"] = main_page.build(ui, c)
     build_windows(ui, c)
+    tour = tutorial_tour.build(ui, page)
     edit = profile_editor.editor(ui, c, CONTROLLER)
     sets = settings.build(ui, c)
     flag_codes = flags()
@@ -143,7 +144,8 @@ def scene():
     }
     ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],
                                   "LoadingWindow": over["loading_window"], "BlackPanel": fade})
-    tutorial = {"type": "Qel_TutorialManager", "TutorialText": box["text"], "TutorialObj": box["box"]}
+    tutorial = {"type": "Qel_TutorialManager", "TutorialText": box["text"], "TutorialObj": box["box"],
+                "OtherObj": tour["other"]}
     return {"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
         canvas,

@@ -94,10 +94,7 @@ def build(ui, parent):
     effects.glow(ui, page, "PlayGlow", size=(380, 150), rate=12, pos=(0, -168))  # sparks rising behind Play
     play = ui.button(page, "Play", F.rect((0.5, 0.5), pos=(0, -168), size=(340, 118)), "button", "PLAY", ctl,
                      "StartLoading", None, FONTS["title"] + 8)
-    skip = ui.button(page, "SkipTutorial", F.rect((0.5, 0.5), pos=(0, -268), size=(250, 54)), "button_blue",
-                     "SKIP TUTORIAL", "Canvas/MainWindow/SkipTutorial", "SkipTutorial", None, FONTS["tiny"],
-                     extra=[{"type": "TutorialSkip"}])
-    return {"window": page, "anim": page, "play": play, "skip": skip, "avatar": card["avatar"], "flag": card["flag"],
+    return {"window": page, "anim": page, "play": play, "avatar": card["avatar"], "flag": card["flag"],
             "nickname": card["nickname"], "level": card["level"], "exp": card["exp"], "coins": money["coins"],
             "gems": money["gems"], "entries": {**left, **right}, "timer": timer, "calendar_effect": effect,
             "reward_anim": right["TimedReward"]}
