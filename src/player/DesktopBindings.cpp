@@ -61,16 +61,20 @@ const std::vector<std::string_view>& keysOf(DesktopAction action) {
 
 std::vector<HelpRow> desktopHelpRows() {
     std::vector<HelpRow> rows;
+    bool onlyStick = false;  // the row's gamepad column holds just its stick so far
     for (const auto& b : desktopBindings()) {
         if (rows.empty() || rows.back().action != b.row) {
             rows.push_back({std::string(b.row), "", ""});
             for (const auto& n : kStickNotes)
                 if (n.row == b.row) rows.back().pad = std::string(n.note);
+            onlyStick = !rows.back().pad.empty();
         }
         std::string keys, pad;
         for (auto k : b.keys) join(k.substr(0, 4) == "pad_" ? pad : keys, ", ", label(k));
         join(rows.back().keys, " / ", keys);
-        join(rows.back().pad, "; ", pad);
+        // Buttons of one row read as alternatives; after a stick they are a second way to do it.
+        join(rows.back().pad, onlyStick ? "; " : " / ", pad);
+        if (!pad.empty()) onlyStick = false;
     }
     return rows;
 }

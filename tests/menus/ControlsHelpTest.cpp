@@ -4,6 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "player/DesktopBindings.h"
 #include "tests/profile/ProfileFixture.h"
 
@@ -24,8 +25,17 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     EXPECT_EQ(rows[0].pad, "left stick");
     EXPECT_EQ(rows[1].pad, "right stick; right trigger (the way you face)");
     EXPECT_EQ(rows[7].pad, "left shoulder / right shoulder");
+    EXPECT_EQ(rows[2].keys, "Space / W / ↑");
     for (const char* scene : {"Game", "Main"}) {
         eng::engine().loadSceneNow(scene);
+        // The help is written when its panel first shows: open the settings, then the panel's button.
+        this->scene().find("Canvas/SettingWindow")->setActive(true);
+        frames(1);
+        auto* button = this->scene().find(std::string("Canvas/SettingWindow/Panel/Controls"));
+        ASSERT_NE(button, nullptr) << scene;
+        ASSERT_TRUE(eng::tapObject(*button)) << scene;
+        frames(3);
+        ASSERT_TRUE(this->scene().find("Canvas/SettingWindow/ControlsHelp")->activeInScene()) << scene;
         const std::string base = "Canvas/SettingWindow/ControlsHelp/Panel/";
         auto column = [&](const char* name) {
             auto* o = this->scene().find(base + name);

@@ -23,8 +23,6 @@ TEST(MenuRunTest, FromLaunchIntoAMatchBackAndReplay) {
     apptest::writeFile(dir / "run.txt",
                        "frames 420\n"  // logo 2.75 s, loading window 2.6 s, fade
                        "dump " + d("main.json") + "\n"
-                       "tap Canvas/MainWindow/SkipTutorial\n"
-                       "frames 2\n"
                        "tap Canvas/MainWindow/Play\n"
                        "frames 60\n"
                        "dump " + d("loading.json") + "\n"
@@ -42,8 +40,9 @@ TEST(MenuRunTest, FromLaunchIntoAMatchBackAndReplay) {
                        "dump " + d("replay.json") + "\n"
                        "frames 180\n"
                        "dump " + d("again.json") + "\n");
-    auto r = apptest::runRedazev("--headless --seed 5 --data-dir '" + dir.string() + "' --script '" + d("run.txt") +
-                                 "' --frames 2000");
+    // A player past the guided match, today's calendar reward taken, so nothing stands before Play.
+    auto r = apptest::runRedazev("--headless --seed 5 --set-int TutorialStage=3 --set-int OpenedDays0=1 --data-dir '" +
+                                 dir.string() + "' --script '" + d("run.txt") + "' --frames 2000");
     ASSERT_EQ(r.code, 0) << r.output;
     auto read = [&](const char* name) { return json::parse(apptest::readFile(dir / name)); };
 

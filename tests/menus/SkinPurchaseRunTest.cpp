@@ -42,9 +42,7 @@ TEST_F(SkinPurchaseRunTest, ASkinBoughtInTheShopDressesTheFighterOfTheNextMatch)
     store().setInt("OpenedDays0", 1);  // today's calendar reward taken: the calendar stays closed
     eng::engine().readBuildList();
     eng::engine().loadSceneNow("Main");
-    run("wait 7\n"  // the logo, then the loading window, then the main page with the day's calendar
-        "tap Canvas/CalendarWindow/Panel/Close\n"
-        "wait 1.2\n"
+    run("wait 7\n"  // the logo, then the loading window, then the main page
         "tap Canvas/MainWindow/RightColumn/Shop\n"
         "wait 1.2\n"
         "tap Canvas/ShopWindow/Body/Skins/Cards/Skin1\n"
