@@ -86,7 +86,7 @@ void parseCommandLineInput(const uint8_t* data, size_t size) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    static const std::vector<std::string> scenes = {"Main", "Game", "PlayerRange"};
+    static const std::vector<std::string> scenes = {"Main", "Game", "Tutorial", "Sandbox"};
     const app::ParseResult result = app::parseOptions(static_cast<int>(args.size()), argv.data(), scenes);
     if (result.exitCode > 0 && result.message.empty()) __builtin_trap();  // a refusal always says why
 }
