@@ -73,7 +73,7 @@ void PlayerAutopilot::start() {
     box_ = scene().findComponent<Qel_TutorialManager>();
 }
 
-bool PlayerAutopilot::FollowTutorial(int& guideDir) {
+bool PlayerAutopilot::FollowTutorial() {
     Qel_TutorialManager* box = box_.get();
     if (!box || !tutorial::guidedMatch()) return false;
     if (box->TutorialObj && box->TutorialObj->activeInScene()) {
@@ -92,17 +92,7 @@ bool PlayerAutopilot::FollowTutorial(int& guideDir) {
     if (eng::Object* hint = healShown ? pc_->ButtonHealth->child(0) : nullptr; hint && hint->activeInScene())
         healAsked_ = true;
     if (!healShown) healAsked_ = false;
-    // The guidance arrows and the exit mark point the way.
-    auto shown = [&](size_t i) {
-        return i < gm_->ArrowsPath.size() && gm_->ArrowsPath[i] && gm_->ArrowsPath[i]->activeInScene();
-    };
-    const float x = object().position().x;
-    if (shown(0))
-        guideDir = -1;
-    else if (shown(1))
-        guideDir = 1;
-    else if (shown(2) && std::fabs(gm_->ArrowsPath[2]->position().x - x) > 0.5f)
-        guideDir = gm_->ArrowsPath[2]->position().x < x ? -1 : 1;
+    // The way on is the navigator's route, as in any match (the guidance arrows show the same route).
     return false;
 }
 
@@ -114,8 +104,7 @@ void PlayerAutopilot::poll() {
         return;
     }
     const float dt = eng::gameTime().deltaTime;
-    int guideDir = 0;
-    if (FollowTutorial(guideDir)) {
+    if (FollowTutorial()) {
         Stop();
         Hands(false, 0);
         return;
@@ -207,12 +196,7 @@ void PlayerAutopilot::poll() {
         return;
     }
 
-    // In the guided match the arrows lead; elsewhere, on to the next place along the navigator's route.
-    if (guideDir != 0) {
-        Walk(guideDir);
-        Unstick(dt);
-        return;
-    }
+    // On to the next place along the navigator's route.
     eng::Object* exit = RouteExit();
     if (!exit) {
         Walk(walkDir_);

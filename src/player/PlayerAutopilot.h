@@ -62,9 +62,9 @@ private:
     void Unstick(float dt);
     void Press(eng::Object* button);
     void JumpNow();
-    // The guided match: close each message once read, press what the script offers, heal when the
-    // heal pointer asks, and walk the way the guidance arrows point. True while a message holds it.
-    bool FollowTutorial(int& guideDir);
+    // The guided match: close each message once read, press what the script offers and heal when the
+    // heal pointer asks. True while a message holds it.
+    bool FollowTutorial();
 
     Qel_PlayerController* pc_ = nullptr;
     PlayerHudLink* hud_ = nullptr;

@@ -18,6 +18,7 @@ class ControlsHelpTest : public ProfileFixture {};
 // button the fighter answers to is on it, on the row of its action.
 TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     store().setInt("TutorialStage", 3);
+    store().setInt("OpenedDays0", 1);  // no calendar over the menu
     eng::engine().readBuildList();
     const auto rows = player::desktopHelpRows();
     ASSERT_EQ(rows.size(), 8u);
@@ -25,12 +26,13 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     EXPECT_EQ(rows[0].pad, "left stick");
     EXPECT_EQ(rows[1].pad, "right stick; right trigger (the way you face)");
     EXPECT_EQ(rows[7].pad, "left shoulder / right shoulder");
-    EXPECT_EQ(rows[2].keys, "Space / W / ↑");
+    EXPECT_EQ(rows[2].keys, "Space, W, ↑");
     for (const char* scene : {"Game", "Main"}) {
         eng::engine().loadSceneNow(scene);
+        frames(480);  // the menu's logo and loading window come first
         // The help is written when its panel first shows: open the settings, then the panel's button.
         this->scene().find("Canvas/SettingWindow")->setActive(true);
-        frames(1);
+        frames(60);  // the window's opening animation
         auto* button = this->scene().find(std::string("Canvas/SettingWindow/Panel/Controls"));
         ASSERT_NE(button, nullptr) << scene;
         ASSERT_TRUE(eng::tapObject(*button)) << scene;
