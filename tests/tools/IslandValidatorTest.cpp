@@ -135,6 +135,13 @@ TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
          "Levels/A1/Content/Platform2/Floor: ledge too low to jump under"},
         {"ledge out of reach", [](json& d) { (*child(*child(levels(d), "A1"), "Content"))["children"][firstLedge(d)]["position"][1] = 6.5; },
          "Levels/A1/Content/Platform2/Floor: cannot be jumped onto"},
+        {"a picture misspelt",
+         [](json& d) {
+             json& button = *child(rootObject(d, "Canvas"), "SettingsButton");
+             for (auto& c : button["components"])
+                 if (c.contains("picture")) c["picture"] = "icon_setings";
+         },
+         "Canvas/SettingsButton: Image picture \"icon_setings\" is neither in art.json nor a flag"},
     };
     for (const auto& c : cases) {
         json doc = gameScene();

@@ -306,7 +306,30 @@ def validate(doc, templates_dir, label, guided=False):
             for c in components(o, "Qel_TutorialManager"):
                 if guided:
                     check_tutorial_objects(scene, c, p, bad)
+    check_pictures(scene, templates_dir, bad)
     return problems
+
+
+FLAG_DIR = "/usr/share/iso-flags-png-320x240"
+
+
+def check_pictures(scene, templates_dir, bad):
+    """Every picture a component names is drawn from art.json or the flag set."""
+    try:
+        art = set(json.load(open(os.path.join(os.path.dirname(templates_dir), "art", "art.json"))))
+    except (OSError, ValueError):
+        bad("(scene)", "art.json cannot be read, so no picture can be checked")
+        return
+    flags = {f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")} if os.path.isdir(FLAG_DIR) else None
+    for root in scene.roots:
+        stack = [(root, root.get("name", ""))]
+        while stack:
+            o, p = stack.pop()
+            for c in o.get("components", []):
+                name = c.get("picture")
+                if isinstance(name, str) and name and name not in art and flags is not None and name not in flags:
+                    bad(p, "%s picture \"%s\" is neither in art.json nor a flag" % (c.get("type", "?"), name))
+            stack.extend((ch, p + "/" + ch.get("name", "")) for ch in o.get("children", []))
 
 
 TUTORIAL_OBJECTS = 10  # the guided match's script uses entries 0 to 9
