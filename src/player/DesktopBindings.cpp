@@ -18,7 +18,7 @@ std::string label(std::string_view key) {
         {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "Space"},
         {"pad_a", "A"}, {"pad_b", "B"}, {"pad_x", "X"}, {"pad_y", "Y"},
         {"pad_leftshoulder", "left shoulder"}, {"pad_rightshoulder", "right shoulder"},
-        {"pad_dpdown", "D-pad down"}, {"pad_righttrigger", "right trigger (the way you face)"}};
+        {"pad_dpdown", "D-pad down"}, {"pad_righttrigger", "right trigger"}};
     for (auto& [k, v] : names)
         if (k == key) return std::string(v);
     std::string s(key);

@@ -24,7 +24,7 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0].keys, "A / D");
     EXPECT_EQ(rows[0].pad, "left stick");
-    EXPECT_EQ(rows[1].pad, "right stick; right trigger (the way you face)");
+    EXPECT_EQ(rows[1].pad, "right stick; right trigger");
     EXPECT_EQ(rows[7].pad, "left shoulder / right shoulder");
     EXPECT_EQ(rows[2].keys, "Space, W, ↑");
     for (const char* scene : {"Game", "Main"}) {
@@ -37,8 +37,8 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
         ASSERT_NE(button, nullptr) << scene;
         ASSERT_TRUE(eng::tapObject(*button)) << scene;
         frames(3);
-        ASSERT_TRUE(this->scene().find("Canvas/SettingWindow/ControlsHelp")->activeInScene()) << scene;
-        const std::string base = "Canvas/SettingWindow/ControlsHelp/Panel/";
+        ASSERT_TRUE(this->scene().find("Canvas/ControlsHelp")->activeInScene()) << scene;
+        const std::string base = "Canvas/ControlsHelp/Panel/";
         auto column = [&](const char* name) {
             auto* o = this->scene().find(base + name);
             EXPECT_NE(o, nullptr) << scene << " " << name;

@@ -323,6 +323,7 @@ def game_hud():
                "Canvas", "Open"),
     ]
     kids.append(settings_window())
+    kids.append(controls_help("Canvas/ControlsHelp"))
     kids.append(game_over_window())
     kids.append(tutorial_box())
     kids.append(fade_panel())
@@ -342,13 +343,12 @@ def settings_window():
                    "ToggleSound", None, 26),
             button("Controls", rect((0.5, 0.5), pos=(0, -40), size=(300, 56)), "button_blue", "CONTROLS",
                    "Canvas/SettingWindow/Panel/Controls", "Show", None, 24,
-                   extra=[{"type": "ShowOnClick", "Target": "Canvas/SettingWindow/ControlsHelp"}]),
+                   extra=[{"type": "ShowOnClick", "Target": "Canvas/ControlsHelp"}]),
             button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
                    "Menu", None, 28),
             button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
                    "Close", None, 28),
         ]),
-        controls_help("Canvas/SettingWindow/ControlsHelp"),
     ], active=False)
 
 
@@ -356,17 +356,20 @@ def controls_help(path):
     """The desktop controls' help over the settings: the game writes its three columns from the table its
     controls read."""
     ink, columns = "#3a3a4aff", []
-    for col, x, width, head in (("Actions", -330, 330, "ACTION"), ("Keys", 20, 330, "KEYBOARD"),
-                                ("Pads", 350, 300, "GAMEPAD")):
-        columns.append(ui(col + "Head", rect((0.5, 1), pos=(x, -120), size=(width, 34)),
+    for col, x, width, head in (("Actions", -290, 300, "ACTION"), ("Keys", 40, 300, "KEYBOARD"),
+                                ("Pads", 330, 330, "GAMEPAD")):
+        columns.append(ui(col + "Head", rect((0.5, 1), pos=(x, -130), size=(width, 34)),
                           [text(head, 20, "left", color="#e0a020ff", bold=True, wrap=False)]))
-        columns.append(ui(col, rect((0.5, 1), pos=(x, -290), size=(width, 300)),
-                          [text("", 20, "upper-left", color=ink, wrap=False)]))
+        columns.append(ui(col, rect((0.5, 1), pos=(x, -320), size=(width, 320)),
+                          [text("", 24, "upper-left", color=ink, wrap=False)]))
     return ui("ControlsHelp", stretch(), [image("white", "#00000080"),
                                           {"type": "ControlsHelp", "Actions": path + "/Panel/Actions",
                                            "Keys": path + "/Panel/Keys", "Pads": path + "/Panel/Pads"}], [
         ui("Panel", rect((0.5, 0.5), size=(1060, 480)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -50), size=(700, 56)), [text("Controls", 40, color=ink, bold=True)]),
+            ui("Hint", rect((0.5, 1), pos=(0, -88), size=(960, 30)),
+               [text("Keys and gamepad work the on-screen sticks and buttons; the right trigger fires the way you face.",
+                     20, color="#8a8f9aff", wrap=False)]),
             *columns,
             button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
         ]),

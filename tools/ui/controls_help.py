@@ -10,14 +10,14 @@ def controls_panel(ui, parent, F, fonts, palette, name="ControlsHelp"):
     ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -50), size=(700, 56)), "CONTROLS", fonts["heading"],
             color=palette["ink"], bold=True, wrap=False)
     ui.text(panel, "Hint", F.rect((0.5, 1), pos=(0, -96), size=(900, 34)),
-            "Keys and gamepad hold the same sticks and press the same buttons as a finger.", fonts["tiny"],
+            "Keys and gamepad hold the same sticks and press the same buttons as a finger; the right trigger fires the way you face.", fonts["tiny"],
             color=palette["grey"], wrap=False)
     columns = {}
-    for col, (x, width, head) in {"Actions": (-330, 330, "ACTION"), "Keys": (20, 330, "KEYBOARD"),
-                                  "Pads": (350, 300, "GAMEPAD")}.items():
+    for col, (x, width, head) in {"Actions": (-290, 300, "ACTION"), "Keys": (40, 300, "KEYBOARD"),
+                                  "Pads": (330, 330, "GAMEPAD")}.items():
         ui.text(panel, col + "Head", F.rect((0.5, 1), pos=(x, -146), size=(width, 34)), head, fonts["tiny"],
                 "left", color=palette["amber"], bold=True, wrap=False)
-        columns[col] = ui.text(panel, col, F.rect((0.5, 1), pos=(x, -320), size=(width, 300)), "", fonts["tiny"],
+        columns[col] = ui.text(panel, col, F.rect((0.5, 1), pos=(x, -330), size=(width, 320)), "", fonts["small"],
                                "upper-left", color=palette["ink"], wrap=False)
     ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, veil, "Hide")
     ui.component(veil, {"type": "ControlsHelp", "Actions": columns["Actions"], "Keys": columns["Keys"],

@@ -34,7 +34,7 @@ def build(ui, parent):
     screen, screen_state = switch_row(ui, p, "Screen", -370, "FULLSCREEN", w, "SwitchFullscreen")
     ui.text(p, "Version", F.rect((0.5, 0), pos=(0, 40), size=(560, 40)), "REDAZEV 0.1", FONTS["tiny"],
             color=PALETTE["grey"], wrap=False)
-    help_panel = controls_panel(ui, w, F, FONTS, PALETTE)
+    help_panel = controls_panel(ui, parent, F, FONTS, PALETTE)
     controls_button(ui, p, F, FONTS, help_panel, F.rect((0.5, 1), pos=(0, -456), size=(300, 60)))
     ui.component(w, {"type": "Qel_Setting_Main_Manager", "NickName": nick, "FlagImage": flag,
                      "SoundState": sound_state, "SoundSwitch": sound, "FullscreenState": screen_state,
