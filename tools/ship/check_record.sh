@@ -10,7 +10,9 @@ trap 'rm -rf "$work"' EXIT
 run_window() {
     if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi
 }
-SDL_AUDIODRIVER=dummy run_window "$bin" --window 1280x720 --scene Game --set-int TutorialStage=3 --seed 4 \
+# Under the sanitizers the window's display and GL driver libraries keep allocations the leak check
+# cannot trace to any caller; the headless replay below is still checked for leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy run_window "$bin" --window 1280x720 --scene Game --set-int TutorialStage=3 --seed 4 \
     --clock 2026-12-23T10:00:00 --script "$session" --record "$work/recorded.txt" \
     --data-dir "$work/window" --dump "$work/window.json" >"$work/window.log" 2>&1 ||
     { cat "$work/window.log"; echo "the windowed session failed"; exit 1; }
