@@ -118,7 +118,7 @@ std::string runSessionStep(const ScriptStep& s) {
             }
             return {};
         default:
-            return fmt::format("\"{}\" belongs before the first frame", s.args.empty() ? "step" : s.source);
+            return fmt::format("\"{}\" belongs before the first frame", s.source);
     }
 }
 

@@ -428,6 +428,31 @@ def player_object():
         sprite("Body", "torso", 0, 1.0, 5), sprite("Head", "head", 0, 1.5, 6)]}
 
 
+def hud_refs(c, exit_mark):
+    """The match manager's references into the battle HUD under canvas path `c` (same for every island)."""
+    return {
+        "BlackPanel": c + "BlackPanel",
+        "BluePanel": c + "BluePanel",
+        "CountKillsText": c + "Kills/Value",
+        "GeneralCountPlayersText": c + "PlayersLeft/Value",
+        "UiTimer": c + "Clock/Time",
+        "Nickname": c + "NicknameRow/Nickname",
+        "DeadInfoObj": c + "DeadInfo",
+        "InputPlayer": c + "InputPlayer",
+        "AllButtonsUi": c + "AllButtonsUi",
+        "TravelButton": c + "TravelButtons/TravelButton",
+        "TravelButtonHouse": c + "TravelButtons/TravelButtonHouse",
+        "ArrowsPath": [c + "ArrowLeft", c + "ArrowRight", exit_mark],
+        "GameOverWindow": c + "GameOverWindow",
+        "SettingWindows": c + "SettingWindow",
+        "Title": c + "GameOverWindow/Panel/Title",
+        "NumberTop": c + "GameOverWindow/Panel/NumberTop",
+        "CountKillsGameOver": c + "GameOverWindow/Panel/Kills/CountKills",
+        "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
+        "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
+    }
+
+
 def game_scene():
     house_index = {area: i for i, (area, _) in enumerate(island.HOUSES)}
     areas = [area_object(a, house_index) for a in island.AREAS]
@@ -441,25 +466,7 @@ def game_scene():
         "AllLevels": ["Levels/" + a for a in island.AREAS],
         "AllHouses": ["Houses/house[%d]" % i if i else "Houses/house" for i in range(len(houses))],
         "AllFlags": flags(),
-        "BlackPanel": c + "BlackPanel",
-        "BluePanel": c + "BluePanel",
-        "CountKillsText": c + "Kills/Value",
-        "GeneralCountPlayersText": c + "PlayersLeft/Value",
-        "UiTimer": c + "Clock/Time",
-        "Nickname": c + "NicknameRow/Nickname",
-        "DeadInfoObj": c + "DeadInfo",
-        "InputPlayer": c + "InputPlayer",
-        "AllButtonsUi": c + "AllButtonsUi",
-        "TravelButton": c + "TravelButtons/TravelButton",
-        "TravelButtonHouse": c + "TravelButtons/TravelButtonHouse",
-        "ArrowsPath": [c + "ArrowLeft", c + "ArrowRight", c + "ExitMark"],
-        "GameOverWindow": c + "GameOverWindow",
-        "SettingWindows": c + "SettingWindow",
-        "Title": c + "GameOverWindow/Panel/Title",
-        "NumberTop": c + "GameOverWindow/Panel/NumberTop",
-        "CountKillsGameOver": c + "GameOverWindow/Panel/Kills/CountKills",
-        "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
-        "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
+        **hud_refs(c, c + "ExitMark"),
     }
     if has_template("Bot"):
         manager["BotObj"] = "template:Bot"
