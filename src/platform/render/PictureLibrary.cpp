@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/ArtCatalog.h"
+#include "platform/render/PixelImage.h"
 
 namespace eng {
 
@@ -33,15 +34,16 @@ struct CacheHeader {
     uint64_t contentHash, pixelHash;
 };
 
-// Whether a surface has no pixel that shows what lies under it.
-bool fullyOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+// `s` stretched to w x h as the renderer would stretch it when drawing (it is freed), or `s` itself.
+SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
+    if (!s || w <= 0 || h <= 0 || (s->w == w && s->h == h)) return s;
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sized && SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        return sized;
     }
-    return true;
+    if (sized) SDL_FreeSurface(sized);
+    return s;
 }
 
 void mirror(SDL_Surface* s, int flip) {
@@ -58,13 +60,11 @@ void mirror(SDL_Surface* s, int flip) {
 }
 }  // namespace
 
-PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog, std::filesystem::path cacheDir)
-    : renderer_(renderer), catalog_(catalog), cacheDir_(std::move(cacheDir)) {}
+PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
+                               std::filesystem::path cacheDir, bool keepPixels)
+    : renderer_(renderer), catalog_(catalog), cacheDir_(std::move(cacheDir)), keepPixels_(keepPixels) {}
 
-PictureLibrary::~PictureLibrary() {
-    for (auto& [key, tex] : textures_)
-        if (tex) SDL_DestroyTexture(tex);
-}
+PictureLibrary::~PictureLibrary() = default;
 
 std::filesystem::path PictureLibrary::defaultCacheDir() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
@@ -86,7 +86,7 @@ bool PictureLibrary::report(const std::string& name, const std::string& why) {
     return false;
 }
 
-SDL_Texture* PictureLibrary::texture(const Picture& picture, Vec2 drawnPixels, int flip) {
+PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int flip) {
     if (picture.empty()) return nullptr;
     const ArtInfo* info = catalog_.find(picture);
     if (!info) {
@@ -110,14 +110,10 @@ SDL_Texture* PictureLibrary::texture(const Picture& picture, Vec2 drawnPixels, i
         h = vector ? std::max(1, static_cast<int>(std::lround(info->size.y * step))) : 0;
     }
     Key key{picture.name, w, h, flip};
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    if (SDL_Surface* surface = loadSurface(picture.name, w, h, vector)) {
-        tex = makeTexture(surface, flip);
-        SDL_FreeSurface(surface);
-    }
-    textures_[key] = tex;
-    return tex;
+    if (auto it = images_.find(key); it != images_.end()) return it->second.get();
+    std::unique_ptr<PixelImage> made;
+    if (SDL_Surface* surface = loadSurface(picture.name, w, h, vector)) made = makeImage(surface, flip);
+    return (images_[key] = std::move(made)).get();
 }
 
 // A 32-bit surface of the picture at w x h (0 x 0: a bitmap's own size).
@@ -131,14 +127,7 @@ SDL_Surface* PictureLibrary::loadSurface(const std::string& name, int w, int h, 
     }
     SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    if (!own || w <= 0 || h <= 0 || (own->w == w && own->h == h)) return own;
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (sized && SDL_SoftStretchLinear(own, nullptr, sized, nullptr) == 0) {
-        SDL_FreeSurface(own);
-        return sized;
-    }
-    if (sized) SDL_FreeSurface(sized);
-    return own;
+    return stretched(own, w, h);
 }
 
 uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
@@ -181,7 +170,8 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
         report(name, std::string("cannot read ") + file.string() + ": " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
+    SDL_Surface* s = stretched(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), w, h);
     SDL_FreeSurface(raw);
     if (!s || cached.empty() || s->w != w || s->h != h || s->pitch != w * 4) return s;
     // Written under a temporary name and renamed, so a reader never sees half a file.
@@ -211,16 +201,14 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
     return s;
 }
 
-SDL_Texture* PictureLibrary::makeTexture(SDL_Surface* surface, int flip) {
+std::unique_ptr<PixelImage> PictureLibrary::makeImage(SDL_Surface* surface, int flip) {
     if (flip) mirror(surface, flip);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!tex) {
+    auto image = std::make_unique<PixelImage>(renderer_, surface, keepPixels_);
+    if (!image->hasPixels() && !image->texture()) {
         report("texture", std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (fullyOpaque(surface)) opaque_.insert(tex);
-    return tex;
+    return image;
 }
 
 }  // namespace eng

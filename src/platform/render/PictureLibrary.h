@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,34 +12,33 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace eng {
 
 class ArtCatalog;
+class PixelImage;
 
-// Textures of pictures by name for one SDL renderer. A picture is rasterised (vector art) or stretched
-// (bitmaps) to the very pixel size it is drawn at, so drawing it is a plain copy; mirrored drawings get
-// their own mirrored texture. A picture seen at many sizes (one that zooms) falls back to sizes in
-// steps of powers of two of its nominal size. Vector rasterisations are kept on disk between runs,
-// keyed by the file's content and the size; a damaged or foreign cache file is ignored and replaced.
-// A picture that cannot be found or read gives null (the painter then draws a magenta box) and is
-// reported once.
+// Pictures by name for one SDL renderer. A picture is rasterised (vector art) or stretched (bitmaps)
+// to the very pixel size it is drawn at, so drawing it is a plain copy; mirrored drawings get their own
+// mirrored image. With `keepPixels` the pixels stay for drawing straight into the window and textures
+// are made only when the renderer needs one; otherwise only the texture is kept. A picture seen at many sizes
+// (one that zooms) falls back to sizes in steps of powers of two of its nominal size. Vector rasterisations
+// are kept on disk between runs, keyed by the file's content and the size; a damaged or foreign cache file is
+// ignored and replaced. A picture that cannot be found or read gives null (the painter then draws a magenta
+// box) and is reported once.
 class PictureLibrary {
   public:
     enum Flip : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
 
     // `cacheDir` empty: no disk cache.
     PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
-                   std::filesystem::path cacheDir = defaultCacheDir());
+                   std::filesystem::path cacheDir = defaultCacheDir(), bool keepPixels = false);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
-    SDL_Texture* texture(const Picture& picture, Vec2 drawnPixels = {}, int flip = kFlipNone);
-    // Whether every pixel of the texture is fully opaque (it may then be copied without blending).
-    bool opaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
-    size_t cachedCount() const { return textures_.size(); }
+    PixelImage* image(const Picture& picture, Vec2 drawnPixels = {}, int flip = kFlipNone);
+    size_t cachedCount() const { return images_.size(); }
 
     // The size step for a drawing of `drawn` pixels of a picture whose nominal size is `nominal`.
     static float sizeStep(Vec2 nominal, Vec2 drawn);
@@ -49,17 +49,17 @@ class PictureLibrary {
     using Key = std::tuple<std::string, int, int, int>;  // name, width, height, flip
     SDL_Surface* rasterise(const std::string& name, int w, int h, const std::filesystem::path& file);
     SDL_Surface* loadSurface(const std::string& name, int w, int h, bool vector);
-    SDL_Texture* makeTexture(SDL_Surface* surface, int flip);
+    std::unique_ptr<PixelImage> makeImage(SDL_Surface* surface, int flip);
     uint64_t contentHash(const std::filesystem::path& file);
     bool report(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
     const ArtCatalog& catalog_;
     std::filesystem::path cacheDir_;
-    std::map<Key, SDL_Texture*> textures_;
+    bool keepPixels_;
+    std::map<Key, std::unique_ptr<PixelImage>> images_;
     std::map<std::string, std::set<std::pair<int, int>>, std::less<>> sizesSeen_;
     std::map<std::filesystem::path, uint64_t> hashes_;
-    std::set<SDL_Texture*> opaque_;
     std::set<std::string> reported_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/PictureLibrary.h"
+#include "platform/render/PixelImage.h"
 #include "platform/ui/TextRenderer.h"
 
 namespace eng {
@@ -19,18 +20,33 @@ SDL_Color sdlColor(Color c) {
 }
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts)
+SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts,
+                       SDL_Surface* direct)
     : renderer_(renderer), pictures_(pictures), texts_(texts) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (PixelCanvas::suits(direct)) direct_.emplace(direct);
 }
 
 SdlPainter::~SdlPainter() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlPainter::settle() {
+    if (!queued_) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+}
+
 void SdlPainter::clear(Color bg) {
     SDL_Color c = sdlColor(bg);
+    if (direct_) {
+        settle();
+        direct_->setClip(nullptr);  // a clear ignores the clip, as the renderer's does
+        direct_->fill({0, 0, 1 << 20, 1 << 20}, {c.r, c.g, c.b, 255}, false);
+        applyClip();
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
 }
@@ -75,30 +91,44 @@ bool wholePicture(const QuadCopy& q) {
 }
 }  // namespace
 
-bool SdlPainter::copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* idx, Color color) {
+bool SdlPainter::copyQuad(PixelImage* image, const DrawVertex* v, const int* idx, Color color) {
     QuadCopy q;
     if (!asQuad(v, idx, q)) return false;
-    copy(tex, q.dst, q.u0, q.u1, q.w0, q.w1, q.flip, color, false);
+    copy(image, q.dst, q.u0, q.u1, q.w0, q.w1, q.flip, color);
     return true;
 }
 
-void SdlPainter::copy(SDL_Texture* tex, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip,
-                      Color color, bool opaque) {
+void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u1, float w0, float w1,
+                      int flip, Color color) {
     SDL_Color c = sdlColor(color);
-    if (!tex) {
+    // The quad's corners were snapped to whole pixels, so the rectangle is exact.
+    const PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+    SDL_Texture* tex = image && !direct_ ? image->texture() : nullptr;
+    if (!image || (!direct_ && !tex)) {
+        if (direct_) {
+            settle();
+            direct_->fill(to, {c.r, c.g, c.b, c.a}, true);
+            return;
+        }
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const int tw = image->width(), th = image->height();
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(w0 * th)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                  std::max(1, static_cast<int>(std::lround((w1 - w0) * th)))};
+    if (direct_) {
+        settle();
+        direct_->copy(*image, {src.x, src.y, src.w, src.h}, to, flip & SDL_FLIP_HORIZONTAL,
+                      flip & SDL_FLIP_VERTICAL, {c.r, c.g, c.b, c.a}, true);
+        return;
+    }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     // An opaque picture drawn at full strength covers what is under it: no blending needed.
-    SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, image->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
@@ -113,24 +143,25 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
     if (vertices.size() == 4 && indices.size() == 6 && asQuad(vertices.data(), indices.data(), q)) {
         // The whole picture on a plain rectangle: a texture of exactly that size, mirrored ahead of
         // time if need be, so the copy is a straight one.
-        SDL_Texture* tex = nullptr;
+        PixelImage* image = nullptr;
         int flip = q.flip;
         if (!picture.empty()) {
             if (wholePicture(q)) {
                 int mirror = (flip & SDL_FLIP_HORIZONTAL ? PictureLibrary::kFlipX : 0) |
                              (flip & SDL_FLIP_VERTICAL ? PictureLibrary::kFlipY : 0);
-                tex = pictures_.texture(picture, {q.dst.w, q.dst.h}, mirror);
+                image = pictures_.image(picture, {q.dst.w, q.dst.h}, mirror);
                 flip = SDL_FLIP_NONE;
             } else {
-                tex = pictures_.texture(picture, drawnPixels);
+                image = pictures_.image(picture, drawnPixels);
             }
         }
-        bool missing = !picture.empty() && !tex;
+        bool missing = !picture.empty() && !image;
         Color color = missing ? Color{1, 0, 1, vertices[0].color.a} : vertices[0].color;
-        copy(tex, q.dst, q.u0, q.u1, q.w0, q.w1, flip, color, tex && pictures_.opaque(tex));
+        copy(image, q.dst, q.u0, q.u1, q.w0, q.w1, flip, color);
         return;
     }
-    SDL_Texture* tex = picture.empty() ? nullptr : pictures_.texture(picture, drawnPixels);
+    PixelImage* image = picture.empty() ? nullptr : pictures_.image(picture, drawnPixels);
+    SDL_Texture* tex = image ? image->texture() : nullptr;
     bool missing = !picture.empty() && !tex;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -141,6 +172,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
                        static_cast<int>(indices.size()));
+    queued_ = true;
 }
 
 void SdlPainter::text(const TextDraw& t) {
@@ -152,7 +184,7 @@ void SdlPainter::text(const TextDraw& t) {
     int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 4, 400);
     int wrap = t.wrap ? std::max(1, static_cast<int>(boxW)) : 0;
     auto r = texts_.render(t.text, px, t.bold, wrap, t.align.horizontal);
-    if (!r.texture) return;
+    if (!r.image) return;
     Vec2 ux = ax / boxW, uy = ay / boxH;
     float x0 = t.align.horizontal == 0 ? 0 : t.align.horizontal == 2 ? boxW - r.w : (boxW - r.w) * 0.5f;
     float y0 = t.align.vertical == 0 ? 0 : t.align.vertical == 2 ? boxH - r.h : (boxH - r.h) * 0.5f;
@@ -166,13 +198,16 @@ void SdlPainter::text(const TextDraw& t) {
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     // Text textures run top down: reorder the corners to bottom left first for the copy path.
     const DrawVertex corners[4] = {v[3], v[2], v[1], v[0]};
-    if (copyQuad(r.texture, corners, quad, t.color)) return;
+    if (copyQuad(r.image, corners, quad, t.color)) return;
+    SDL_Texture* tex = r.image->texture();
+    if (!tex) return;
     SDL_Color c = sdlColor(t.color);
     SDL_Vertex sv[4];
     for (int i = 0; i < 4; ++i) sv[i] = {{v[i].position.x, v[i].position.y}, c, {v[i].uv.x, v[i].uv.y}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
-    SDL_RenderGeometry(renderer_, r.texture, sv, 4, idx, 6);
+    SDL_RenderGeometry(renderer_, tex, sv, 4, idx, 6);
+    queued_ = true;
 }
 
 void SdlPainter::pushClip(Rect r) {
@@ -194,6 +229,7 @@ void SdlPainter::popClip() {
 void SdlPainter::applyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        if (direct_) direct_->setClip(nullptr);
         return;
     }
     const Rect& r = clips_.back();
@@ -201,6 +237,10 @@ void SdlPainter::applyClip() {
                 static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
     if (sr.w <= 0 || sr.h <= 0) return;  // nothing is drawn while the clip is empty
     SDL_RenderSetClipRect(renderer_, &sr);
+    if (direct_) {
+        const PixelRect pr{sr.x, sr.y, sr.w, sr.h};
+        direct_->setClip(&pr);
+    }
 }
 
 }  // namespace eng

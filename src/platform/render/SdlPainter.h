@@ -1,23 +1,29 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/render/Painter.h"
+#include "platform/render/PixelCanvas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
-struct SDL_Texture;
 struct SDL_FRect;
 
 namespace eng {
 
 class PictureLibrary;
+class PixelImage;
 class TextRenderer;
 
 // Paints through an SDL renderer: meshes with SDL_RenderGeometry, texts from the text renderer,
-// clipping with SDL_RenderSetClipRect.
+// clipping with SDL_RenderSetClipRect. Given the surface a software renderer draws into, fills and
+// copies of rectangles go straight into it instead (much faster than the renderer's own copies);
+// the renderer's queue is flushed first whenever it holds something, so the order stays.
 class SdlPainter : public Painter {
   public:
-    SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts);
+    SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRenderer& texts,
+               SDL_Surface* direct = nullptr);
     ~SdlPainter() override;
 
     void clear(Color background) override;
@@ -30,14 +36,18 @@ class SdlPainter : public Painter {
   private:
     void applyClip();
     // Axis-aligned quads go through the renderer's copy path, much faster in software.
-    bool copyQuad(SDL_Texture* tex, const DrawVertex* v, const int* indices, Color color);
-    void copy(SDL_Texture* tex, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip, Color color,
-              bool opaque);
+    bool copyQuad(PixelImage* image, const DrawVertex* v, const int* indices, Color color);
+    void copy(PixelImage* image, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip,
+              Color color);
+    // Before drawing straight into the surface: what the renderer still holds goes first.
+    void settle();
     SDL_Renderer* renderer_;
     PictureLibrary& pictures_;
     TextRenderer& texts_;
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
+    std::optional<PixelCanvas> direct_;
+    bool queued_ = false;  // the renderer holds drawing not yet carried out
 };
 
 }  // namespace eng

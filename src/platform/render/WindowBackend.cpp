@@ -95,8 +95,13 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
         SDL_DestroyWindow(window_);
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     }
-    pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared());
-    texts_ = std::make_unique<TextRenderer>(renderer_);
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    // In software the painter copies pictures into the window itself, so they keep their pixels.
+    pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared(),
+                                                 PictureLibrary::defaultCacheDir(), software_);
+    texts_ = std::make_unique<TextRenderer>(renderer_, TextRenderer::kDefaultFont, software_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
@@ -238,8 +243,15 @@ void WindowBackend::pumpEvents() {
 
 void WindowBackend::draw(Scene& scene) {
     updateScreenSize();
+    SDL_Surface* direct = nullptr;
+    if (software_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        direct = SDL_GetWindowSurface(window_);
+        if (direct && (direct->w != w || direct->h != h)) direct = nullptr;
+    }
     {
-        SdlPainter painter(renderer_, *pictures_, *texts_);
+        SdlPainter painter(renderer_, *pictures_, *texts_, direct);
         renderScene(scene, painter);
     }
     texts_->endFrame();

@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/render/PixelImage.h"
 #include "platform/ui/TextLayout.h"
 
 namespace eng {
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile, bool keepPixels)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), keepPixels_(keepPixels) {
     ready_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ready_) std::fprintf(stderr, "text: %s\n", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [k, e] : cache_)
-        if (e.r.texture) SDL_DestroyTexture(e.r.texture);
+    cache_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -44,7 +44,7 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
         it->second.lastUsed = frame_;
         return it->second.r;
     }
-    Rendered r;
+    Entry entry;
     if (TTF_Font* f = font(px, bold)) {
         auto measure = [f](std::string_view s) {
             int w = 0, h = 0;
@@ -60,16 +60,19 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
                                    : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, laidOut.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-        if (s) {
-            r.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            r.w = s->w;
-            r.h = s->h;
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
-            if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+            s = wide;
+        }
+        if (s) {
+            entry.image = std::make_unique<PixelImage>(renderer_, s, keepPixels_);
+            if (entry.image->hasPixels() || entry.image->texture())
+                entry.r = {entry.image.get(), entry.image->width(), entry.image->height()};
         }
     }
-    cache_[key] = {r, frame_};
-    return r;
+    entry.lastUsed = frame_;
+    return (cache_[key] = std::move(entry)).r;
 }
 
 void TextRenderer::endFrame() {
@@ -77,7 +80,6 @@ void TextRenderer::endFrame() {
     if (frame_ % 120 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > 300) {
-            if (it->second.r.texture) SDL_DestroyTexture(it->second.r.texture);
             it = cache_.erase(it);
         } else {
             ++it;

@@ -2,28 +2,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
-// Renders UTF-8 texts with SDL_ttf into white textures (the painter tints them) and keeps them while
-// they are in use; fonts are opened once per pixel size and weight.
+class PixelImage;
+
+// Renders UTF-8 texts with SDL_ttf into white images (the painter tints them) and keeps them while
+// they are in use; fonts are opened once per pixel size and weight. `keepPixels` as for pictures.
 class TextRenderer {
   public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-    explicit TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFont);
+    explicit TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFont,
+                          bool keepPixels = false);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;
+        PixelImage* image = nullptr;
         int w = 0, h = 0;
     };
     // wrapWidth 0: lines break only at '\n'. hAlign: 0 left, 1 centre, 2 right (between lines).
@@ -36,11 +39,13 @@ class TextRenderer {
   private:
     TTF_Font* font(int pixelSize, bool bold);
     struct Entry {
+        std::unique_ptr<PixelImage> image;
         Rendered r;
         uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
     std::filesystem::path fontFile_;
+    bool keepPixels_;
     bool ready_ = false;
     bool reported_ = false;
     uint64_t frame_ = 0;

@@ -1,0 +1,257 @@
+#include "platform/render/PixelCanvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/PixelImage.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+namespace {
+constexpr uint32_t kAlpha = 0xFF000000u;
+
+// x * y / 255, rounded, for 0 <= x, y <= 255.
+inline uint32_t mul255(uint32_t x, uint32_t y) {
+    uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t tintPixel(uint32_t p, PixelTint t) {
+    return mul255(p >> 24, t.a) << 24 | mul255((p >> 16) & 255, t.r) << 16 |
+           mul255((p >> 8) & 255, t.g) << 8 | mul255(p & 255, t.b);
+}
+
+// Source over, straight alpha: each colour s * a + d * (1 - a); the alpha a + d * (1 - a).
+inline uint32_t blendPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24, ia = 255 - a;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    auto ch = [&](int shift) {
+        uint32_t t = ((s >> shift) & 255) * a + ((d >> shift) & 255) * ia + 128;
+        return ((t + (t >> 8)) >> 8) << shift;
+    };
+    uint32_t t = 255 * a + (d >> 24) * ia + 128;
+    return ((t + (t >> 8)) >> 8) << 24 | ch(16) | ch(8) | ch(0);
+}
+
+#if defined(__SSE2__)
+// (t + 128 + ((t + 128) >> 8)) >> 8 on 16-bit lanes: t / 255 rounded, for t <= 255 * 255.
+inline __m128i div255(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i tint4(__m128i s, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint16));
+    __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint16));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Two pixels widened to 16-bit lanes: source over.
+inline __m128i blend2(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    s = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));  // the alpha lane counts as 255
+    return div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+inline __m128i blend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+void tintRow(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i t16 = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), tint4(v, t16));
+    }
+#endif
+    for (; i < n; ++i) d[i] = tintPixel(s[i], t);
+}
+
+void blendRow(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
+    const bool plain = t.plain();
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i t16 = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(kAlpha));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (!plain) v = tint4(v, t16);
+        const __m128i a = _mm_and_si128(v, amask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;  // nothing shows
+        __m128i* out = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, amask)) == 0xFFFF)
+            _mm_storeu_si128(out, v);  // covers what is under it
+        else
+            _mm_storeu_si128(out, blend4(v, _mm_loadu_si128(out)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendPixel(plain ? s[i] : tintPixel(s[i], t), d[i]);
+}
+
+void copyRow(uint32_t* d, const uint32_t* s, int n, PixelTint t, bool blend) {
+    if (blend)
+        blendRow(d, s, n, t);
+    else if (t.plain())
+        std::memcpy(d, s, static_cast<size_t>(n) * 4);
+    else
+        tintRow(d, s, n, t);
+}
+
+// One colour over a row: premultiplied once, one multiply a channel per pixel.
+void blendColourRow(uint32_t* d, int n, uint32_t c) {
+    const uint32_t a = c >> 24, ia = 255 - a;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const int pr = static_cast<int>(((c >> 16) & 255) * a), pg = static_cast<int>(((c >> 8) & 255) * a);
+    const int pb = static_cast<int>((c & 255) * a), pa = static_cast<int>(255 * a);
+    const __m128i pre = _mm_set_epi16(pa, pr, pg, pb, pa, pr, pg, pb);
+    const __m128i ia16 = _mm_set1_epi16(static_cast<short>(ia));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + i);
+        __m128i v = _mm_loadu_si128(p);
+        __m128i lo = div255(_mm_add_epi16(pre, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), ia16)));
+        __m128i hi = div255(_mm_add_epi16(pre, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), ia16)));
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendPixel(c, d[i]);
+}
+
+inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w) {  // w in 0..256 towards q
+    auto ch = [&](int shift) {
+        uint32_t a = (p >> shift) & 255, b = (q >> shift) & 255;
+        return ((a * (256 - w) + b * w + 128) >> 8) << shift;
+    };
+    return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+// Where each of `n` drawn pixels, from `first` on, samples a source run of `srcN` pixels stretched to
+// `dstN`: pixel centres map to pixel centres, edges clamp. `at` is the first source pixel, `w` the
+// weight (0..256) of the next one.
+void samples(int srcN, int dstN, int first, int n, bool flip, std::vector<int>& at, std::vector<int>& w) {
+    at.resize(static_cast<size_t>(n));
+    w.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int k = first + i;
+        if (flip) k = dstN - 1 - k;
+        const double f = (k + 0.5) * srcN / dstN - 0.5;
+        int x0 = static_cast<int>(f < 0 ? -1 : f);
+        int weight = static_cast<int>((f - x0) * 256 + 0.5);
+        if (x0 < 0) x0 = 0, weight = 0;
+        if (x0 >= srcN - 1) x0 = srcN - 1, weight = 0;
+        at[static_cast<size_t>(i)] = x0;
+        w[static_cast<size_t>(i)] = weight;
+    }
+}
+}  // namespace
+
+PixelCanvas::PixelCanvas(SDL_Surface* target) : target_(target) {
+    setClip(nullptr);
+}
+
+bool PixelCanvas::suits(const SDL_Surface* s) {
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4) return false;
+    return s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
+           s->format->Bmask == 0x000000FFu;
+}
+
+uint32_t* PixelCanvas::row(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + y * target_->pitch);
+}
+
+void PixelCanvas::setClip(const PixelRect* clip) {
+    clip_ = {0, 0, target_->w, target_->h};
+    if (!clip) return;
+    int x0 = std::max(0, clip->x), y0 = std::max(0, clip->y);
+    int x1 = std::min(target_->w, clip->x + clip->w), y1 = std::min(target_->h, clip->y + clip->h);
+    clip_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool PixelCanvas::cut(PixelRect& r) const {
+    int x0 = std::max(r.x, clip_.x), y0 = std::max(r.y, clip_.y);
+    int x1 = std::min(r.x + r.w, clip_.x + clip_.w), y1 = std::min(r.y + r.h, clip_.y + clip_.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
+    if (!cut(dst) || (blend && c.a == 0)) return;
+    const uint32_t colour = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    for (int y = dst.y; y < dst.y + dst.h; ++y) {
+        uint32_t* d = row(y) + dst.x;
+        if (blend && c.a != 255)
+            blendColourRow(d, dst.w, colour);
+        else
+            std::fill_n(d, dst.w, colour);
+    }
+}
+
+void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
+                       PixelTint tint, bool blend) {
+    if (!image.hasPixels() || src.w <= 0 || src.h <= 0) return;
+    if (image.uniform()) {  // one colour throughout: a plain fill, however it is stretched
+        const uint32_t p = tintPixel(image.colour(), tint);
+        fill(dst,
+             {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+              static_cast<uint8_t>(p >> 24)},
+             blend);
+        return;
+    }
+    const PixelRect whole = dst;
+    if (!cut(dst)) return;
+    blend = blend && !(image.opaque() && tint.a == 255);
+    const int ox = dst.x - whole.x, oy = dst.y - whole.y;  // the visible part's offset in the drawing
+    if (src.w == whole.w && src.h == whole.h && !flipX) {
+        for (int y = 0; y < dst.h; ++y) {
+            const int sy = src.y + (flipY ? whole.h - 1 - (oy + y) : oy + y);
+            int x0 = ox, x1 = ox + dst.w;
+            if (blend) {  // only the part of the row that shows anything
+                x0 = std::max(x0, image.rowBegin(sy) - src.x);
+                x1 = std::min(x1, image.rowEnd(sy) - src.x);
+                if (x1 <= x0) continue;
+            }
+            copyRow(row(dst.y + y) + whole.x + x0, image.row(sy) + src.x + x0, x1 - x0, tint, blend);
+        }
+        return;
+    }
+    // Stretched or mirrored: each drawn row is sampled into a scratch row first.
+    std::vector<int> xs, xw, ys, yw;
+    samples(src.w, whole.w, ox, dst.w, flipX, xs, xw);
+    samples(src.h, whole.h, oy, dst.h, flipY, ys, yw);
+    scratch_.resize(static_cast<size_t>(dst.w));
+    for (int y = 0; y < dst.h; ++y) {
+        const int sy = src.y + ys[static_cast<size_t>(y)];
+        const uint32_t* r0 = image.row(sy);
+        const uint32_t* r1 = image.row(std::min(sy + 1, src.y + src.h - 1));
+        const uint32_t wy = static_cast<uint32_t>(yw[static_cast<size_t>(y)]);
+        for (int x = 0; x < dst.w; ++x) {
+            const int sx = src.x + xs[static_cast<size_t>(x)];
+            const int sx1 = std::min(sx + 1, src.x + src.w - 1);
+            const uint32_t wx = static_cast<uint32_t>(xw[static_cast<size_t>(x)]);
+            const uint32_t top = wx ? lerpPixel(r0[sx], r0[sx1], wx) : r0[sx];
+            const uint32_t bottom = wx ? lerpPixel(r1[sx], r1[sx1], wx) : r1[sx];
+            scratch_[static_cast<size_t>(x)] = wy ? lerpPixel(top, bottom, wy) : top;
+        }
+        copyRow(row(dst.y + y) + dst.x, scratch_.data(), dst.w, tint, blend);
+    }
+}
+
+}  // namespace eng

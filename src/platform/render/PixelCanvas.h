@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace eng {
+
+class PixelImage;
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Colour and alpha a picture is multiplied by (255: unchanged).
+struct PixelTint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool plain() const { return (r & g & b & a) == 255; }
+};
+
+// Draws straight into a 32-bit xRGB surface (the window's own framebuffer): plain fills and copies of
+// pictures, tinted, blended or not, mirrored and stretched, each cut to the clip rectangle first so
+// no pixel off screen or outside a mask costs anything. Four pixels at a time where the processor
+// allows. Blending is the usual source-over: out = src * a + dst * (1 - a), rounded.
+class PixelCanvas {
+  public:
+    explicit PixelCanvas(SDL_Surface* target);
+    // Whether drawing into `surface` is possible (32 bits a pixel, red, green, blue in the usual bytes).
+    static bool suits(const SDL_Surface* surface);
+
+    // Limits drawing to `clip` (cut to the surface); null: the whole surface.
+    void setClip(const PixelRect* clip);
+    void fill(PixelRect dst, PixelTint colour, bool blend);
+    // `src` part of the image into `dst`, stretched (bilinear) when the sizes differ; `flipX`/`flipY`
+    // mirror the part. `blend` false: the pixels replace what is under them.
+    void copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY, PixelTint tint,
+              bool blend);
+
+  private:
+    bool cut(PixelRect& r) const;
+    uint32_t* row(int y) const;
+
+    SDL_Surface* target_;
+    PixelRect clip_;
+    std::vector<uint32_t> scratch_;
+};
+
+}  // namespace eng
