@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define REDAZEV_AVX2 1
+#endif
 
 namespace eng {
 
@@ -70,8 +74,102 @@ inline __m128i blend4(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(REDAZEV_AVX2)
+// The same kernels eight pixels at a time, for processors that have AVX2 (checked once at start).
+// Each returns how many pixels it did; the caller finishes the row.
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+#define AVX2_KERNEL __attribute__((target("avx2")))
+AVX2_KERNEL inline __m256i div255x8(__m256i t) {
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+AVX2_KERNEL inline __m256i tint8(__m256i s, __m256i tint16) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), tint16));
+    __m256i hi = div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), tint16));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+AVX2_KERNEL inline __m256i blendWide(__m256i s, __m256i d) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    s = _mm256_or_si256(s, _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
+    return div255x8(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
+}
+
+AVX2_KERNEL inline __m256i blend8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = blendWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    __m256i hi = blendWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+AVX2_KERNEL int tintRow8(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
+    const __m256i t16 =
+        _mm256_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), tint8(v, t16));
+    }
+    return i;
+}
+
+AVX2_KERNEL int blendRow8(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
+    const bool plain = t.plain();
+    const __m256i t16 =
+        _mm256_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(kAlpha));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (!plain) v = tint8(v, t16);
+        const __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // nothing shows
+        __m256i* out = reinterpret_cast<__m256i*>(d + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1)
+            _mm256_storeu_si256(out, v);  // covers what is under it
+        else
+            _mm256_storeu_si256(out, blend8(v, _mm256_loadu_si256(out)));
+    }
+    return i;
+}
+
+AVX2_KERNEL int blendColourRow8(uint32_t* d, int n, uint32_t c) {
+    const uint32_t a = c >> 24, ia = 255 - a;
+    const short pr = static_cast<short>(((c >> 16) & 255) * a), pg = static_cast<short>(((c >> 8) & 255) * a);
+    const short pb = static_cast<short>((c & 255) * a), pa = static_cast<short>(255 * a);
+    const __m256i pre = _mm256_set_epi16(pa, pr, pg, pb, pa, pr, pg, pb, pa, pr, pg, pb, pa, pr, pg, pb);
+    const __m256i ia16 = _mm256_set1_epi16(static_cast<short>(ia));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(d + i);
+        __m256i v = _mm256_loadu_si256(p);
+        __m256i lo = div255x8(_mm256_add_epi16(pre, _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), ia16)));
+        __m256i hi = div255x8(_mm256_add_epi16(pre, _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), ia16)));
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+AVX2_KERNEL int fillRow8(uint32_t* d, int n, uint32_t c) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(c));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+    return i;
+}
+#undef AVX2_KERNEL
+#endif
+
 void tintRow(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
     int i = 0;
+#if defined(REDAZEV_AVX2)
+    if (kHasAvx2) i = tintRow8(d, s, n, t);
+#endif
 #if defined(__SSE2__)
     const __m128i t16 = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
     for (; i + 4 <= n; i += 4) {
@@ -85,6 +183,9 @@ void tintRow(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
 void blendRow(uint32_t* d, const uint32_t* s, int n, PixelTint t) {
     const bool plain = t.plain();
     int i = 0;
+#if defined(REDAZEV_AVX2)
+    if (kHasAvx2) i = blendRow8(d, s, n, t);
+#endif
 #if defined(__SSE2__)
     const __m128i t16 = _mm_set_epi16(t.a, t.r, t.g, t.b, t.a, t.r, t.g, t.b);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(kAlpha));
@@ -117,6 +218,9 @@ void copyRow(uint32_t* d, const uint32_t* s, int n, PixelTint t, bool blend) {
 void blendColourRow(uint32_t* d, int n, uint32_t c) {
     const uint32_t a = c >> 24, ia = 255 - a;
     int i = 0;
+#if defined(REDAZEV_AVX2)
+    if (kHasAvx2) i = blendColourRow8(d, n, c);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const int pr = static_cast<int>(((c >> 16) & 255) * a), pg = static_cast<int>(((c >> 8) & 255) * a);
@@ -132,6 +236,14 @@ void blendColourRow(uint32_t* d, int n, uint32_t c) {
     }
 #endif
     for (; i < n; ++i) d[i] = blendPixel(c, d[i]);
+}
+
+void fillRow(uint32_t* d, int n, uint32_t c) {
+    int i = 0;
+#if defined(REDAZEV_AVX2)
+    if (kHasAvx2) i = fillRow8(d, n, c);
+#endif
+    std::fill(d + i, d + n, c);
 }
 
 inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t w) {  // w in 0..256 towards q
@@ -200,7 +312,7 @@ void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
         if (blend && c.a != 255)
             blendColourRow(d, dst.w, colour);
         else
-            std::fill_n(d, dst.w, colour);
+            fillRow(d, dst.w, colour);
     }
 }
 
