@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -258,10 +259,12 @@ const json& SceneLoader::readJson(const std::filesystem::path& file) {
     auto key = file.string();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(key, "", "", "cannot read the file");
+    // Read whole, then parsed from memory: several times faster than parsing from the stream.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        return cache[key] = json::parse(in, nullptr, true, true);
+        return cache[key] = json::parse(text, nullptr, true, true);
     } catch (const json::exception& e) {  // syntax, but also numbers out of range (1e309)
         throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -21,7 +22,8 @@ ArtCatalog::ArtCatalog(std::filesystem::path artDir, std::filesystem::path flagD
         log().warn("art: cannot read " + (artDir_ / "art.json").string() + "; only flags can be drawn");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         log().warn("art: " + (artDir_ / "art.json").string() + " is not a JSON object; only flags can be drawn");
         return;

@@ -19,11 +19,29 @@ namespace eng {
 
 namespace {
 constexpr size_t kMaxExactSizes = 8;  // beyond this many sizes of one picture, sizes go in steps
-constexpr char kCacheMagic[4] = {'R', 'Z', 'P', '1'};
+constexpr char kCacheMagic[4] = {'R', 'Z', 'P', '2'};
 
 uint64_t fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
     auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// A check of a cached picture's pixels, read on every start: four independent 64-bit lanes, so it runs
+// at about the speed memory is read (a byte-wise hash cost more than the reading itself).
+uint64_t pixelHash(const void* data, size_t size) {
+    constexpr uint64_t kPrime = 0x100000001B3ull, kMix = 0x9E3779B97F4A7C15ull;
+    auto* p = static_cast<const unsigned char*>(data);
+    uint64_t lane[4] = {kMix ^ size, kMix + 1, kMix + 2, kMix + 3};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ w) * kPrime;
+        }
+    uint64_t h = fnv1a(p + i, size - i, lane[0]);
+    for (int k = 1; k < 4; ++k) h = (h ^ (lane[k] >> 29) ^ lane[k]) * kMix;
     return h;
 }
 
@@ -153,8 +171,9 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
             std::memcmp(head.magic, kCacheMagic, 4) == 0 && head.width == static_cast<uint32_t>(w) &&
             head.height == static_cast<uint32_t>(h) && head.contentHash == content) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (s && s->pitch == w * 4 && in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(bytes)) &&
-                in.peek() == std::char_traits<char>::eof() && fnv1a(s->pixels, bytes) == head.pixelHash)
+            if (s && s->pitch == w * 4 &&
+                in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(bytes)) &&
+                in.peek() == std::char_traits<char>::eof() && pixelHash(s->pixels, bytes) == head.pixelHash)
                 return s;
             if (s) SDL_FreeSurface(s);  // damaged or cut short: rasterise afresh and replace it
         }
@@ -186,7 +205,7 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
         head.width = static_cast<uint32_t>(w);
         head.height = static_cast<uint32_t>(h);
         head.contentHash = content;
-        head.pixelHash = fnv1a(s->pixels, bytes);
+        head.pixelHash = pixelHash(s->pixels, bytes);
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&head), sizeof head);
         out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(bytes));

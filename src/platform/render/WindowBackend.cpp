@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
-#include "platform/render/ArtCatalog.h"
 #include "platform/input/GamepadReader.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyNames.h"
+#include "platform/render/ArtCatalog.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
@@ -64,6 +65,17 @@ bool openGlInSoftware(SDL_Renderer* renderer) {
            std::strstr(name, "SWR");
 }
 
+// Whether the machine has a graphics device OpenGL could run on: a DRM render node or NVIDIA's own
+// device. Without one, OpenGL can only run in software, so trying it (about 0.1 s of start-up for
+// nothing) is skipped.
+bool graphicsDevice() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 SDL_Renderer* softwareRenderer(SDL_Window* window) {
     // Present straight to the window's own framebuffer rather than through an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -84,8 +96,13 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
+#if defined(__linux__)
+    const bool tryAccelerated = driverChosen || graphicsDevice();
+#else
+    const bool tryAccelerated = true;
+#endif
+    if (tryAccelerated) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (renderer_ && !driverChosen && openGlInSoftware(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = softwareRenderer(window_);
