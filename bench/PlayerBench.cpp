@@ -2,19 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BattleScene.h"
-#include "platform/render/ArtCatalog.h"
+#include "bench/SoftwareFrames.h"
 #include "platform/core/Engine.h"
-#include "platform/render/PictureLibrary.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/SdlPainter.h"
-#include "platform/ui/TextRenderer.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
-#include "profile/Qel_GlobalData.h"
 #include "player/Qel_WeaponManager.h"
+#include "profile/Qel_GlobalData.h"
 
 namespace {
 
@@ -52,26 +48,16 @@ void BM_BattleFrameFighterShooting(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameFighterShooting)->Unit(benchmark::kMicrosecond);
 
-// The same frame also drawn, as the window draws it, into a 1280x720 software renderer.
+// The same frame also drawn into a 1280x720 surface, as the window draws it in software.
 void BM_BattleFrameFighterShootingDrawn(benchmark::State& state) {
     eng::setScreenSize({1280, 720});
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    {
-        eng::PictureLibrary pictures(renderer, eng::ArtCatalog::shared());
-        eng::TextRenderer texts(renderer);
-        auto& pc = startShooting();
-        for (auto _ : state) {
-            shootOneFrame(pc);
-            eng::SdlPainter painter(renderer, pictures, texts);
-            eng::renderScene(*eng::engine().scene(), painter);
-            texts.endFrame();
-            SDL_RenderPresent(renderer);
-        }
-        eng::engine().reset();
+    bench::SoftwareWindow window;
+    auto& pc = startShooting();
+    for (auto _ : state) {
+        shootOneFrame(pc);
+        window.draw(*eng::engine().scene());
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    eng::engine().reset();
 }
 BENCHMARK(BM_BattleFrameFighterShootingDrawn)->Unit(benchmark::kMillisecond);
 

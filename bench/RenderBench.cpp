@@ -3,31 +3,24 @@
 
 #include <string>
 
-#include "platform/render/ArtCatalog.h"
+#include "bench/SoftwareFrames.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/render/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/Screen.h"
-#include "platform/render/SdlPainter.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/TextRenderer.h"
 
 namespace {
 
-// A busy battle frame: 500 world sprites, 50 UI images and 20 texts, drawn by the software renderer
-// into a 1280x720 surface, so it runs without a display.
+// A busy battle frame: 500 world sprites, 50 UI images and 20 texts, drawn into a 1280x720 surface as
+// the window draws in software, so it runs without a display.
 void BM_RenderFrameSoftware(benchmark::State& state) {
     eng::setScreenSize({1280, 720});
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     {
-        eng::PictureLibrary pictures(renderer, eng::ArtCatalog::shared());
-        eng::TextRenderer texts(renderer);
+        bench::SoftwareWindow window;
         eng::Scene scene("Bench", 0);
         auto& camObj = scene.createObject("Camera");
         camObj.addComponent<eng::Camera>().orthographicSize = 3.6f;
@@ -67,21 +60,13 @@ void BM_RenderFrameSoftware(benchmark::State& state) {
             t.text = "Kills " + std::to_string(i) + " 得到奖励";
         }
         scene.awakeAll();
-        {
-            eng::SdlPainter warmUp(renderer, pictures, texts);  // loads the pictures and texts once
-            eng::renderScene(scene, warmUp);
-        }
+        window.draw(scene);  // loads the pictures and texts once
         for (auto _ : state) {
-            eng::SdlPainter painter(renderer, pictures, texts);
-            eng::renderScene(scene, painter);
-            texts.endFrame();
-            SDL_RenderPresent(renderer);
+            window.draw(scene);
             benchmark::ClobberMemory();
         }
         scene.destroyAll();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_RenderFrameSoftware)->Unit(benchmark::kMillisecond);
 

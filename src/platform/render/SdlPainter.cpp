@@ -51,16 +51,18 @@ void SdlPainter::clear(Color bg) {
     SDL_RenderClear(renderer_);
 }
 
-namespace {
-constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-
 // An axis-aligned quad (bottom left, bottom right, top right, top left) in one colour: its screen
-// rectangle, the picture's part it shows and how that part is mirrored. False for anything else.
+// rectangle, the picture's part it shows and how that part is mirrored.
 struct QuadCopy {
     SDL_FRect dst;
     float u0, u1, w0, w1;
     int flip;
 };
+
+namespace {
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+// The quad `v` makes with `idx`, if it is one; false for anything else.
 bool asQuad(const DrawVertex* v, const int* idx, QuadCopy& q) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     for (int i = 0; i < 6; ++i)
@@ -135,6 +137,27 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
+bool SdlPainter::copyQuads(const Picture& picture, const std::vector<DrawVertex>& vertices,
+                           const std::vector<int>& indices, Vec2 drawnPixels) {
+    const size_t n = vertices.size() / 4;
+    if (vertices.size() % 4 != 0 || indices.size() != n * 6) return false;
+    quads_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        int local[6];
+        for (int i = 0; i < 6; ++i)
+            local[i] = indices[6 * k + static_cast<size_t>(i)] - static_cast<int>(4 * k);
+        if (!asQuad(&vertices[4 * k], local, quads_[k])) return false;
+    }
+    PixelImage* image = picture.empty() ? nullptr : pictures_.image(picture, drawnPixels);
+    for (size_t k = 0; k < n; ++k) {
+        const QuadCopy& q = quads_[k];
+        const Color c = vertices[4 * k].color;
+        copy(image, q.dst, q.u0, q.u1, q.w0, q.w1, q.flip,
+             !picture.empty() && !image ? Color{1, 0, 1, c.a} : c);
+    }
+    return true;
+}
+
 void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& vertices,
                       const std::vector<int>& indices, Vec2 drawnPixels) {
     if (vertices.empty() || indices.empty()) return;
@@ -160,6 +183,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
         copy(image, q.dst, q.u0, q.u1, q.w0, q.w1, flip, color);
         return;
     }
+    if (direct_ && copyQuads(picture, vertices, indices, drawnPixels)) return;
     PixelImage* image = picture.empty() ? nullptr : pictures_.image(picture, drawnPixels);
     SDL_Texture* tex = image ? image->texture() : nullptr;
     bool missing = !picture.empty() && !tex;

@@ -15,6 +15,7 @@ namespace eng {
 class PictureLibrary;
 class PixelImage;
 class TextRenderer;
+struct QuadCopy;
 
 // Paints through an SDL renderer: meshes with SDL_RenderGeometry, texts from the text renderer,
 // clipping with SDL_RenderSetClipRect. Given the surface a software renderer draws into, fills and
@@ -39,6 +40,10 @@ class SdlPainter : public Painter {
     bool copyQuad(PixelImage* image, const DrawVertex* v, const int* indices, Color color);
     void copy(PixelImage* image, const SDL_FRect& dst, float u0, float u1, float w0, float w1, int flip,
               Color color);
+    // A mesh of plain rectangles (a nine-sliced panel) drawn as copies, when drawing straight into the
+    // surface; false (nothing drawn) for any other mesh.
+    bool copyQuads(const Picture& picture, const std::vector<DrawVertex>& vertices,
+                   const std::vector<int>& indices, Vec2 drawnPixels);
     // Before drawing straight into the surface: what the renderer still holds goes first.
     void settle();
     SDL_Renderer* renderer_;
@@ -47,6 +52,7 @@ class SdlPainter : public Painter {
     std::vector<Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
     std::optional<PixelCanvas> direct_;
+    std::vector<QuadCopy> quads_;
     bool queued_ = false;  // the renderer holds drawing not yet carried out
 };
 
