@@ -316,6 +316,20 @@ void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
     }
 }
 
+bool PixelCanvas::covers(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
+                         PixelTint tint) const {
+    if (!image.hasPixels() || tint.a != 255 || src.w != dst.w || src.h != dst.h || flipX) return false;
+    if (clip_.x != 0 || clip_.y != 0 || clip_.w != target_->w || clip_.h != target_->h) return false;
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < target_->w || dst.y + dst.h < target_->h) return false;
+    if (image.opaque()) return true;
+    for (int y = 0; y < target_->h; ++y) {
+        const int sy = src.y + (flipY ? dst.h - 1 - (y - dst.y) : y - dst.y);
+        const int x0 = src.x - dst.x;  // the source column drawn at the surface's left edge
+        if (image.solidBegin(sy) > x0 || image.solidEnd(sy) < x0 + target_->w) return false;
+    }
+    return true;
+}
+
 void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
                        PixelTint tint, bool blend) {
     if (!image.hasPixels() || src.w <= 0 || src.h <= 0) return;
@@ -340,7 +354,15 @@ void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bo
                 x1 = std::min(x1, image.rowEnd(sy) - src.x);
                 if (x1 <= x0) continue;
             }
-            copyRow(row(dst.y + y) + whole.x + x0, image.row(sy) + src.x + x0, x1 - x0, tint, blend);
+            uint32_t* d = row(dst.y + y) + whole.x;
+            const uint32_t* s = image.row(sy) + src.x;
+            // The row's opaque run needs no blending: three parts, the middle one a plain copy.
+            int s0 = std::clamp(image.solidBegin(sy) - src.x, x0, x1),
+                s1 = std::clamp(image.solidEnd(sy) - src.x, s0, x1);
+            if (!blend || tint.a != 255) s0 = s1 = x1;
+            copyRow(d + x0, s + x0, s0 - x0, tint, blend);
+            copyRow(d + s0, s + s0, s1 - s0, tint, false);
+            copyRow(d + s1, s + s1, x1 - s1, tint, blend);
         }
         return;
     }

@@ -36,6 +36,11 @@ class PixelCanvas {
     void copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY, PixelTint tint,
               bool blend);
 
+    // Whether that copy would leave no pixel of the surface as it was, every one fully opaque (so
+    // whatever was drawn before it need not be drawn at all).
+    bool covers(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
+                PixelTint tint) const;
+
   private:
     bool cut(PixelRect& r) const;
     uint32_t* row(int y) const;

@@ -34,14 +34,24 @@ void PixelImage::survey() {
     opaque_ = true;
     uniform_ = true;
     colour_ = row(0)[0];
-    spans_.resize(static_cast<size_t>(height_) * 2);
+    spans_.resize(static_cast<size_t>(height_) * 4);
     for (int y = 0; y < height_; ++y) {
         const uint32_t* p = row(y);
         int begin = 0, end = width_;
         while (begin < end && !(p[begin] & amask)) ++begin;
         while (end > begin && !(p[end - 1] & amask)) --end;
-        spans_[2 * y] = static_cast<uint16_t>(begin);
-        spans_[2 * y + 1] = static_cast<uint16_t>(end);
+        int solid = 0, solidLength = 0;
+        for (int x = begin; x < end;) {
+            int run = x;
+            while (run < end && (p[run] & amask) == amask) ++run;
+            if (run - x > solidLength) solid = x, solidLength = run - x;
+            x = run + 1;
+        }
+        uint16_t* span = &spans_[4 * static_cast<size_t>(y)];
+        span[0] = static_cast<uint16_t>(begin);
+        span[1] = static_cast<uint16_t>(end);
+        span[2] = static_cast<uint16_t>(solid);
+        span[3] = static_cast<uint16_t>(solid + solidLength);
         for (int x = 0; x < width_ && (opaque_ || uniform_); ++x) {
             opaque_ = opaque_ && (p[x] & amask) == amask;
             uniform_ = uniform_ && p[x] == colour_;

@@ -29,8 +29,11 @@ class PixelImage {
     // Row y's pixels (only while the pixels are kept).
     const uint32_t* row(int y) const;
     // The columns [begin, end) of row y that are not fully transparent (begin == end: none).
-    int rowBegin(int y) const { return spans_.empty() ? 0 : spans_[2 * y]; }
-    int rowEnd(int y) const { return spans_.empty() ? width_ : spans_[2 * y + 1]; }
+    int rowBegin(int y) const { return spans_.empty() ? 0 : spans_[4 * y]; }
+    int rowEnd(int y) const { return spans_.empty() ? width_ : spans_[4 * y + 1]; }
+    // The longest run [begin, end) of fully opaque pixels in row y.
+    int solidBegin(int y) const { return spans_.empty() ? 0 : spans_[4 * y + 2]; }
+    int solidEnd(int y) const { return spans_.empty() ? width_ : spans_[4 * y + 3]; }
     // The renderer's texture of these pixels; null if it cannot be made.
     SDL_Texture* texture();
 

@@ -29,7 +29,16 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, PictureLibrary& pictures, TextRen
 }
 
 SdlPainter::~SdlPainter() {
+    if (direct_) clearNow();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::clearNow() {
+    if (!pendingClear_) return;
+    direct_->setClip(nullptr);  // a clear ignores the clip, as the renderer's does
+    direct_->fill({0, 0, 1 << 20, 1 << 20}, *pendingClear_, false);
+    pendingClear_.reset();
+    applyClip();
 }
 
 void SdlPainter::settle() {
@@ -41,10 +50,9 @@ void SdlPainter::settle() {
 void SdlPainter::clear(Color bg) {
     SDL_Color c = sdlColor(bg);
     if (direct_) {
+        // Carried out before the next drawing, unless that drawing covers the whole window (the sky).
         settle();
-        direct_->setClip(nullptr);  // a clear ignores the clip, as the renderer's does
-        direct_->fill({0, 0, 1 << 20, 1 << 20}, {c.r, c.g, c.b, 255}, false);
-        applyClip();
+        pendingClear_ = PixelTint{c.r, c.g, c.b, 255};
         return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -110,6 +118,7 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
     if (!image || (!direct_ && !tex)) {
         if (direct_) {
             settle();
+            clearNow();
             direct_->fill(to, {c.r, c.g, c.b, c.a}, true);
             return;
         }
@@ -123,8 +132,12 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
                  std::max(1, static_cast<int>(std::lround((w1 - w0) * th)))};
     if (direct_) {
         settle();
-        direct_->copy(*image, {src.x, src.y, src.w, src.h}, to, flip & SDL_FLIP_HORIZONTAL,
-                      flip & SDL_FLIP_VERTICAL, {c.r, c.g, c.b, c.a}, true);
+        const PixelRect from{src.x, src.y, src.w, src.h};
+        const bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+        if (pendingClear_ && direct_->covers(*image, from, to, flipX, flipY, {c.r, c.g, c.b, c.a}))
+            pendingClear_.reset();
+        clearNow();
+        direct_->copy(*image, from, to, flipX, flipY, {c.r, c.g, c.b, c.a}, true);
         return;
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -194,6 +207,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
         scratch_[i] = {{v.position.x, v.position.y}, sdlColor(c), {v.uv.x, v.uv.y}};
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (direct_) clearNow();
     SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
                        static_cast<int>(indices.size()));
     queued_ = true;
@@ -230,6 +244,7 @@ void SdlPainter::text(const TextDraw& t) {
     for (int i = 0; i < 4; ++i) sv[i] = {{v[i].position.x, v[i].position.y}, c, {v[i].uv.x, v[i].uv.y}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    if (direct_) clearNow();
     SDL_RenderGeometry(renderer_, tex, sv, 4, idx, 6);
     queued_ = true;
 }

@@ -46,6 +46,8 @@ class SdlPainter : public Painter {
                    const std::vector<int>& indices, Vec2 drawnPixels);
     // Before drawing straight into the surface: what the renderer still holds goes first.
     void settle();
+    // A clear asked for and not carried out yet is carried out now.
+    void clearNow();
     SDL_Renderer* renderer_;
     PictureLibrary& pictures_;
     TextRenderer& texts_;
@@ -53,6 +55,7 @@ class SdlPainter : public Painter {
     std::vector<SDL_Vertex> scratch_;
     std::optional<PixelCanvas> direct_;
     std::vector<QuadCopy> quads_;
+    std::optional<PixelTint> pendingClear_;
     bool queued_ = false;  // the renderer holds drawing not yet carried out
 };
 

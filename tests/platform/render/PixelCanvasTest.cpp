@@ -148,6 +148,35 @@ TEST(PixelCanvas, OneColourPicturesFillAndStretchesKeepTheirEnds) {
     EXPECT_EQ(at(target.get(), 8, 3) & 0xFFFFFF, 0x204060u);
 }
 
+// A drawing that covers the whole surface opaquely lets the window skip clearing it first; anything
+// that leaves one pixel showing through must not.
+TEST(PixelCanvas, KnowsWhenACopyCoversTheWholeSurface) {
+    Surface target = makeSurface(8, 4, SDL_PIXELFORMAT_RGB888);
+    Surface sky = makeSurface(10, 6);
+    SDL_FillRect(sky.get(), nullptr, 0xFF3080C0);
+    at(sky.get(), 0, 0) = 0x803080C0;  // one soft pixel in the corner
+    PixelImage image(nullptr, sky.release(), true);
+    const PixelRect clip{0, 0, 8, 3};
+    struct Case {
+        const char* name;
+        PixelRect dst;
+        bool clipped;
+        PixelTint tint;
+        bool covers;
+    } cases[] = {
+        {"soft pixel off screen", {-1, -1, 10, 6}, false, {}, true},
+        {"soft pixel on screen", {0, 0, 10, 6}, false, {}, false},
+        {"one column short", {-3, -1, 10, 6}, false, {}, false},
+        {"see-through tint", {-1, -1, 10, 6}, false, {255, 255, 255, 254}, false},
+        {"clipped", {-1, -1, 10, 6}, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        PixelCanvas canvas(target.get());
+        canvas.setClip(c.clipped ? &clip : nullptr);
+        EXPECT_EQ(canvas.covers(image, {0, 0, 10, 6}, c.dst, false, false, c.tint), c.covers) << c.name;
+    }
+}
+
 TEST(PixelCanvas, WorksOutWhatThePixelsHold) {
     std::mt19937 rng(3);
     Surface s = picture(23, 2, rng);
