@@ -133,7 +133,6 @@ void PlayerAutopilot::poll() {
 
     if (pc_->KitCount < lastKits_) ++Heals;  // a kit is used up only by a finished heal
     lastKits_ = pc_->KitCount;
-    if (crouchPause_ > 0) crouchPause_ -= dt;
 
     float dx = 0, dy = 0;
     eng::Object* enemy = NearestEnemy(dx, dy);
@@ -162,7 +161,6 @@ void PlayerAutopilot::poll() {
     if (escape_ && (safe || !escape_->activeInScene())) escape_ = nullptr;
     if (!escape_ && inSight && !leaving && ShouldRun(*enemy, dx, dy, armed)) escape_ = EscapeExit(-sign(dx));
     if (escape_ && !leaving) {
-        CrouchTo(false);
         Hands(false, 0);
         GoThrough(*escape_);
         Unstick(dt);
@@ -176,7 +174,6 @@ void PlayerAutopilot::poll() {
         Unstick(dt);
         return;
     }
-    CrouchTo(false);
     Hands(inSight && std::fabs(dx) < 1.5f && std::fabs(dy) < kSameFloor, sign(dx));
     if (!leaving && !weapon && (healing || (safe && canHeal && pc_->Health < HealBelow && pc_->KitCount > 0))) {
         Stop();
@@ -364,15 +361,12 @@ void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
         const bool fist = bot && bot->typeWeapon == 0;
         if (fist && level && (ax < kClinging || (makingRoom_ && ax < kRoomEnough))) {
             makingRoom_ = true;
-            CrouchTo(false);
             Hands(false, 0);
             Walk(-towards);
             return;
         }
         makingRoom_ = false;
-        // Shots fly level: an enemy on another floor is met on its own. A crouching enemy is shot
-        // crouching, a standing one standing.
-        CrouchTo(level && bot && bot->isSit && ax >= KeepDistance && ax <= CloseIn);
+        // Shots fly level: an enemy on another floor is met on its own.
         Hands(level || ax > 4, towards);
         if (!level && dy < 0) Walk(towards);                  // down to it
         else if (!level && ax < 2.5f) { Walk(towards); JumpNow(); }
@@ -381,7 +375,6 @@ void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
         else Stop();
         return;
     }
-    CrouchTo(false);
     // Fists or a bat: up close, but not inside the enemy, where a swing reaches past it.
     Hands(ax < 1.4f && std::fabs(dy) < kSameFloor, towards);
     if (ax > kMeleeReach) Walk(towards);
@@ -453,16 +446,6 @@ void PlayerAutopilot::GoThrough(eng::Object& exit) {
     } else {
         Walk(sign(ex - me));
     }
-}
-
-// Crouches or stands up through the crouch button, which only works standing still.
-void PlayerAutopilot::CrouchTo(bool down) {
-    if (pc_->isSit == down || crouchPause_ > 0) return;
-    if (down) Stop();
-    if (pc_->maqX >= 0.5f) return;
-    crouchPause_ = 0.5f;
-    player::pressButton(hud_ ? hud_->CrouchButton.get() : nullptr, *pc_,
-                        [](Qel_PlayerController& p) { p.SitButton(); });
 }
 
 // An enemy whose health does not move while it is fought is out of the pilot's reach (crouched under

@@ -25,8 +25,8 @@ class PlayerHudLink;
 //
 // It picks its fights as a careful player does: it runs for an exit when it is low on health, bare-
 // handed against a gun or outnumbered, turns its back on a fist that clings to it (a shot leaves the
-// muzzle beyond an enemy that close) until there is room to shoot, crouches to a crouching enemy, and
-// leaves alone an enemy its shots have not touched for a while.
+// muzzle beyond an enemy that close) until there is room to shoot, and leaves alone an enemy its
+// shots have not touched for a while (a crouching one is under them).
 class PlayerAutopilot : public eng::Component, public player::FighterInput {
     ENG_COMPONENT(PlayerAutopilot)
 public:
@@ -62,7 +62,6 @@ private:
     bool ShouldRun(const eng::Object& enemy, float dx, float dy, bool armed) const;
     eng::Object* EscapeExit(int away);
     void GoThrough(eng::Object& exit);
-    void CrouchTo(bool down);
     void WatchProgress(const eng::Object* enemy, float dt);
     eng::Object* NearestItem(bool weaponsOnly) const;
     bool Wanted(const eng::Object& item) const;
@@ -112,7 +111,6 @@ private:
     const eng::Object* watched_ = nullptr;            // the enemy it fights, and how that fight goes
     float watchedHealth_ = 0, noProgress_ = 0;
     std::set<const eng::Object*> leftAlone_;          // enemies its shots cannot reach, in this place
-    float crouchPause_ = 0;
     bool makingRoom_ = false;
 };
 
