@@ -29,8 +29,6 @@ constexpr float kArrived = 0.4f;     // close enough to an item or a door
 constexpr float kMeleeReach = 0.6f;  // fists and bat: walk up this close
 constexpr float kHealSafe = 14;      // nobody nearer than this while healing
 constexpr float kGiveUp = 10;        // seconds after which an item not taken is left alone
-constexpr float kClinging = 1.2f;    // a fist this close stands inside the gun's reach: make room
-constexpr float kRoomEnough = 3.0f;  // far enough from a fist to turn and shoot
 constexpr float kCrowd = 8;          // enemies this close count towards being outnumbered
 constexpr float kThreatNear = 4;     // an unarmed enemy this close is a threat
 
@@ -356,16 +354,6 @@ void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
     const float ax = std::fabs(dx);
     const bool level = std::fabs(dy) < kSameFloor;
     if (loaded) {
-        // A fist or a bat that clings to it stands behind the muzzle, where no shot lands: turn and run
-        // until there is room to shoot.
-        const bool fist = bot && bot->typeWeapon == 0;
-        if (fist && level && (ax < kClinging || (makingRoom_ && ax < kRoomEnough))) {
-            makingRoom_ = true;
-            Hands(false, 0);
-            Walk(-towards);
-            return;
-        }
-        makingRoom_ = false;
         // Shots fly level: an enemy on another floor is met on its own.
         Hands(level || ax > 4, towards);
         if (!level && dy < 0) Walk(towards);                  // down to it

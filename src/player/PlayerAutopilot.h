@@ -24,9 +24,8 @@ class PlayerHudLink;
 // met, kits used) in its fields, so a dump shows how the match went.
 //
 // It picks its fights as a careful player does: it runs for an exit when it is low on health, bare-
-// handed against a gun or outnumbered, turns its back on a fist that clings to it (a shot leaves the
-// muzzle beyond an enemy that close) until there is room to shoot, and leaves alone an enemy its
-// shots have not touched for a while (a crouching one is under them).
+// handed against a gun or outnumbered, and leaves alone an enemy its shots have not touched for a
+// while (a crouching one is under them).
 class PlayerAutopilot : public eng::Component, public player::FighterInput {
     ENG_COMPONENT(PlayerAutopilot)
 public:
@@ -111,7 +110,6 @@ private:
     const eng::Object* watched_ = nullptr;            // the enemy it fights, and how that fight goes
     float watchedHealth_ = 0, noProgress_ = 0;
     std::set<const eng::Object*> leftAlone_;          // enemies its shots cannot reach, in this place
-    bool makingRoom_ = false;
 };
 
 namespace player {
