@@ -10,7 +10,7 @@ prints a table of placing, kills, areas visited, houses entered, kits used, figh
 an exit and bots met per seed, and every stand-off: a stretch of 60 s or more in which two fighters
 stood within 5 units of each other, facing each other, both with rounds in their guns, and neither
 one's health changed. Exits with 1 when a run failed, shows a stand-off, meets no bot or visits fewer
-than three areas.
+than three areas, and when no run kills anyone or finishes a heal.
 """
 import argparse
 import concurrent.futures
@@ -168,6 +168,9 @@ def main():
             r["escapes"], r["bots"], so))
         if r["standoffs"] or r["bots"] == 0 or len(r["areas"]) < MIN_AREAS:
             failed = True
+    if runs and (totals["kills"] == 0 or totals["heals"] == 0):
+        print("no run %s" % ("killed anyone" if totals["kills"] == 0 else "finished a heal"))
+        failed = True
     if runs:
         n = len(runs)
         print("\n%d runs: %.1f kills, %.1f areas, %.1f heals, %.1f bots met on average" % (
