@@ -31,6 +31,7 @@ constexpr float kHealSafe = 14;      // nobody nearer than this while healing
 constexpr float kGiveUp = 10;        // seconds after which an item not taken is left alone
 constexpr float kCrowd = 8;          // enemies this close count towards being outnumbered
 constexpr float kThreatNear = 4;     // an unarmed enemy this close is a threat
+constexpr float kFreshArrival = 15;  // seconds after arriving in which the way back is no escape
 
 bool isPickup(const std::string& name) {
     return name == "pistol ammo" || name == "shotgun ammo" || name == "AK47 ammo" || name == "sniper ammo" ||
@@ -231,6 +232,7 @@ void PlayerAutopilot::Arrive() {
     const bool wasHouse = place_ == kHouse;
     if (escape_) ++Escapes;  // got away through the exit it ran for
     if (!wasHouse && gm_->currentNameLevel == kHouse) outside_ = place_;
+    cameFrom_ = place_;
     place_ = gm_->currentNameLevel;
     placeObj_ = gm_->currentLevels;
     placeTime_ = 0;
@@ -409,6 +411,8 @@ eng::Object* PlayerAutopilot::EscapeExit(int away) {
     for (auto& c : placeObj_->children()) {
         if (!c->activeSelf() || c->tag() == kDoorTag || !c->getComponent<Qel_TravelTrigger>()) continue;
         const std::string& name = c->name();
+        // Straight back where it has just run from means new enemies there and back again: no way out.
+        if (name == cameFrom_ && placeTime_ < kFreshArrival) continue;
         const auto& closed = gm_->nameClosedZone;
         if (std::find(closed.begin(), closed.end(), name) != closed.end()) continue;
         if (gm_->isClosed && std::any_of(gm_->objNextClosedZone.begin(), gm_->objNextClosedZone.end(),

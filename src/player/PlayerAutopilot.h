@@ -98,6 +98,7 @@ private:
     float goalTime_ = 0;
     std::set<const eng::Object*> botsSeen_;
     std::string outside_;                             // the area a house stands in
+    std::string cameFrom_;                            // the place it came from into this one
     int walkDir_ = -1;
     bool walking_ = false;
     float stuckTime_ = 0, stretchTime_ = 0, lastX_ = 0, turnTime_ = 0, jumpPause_ = 0;
