@@ -169,7 +169,7 @@ void PlayerAutopilot::poll() {
     const bool fightable = inSight && !leftAlone_.count(enemy);
     WatchProgress(fightable ? enemy : nullptr, dt);
     if (fightable && !leaving && !weapon) {
-        Fight(*enemy, dx, dy);
+        Fight(dx, dy);
         Unstick(dt);
         return;
     }
@@ -347,9 +347,8 @@ void PlayerAutopilot::PickTarget() {
     paths_->TargetVectorPos(target->position().xy());
 }
 
-void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
+void PlayerAutopilot::Fight(float dx, float dy) {
     auto* wm = pc_->wManager.get();
-    auto* bot = enemy.getComponent<Qel_EnemyController>();
     const bool gun = pc_->CurrentWeapon && pc_->numberTypeWeapon != 0 && wm;
     const bool loaded = gun && (wm->AmmoCaseCount > 0 || wm->AmmoCount > 0);
     const int towards = sign(dx);

@@ -67,7 +67,7 @@ private:
     bool PlaceClosing() const;
     eng::Object* RouteExit();
     void PickTarget();
-    void Fight(eng::Object& enemy, float dx, float dy);
+    void Fight(float dx, float dy);
     void Walk(int dir);
     void Stop();
     void Hands(bool fire, int dir);
