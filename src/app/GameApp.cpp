@@ -166,6 +166,8 @@ int runGame(const Options& given) {
         engine.readBuildList();
         if (engine.buildIndexOf(o.scene) < 0)
             return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
+        // The first scene is parsed while the window opens.
+        eng::SceneLoader::prefetch(engine.assetsDir() / "scenes" / (o.scene + ".json"));
         prepareGame(o);
         auto backend = makeBackend(o);
         if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");

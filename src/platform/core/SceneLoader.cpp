@@ -1,9 +1,13 @@
 #include "platform/core/SceneLoader.h"
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <system_error>
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Fields.h"
@@ -254,17 +258,62 @@ void guarded(FileLoad& ctx, F&& load) {
 
 SceneLoader::SceneLoader(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
+namespace {
+// The file's text, or nothing when it cannot be opened.
+std::optional<std::string> readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Files being parsed ahead, by path; each result is taken once.
+struct Prefetched {
+    std::mutex mutex;
+    std::map<std::string, std::future<std::optional<json>>> files;
+};
+Prefetched& prefetched() {
+    static Prefetched p;
+    return p;
+}
+}  // namespace
+
+void SceneLoader::prefetch(const std::filesystem::path& file) {
+    auto& p = prefetched();
+    std::lock_guard lock(p.mutex);
+    auto& slot = p.files[file.string()];
+    if (slot.valid()) return;
+    try {
+        slot = std::async(std::launch::async, [file]() -> std::optional<json> {
+            auto text = readText(file);
+            if (!text) return std::nullopt;
+            return json::parse(*text, nullptr, true, true);  // an error travels to readJson
+        });
+    } catch (const std::system_error&) {
+        p.files.erase(file.string());  // no thread to spare: readJson parses it itself
+    }
+}
+
 const json& SceneLoader::readJson(const std::filesystem::path& file) {
     static std::map<std::string, json> cache;
     auto key = file.string();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(key, "", "", "cannot read the file");
-    // Read whole, then parsed from memory: several times faster than parsing from the stream.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::future<std::optional<json>> ahead;
+    {
+        auto& p = prefetched();
+        std::lock_guard lock(p.mutex);
+        if (auto f = p.files.find(key); f != p.files.end()) {
+            ahead = std::move(f->second);
+            p.files.erase(f);
+        }
+    }
     try {
-        return cache[key] = json::parse(text, nullptr, true, true);
+        if (ahead.valid())
+            if (auto parsed = ahead.get()) return cache[key] = std::move(*parsed);
+        // Read whole, then parsed from memory: several times faster than parsing from the stream.
+        auto text = readText(file);
+        if (!text) throw ContentError(key, "", "", "cannot read the file");
+        return cache[key] = json::parse(*text, nullptr, true, true);
     } catch (const json::exception& e) {  // syntax, but also numbers out of range (1e309)
         throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());
     }

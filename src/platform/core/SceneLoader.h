@@ -23,7 +23,11 @@ class SceneLoader {
     Object* loadTemplateDocument(Scene& scene, const std::string& name, const nlohmann::json& doc,
                                  const std::string& file);
 
+    // Parsed once per process and kept.
     static const nlohmann::json& readJson(const std::filesystem::path& file);
+    // Starts reading and parsing `file` on a thread of its own, so the work overlaps other start-up
+    // work (opening the window); readJson then takes the result, or its error, as if it had parsed it.
+    static void prefetch(const std::filesystem::path& file);
 
   private:
     std::filesystem::path assetsDir_;

@@ -174,3 +174,35 @@ TEST_F(SceneLoaderTest, ArtCatalogSaysWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file parsed ahead on its own thread reads back exactly as one parsed when asked for, errors
+// included: bad JSON and a missing file fail the same way either way.
+TEST_F(SceneLoaderTest, FilesParsedAheadReadAsIfParsedWhenAsked) {
+    write("scenes/good.json", R"({"objects": [{"name": "A"}]})");
+    write("scenes/bad.json", R"({"objects": [)");
+    struct Case {
+        const char* file;
+        const char* problem;  // "" when it reads
+    } cases[] = {{"good.json", ""}, {"bad.json", "not valid JSON"}, {"missing.json", "cannot read the file"}};
+    for (bool ahead : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (ahead ? " parsed ahead" : ""));
+            // A fresh name each time: parsed files are kept for the process.
+            const fs::path file = assets_ / "scenes" / (std::string(ahead ? "a-" : "b-") + c.file);
+            if (fs::exists(assets_ / "scenes" / c.file)) fs::copy_file(assets_ / "scenes" / c.file, file);
+            if (ahead) eng::SceneLoader::prefetch(file);
+            try {
+                const auto& doc = eng::SceneLoader::readJson(file);
+                EXPECT_STREQ(c.problem, "");
+                EXPECT_EQ(doc["objects"][0]["name"], "A");
+                EXPECT_EQ(&eng::SceneLoader::readJson(file), &doc);  // kept, not parsed again
+            } catch (const eng::ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+                EXPECT_NE(std::string(c.problem), "");
+            }
+        }
+}
+
+}  // namespace
