@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/PixelImage.h"
@@ -313,6 +314,36 @@ void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
             blendColourRow(d, dst.w, colour);
         else
             fillRow(d, dst.w, colour);
+    }
+}
+
+void PixelCanvas::copyParallelogram(const PixelImage& image, const PixelParallelogram& p, PixelTint tint) {
+    const float det = p.acrossX * p.upY - p.acrossY * p.upX;
+    if (!image.hasPixels() || std::fabs(det) < 1e-6f) return;
+    const float xs[4] = {p.x, p.x + p.acrossX, p.x + p.upX, p.x + p.acrossX + p.upX};
+    const float ys[4] = {p.y, p.y + p.acrossY, p.y + p.upY, p.y + p.acrossY + p.upY};
+    const int x0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    const int y0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    const int x1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+    const int y1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+    PixelRect box{x0, y0, x1 - x0, y1 - y0};
+    if (!cut(box)) return;
+    // Surface point to parallelogram coordinates (0..1 along each edge), stepped pixel by pixel.
+    const float sx = p.upY / det, sy = -p.upX / det, tx = -p.acrossY / det, ty = p.acrossX / det;
+    const int w = image.width(), h = image.height();
+    const bool plain = tint.plain();
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        uint32_t* d = row(y);
+        const float qx = static_cast<float>(box.x) + 0.5f - p.x, qy = static_cast<float>(y) + 0.5f - p.y;
+        float s = sx * qx + sy * qy, t = tx * qx + ty * qy;
+        for (int x = box.x; x < box.x + box.w; ++x, s += sx, t += tx) {
+            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+            const float u = p.u + p.acrossU * s + p.upU * t, v = p.v + p.acrossV * s + p.upV * t;
+            const int px = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
+            const int py = std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1);
+            const uint32_t texel = image.row(py)[px];
+            d[x] = blendPixel(plain ? texel : tintPixel(texel, tint), d[x]);
+        }
     }
 }
 

@@ -12,6 +12,13 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A parallelogram on the surface (pixels): a corner and its two edges; and the part of the picture it
+// shows (fractions): the picture point at that corner and how it runs along each edge.
+struct PixelParallelogram {
+    float x, y, acrossX, acrossY, upX, upY;
+    float u, v, acrossU, acrossV, upU, upV;
+};
+
 // Colour and alpha a picture is multiplied by (255: unchanged).
 struct PixelTint {
     uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -35,6 +42,10 @@ class PixelCanvas {
     // mirror the part. `blend` false: the pixels replace what is under them.
     void copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY, PixelTint tint,
               bool blend);
+
+    // A turned or sheared picture (a fighter's limb): every pixel whose centre lies inside takes the
+    // nearest picture pixel, blended, as the renderer's own triangles do.
+    void copyParallelogram(const PixelImage& image, const PixelParallelogram& p, PixelTint tint);
 
     // Whether that copy would leave no pixel of the surface as it was, every one fully opaque (so
     // whatever was drawn before it need not be drawn at all).

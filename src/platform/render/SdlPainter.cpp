@@ -171,6 +171,40 @@ bool SdlPainter::copyQuads(const Picture& picture, const std::vector<DrawVertex>
     return true;
 }
 
+bool SdlPainter::copyParallelograms(const Picture& picture, const std::vector<DrawVertex>& vertices,
+                                    const std::vector<int>& indices, Vec2 drawnPixels) {
+    const size_t n = vertices.size() / 4;
+    if (picture.empty() || vertices.size() % 4 != 0 || indices.size() != n * 6) return false;
+    auto near = [](Vec2 a, Vec2 b, float by) {
+        return std::fabs(a.x - b.x) < by && std::fabs(a.y - b.y) < by;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        for (int i = 0; i < 6; ++i)
+            if (indices[6 * k + static_cast<size_t>(i)] != static_cast<int>(4 * k) + kQuad[i]) return false;
+        const DrawVertex* v = &vertices[4 * k];
+        if (!near(v[2].position, v[1].position + v[3].position - v[0].position, 0.01f) ||
+            !near(v[2].uv, v[1].uv + v[3].uv - v[0].uv, 1e-4f))
+            return false;
+        for (int i = 1; i < 4; ++i)
+            if (!(v[i].color == v[0].color)) return false;
+    }
+    PixelImage* image = pictures_.image(picture, drawnPixels);
+    if (!image) return false;  // the renderer's path draws the missing picture's box
+    settle();
+    clearNow();
+    for (size_t k = 0; k < n; ++k) {
+        const DrawVertex* v = &vertices[4 * k];
+        const Vec2 a = v[1].position - v[0].position, b = v[3].position - v[0].position;
+        const Vec2 ua = v[1].uv - v[0].uv, ub = v[3].uv - v[0].uv;
+        const SDL_Color c = sdlColor(v[0].color);
+        direct_->copyParallelogram(*image,
+                                   {v[0].position.x, v[0].position.y, a.x, a.y, b.x, b.y, v[0].uv.x,
+                                    v[0].uv.y, ua.x, ua.y, ub.x, ub.y},
+                                   {c.r, c.g, c.b, c.a});
+    }
+    return true;
+}
+
 void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& vertices,
                       const std::vector<int>& indices, Vec2 drawnPixels) {
     if (vertices.empty() || indices.empty()) return;
@@ -197,6 +231,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
         return;
     }
     if (direct_ && copyQuads(picture, vertices, indices, drawnPixels)) return;
+    if (direct_ && copyParallelograms(picture, vertices, indices, drawnPixels)) return;
     PixelImage* image = picture.empty() ? nullptr : pictures_.image(picture, drawnPixels);
     SDL_Texture* tex = image ? image->texture() : nullptr;
     bool missing = !picture.empty() && !tex;

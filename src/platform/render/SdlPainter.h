@@ -44,6 +44,10 @@ class SdlPainter : public Painter {
     // surface; false (nothing drawn) for any other mesh.
     bool copyQuads(const Picture& picture, const std::vector<DrawVertex>& vertices,
                    const std::vector<int>& indices, Vec2 drawnPixels);
+    // A mesh of turned rectangles (limbs) drawn straight into the surface; false (nothing drawn) for
+    // any other mesh.
+    bool copyParallelograms(const Picture& picture, const std::vector<DrawVertex>& vertices,
+                            const std::vector<int>& indices, Vec2 drawnPixels);
     // Before drawing straight into the surface: what the renderer still holds goes first.
     void settle();
     // A clear asked for and not carried out yet is carried out now.

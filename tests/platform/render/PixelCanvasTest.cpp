@@ -148,6 +148,47 @@ TEST(PixelCanvas, OneColourPicturesFillAndStretchesKeepTheirEnds) {
     EXPECT_EQ(at(target.get(), 8, 3) & 0xFFFFFF, 0x204060u);
 }
 
+// A fighter's limb: a turned picture lands pixel for pixel where its corners say, straight or a
+// quarter turn round, each pixel the picture pixel under its centre.
+TEST(PixelCanvas, TurnedPicturesLandWhereTheirCornersSay) {
+    std::mt19937 rng(11);
+    Surface limb = makeSurface(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) at(limb.get(), x, y) = 0xFF000000u | (rng() & 0xFFFFFF);
+    Surface copy = makeSurface(4, 3);
+    SDL_BlitSurface(limb.get(), nullptr, copy.get(), nullptr);
+    PixelImage image(nullptr, limb.release(), true);
+    struct Case {
+        const char* name;
+        eng::PixelParallelogram p;
+        int (*toX)(int, int);
+        int (*toY)(int, int);
+    } cases[] = {
+        {"straight",
+         {2, 1, 4, 0, 0, 3, 0, 0, 1, 0, 0, 1},
+         [](int x, int) { return 2 + x; },
+         [](int, int y) { return 1 + y; }},
+        {"quarter turn",
+         {5, 1, 0, 4, -3, 0, 0, 0, 1, 0, 0, 1},
+         [](int, int y) { return 4 - y; },
+         [](int x, int) { return 1 + x; }},
+    };
+    for (const Case& c : cases) {
+        Surface target = makeSurface(8, 8, SDL_PIXELFORMAT_RGB888);
+        SDL_FillRect(target.get(), nullptr, 0);
+        PixelCanvas(target.get()).copyParallelogram(image, c.p, {});
+        int drawn = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) drawn += (at(target.get(), x, y) & 0xFFFFFF) != 0;
+        EXPECT_EQ(drawn, 12) << c.name;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(at(target.get(), c.toX(x, y), c.toY(x, y)) & 0xFFFFFF,
+                          at(copy.get(), x, y) & 0xFFFFFF)
+                    << c.name << " picture pixel " << x << "," << y;
+    }
+}
+
 // A drawing that covers the whole surface opaquely lets the window skip clearing it first; anything
 // that leaves one pixel showing through must not.
 TEST(PixelCanvas, KnowsWhenACopyCoversTheWholeSurface) {
