@@ -1771,6 +1771,106 @@ def window_shape(p, x, y, w, h):
     p.line(x, y + h / 2, x + w, y + h / 2, stroke='#f8f4ea', sw=6, cap='butt')
 
 
+# The room inside a house is built from pieces: a wall strip that repeats sideways (ceiling, wallpaper,
+# wainscot, floor and the floor's depth), so a room fills a view of any width, the walls that end the
+# room, and furniture hung on or stood against the wall. The strip reaches 9 units above the floor line
+# and 5 below it, more than a view ever shows of a room.
+ROOM_UP, ROOM_DOWN = 900, 500
+
+
+def make_room():
+    paper, paper_d = '#f4e4c2', '#ecd6aa'
+    # 2 px wider than the 256 px it repeats at, drawn to its edges, so neighbouring strips overlap
+    # instead of leaving a hairline between them.
+    p = Pic(258, ROOM_UP + ROOM_DOWN, origin=(129, ROOM_UP))
+    x0, w = -130, 260
+    ceiling = -ROOM_UP + 200  # the ceiling's lower edge, 7 units above the floor
+    p.rect(x0, ceiling, w, -ceiling, fill=p.lin(dark(paper, 0.1), light(paper, 0.1), paper, user=True,
+                                                x1=0, y1=ceiling, x2=0, y2=-170))
+    for x in range(-128 - 64, 128 + 64, 64):
+        p.rect(x + 24, ceiling + 40, 16, -ceiling - 210, fill=paper_d, op=0.8)
+    # ceiling: a dark beam with a moulding under it
+    p.rect(x0, -ROOM_UP, w, 200, fill=p.lin('#4a2c14', '#7a4a24'))
+    p.rect(x0, ceiling - 14, w, 14, fill='#8a5a32')
+    p.rect(x0, ceiling, w, 18, fill='#b07a4a')
+    p.rect(x0, ceiling + 18, w, 6, fill='#8a5a32')
+    # wainscot
+    p.rect(x0, -170, w, 170, fill=p.lin('#b87c48', '#9a6236'))
+    for x in range(-128, 128, 128):
+        p.rect(x + 14, -150, 100, 124, rx=6, fill='#a86c3c', stroke='#7a4a24', sw=3)
+        p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
+    p.rect(x0, -176, w, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
+    p.rect(x0, -22, w, 22, fill='#6e4420')
+    # floor boards, then the floor's depth fading into the dark under the room
+    p.rect(x0, 0, w, 80, fill=p.lin('#c8864a', '#9a5e30', '#7a4622'))
+    for row, y in enumerate((0, 26, 52)):
+        p.line(x0, y, 130, y, stroke='#5e3618', sw=2.5, cap='butt')
+        for x in range(-128 + (64 if row % 2 else 0), 128, 128):
+            p.line(x, y, x, y + 26, stroke='#6e4220', sw=2, cap='butt')
+    p.line(x0, 3, 130, 3, stroke='#e8b07a', sw=2, so=0.6, cap='butt')
+    p.rect(x0, 80, w, ROOM_DOWN - 80, fill=p.lin('#5e3618', '#3a2010', '#24140a'))
+    for x in range(-128 + 40, 128, 128):
+        p.rect(x, 80, 48, ROOM_DOWN - 80, fill='#2a170b', op=0.3)
+    register('scenery', 'room_wall', p, 'Strip of the wall inside a house (ceiling beam, wallpaper, wainscot, plank '
+             'floor and the floor\'s depth); repeats every 256 px (2 px overlap); pivot on the floor line fighters '
+             'walk on.')
+
+    p = Pic(96, ROOM_UP + ROOM_DOWN, origin=(48, ROOM_UP))
+    plaster = '#e8d8b8'
+    p.rect(-48, -ROOM_UP, 96, ROOM_UP + ROOM_DOWN, fill=p.lin(dark(plaster, 0.25), plaster, dark(plaster, 0.1),
+                                                              x1=0, y1=0, x2=1, y2=0))
+    p.rect(-48, -ROOM_UP, 96, 200, fill='#4a2c14')
+    p.rect(-48, -34, 96, 34, fill='#7a4a24')
+    p.rect(-48, 0, 96, ROOM_DOWN, fill=p.lin('#6e4420', '#24140a'))
+    for x in (-48, 48):
+        p.line(x, -ROOM_UP, x, 0, stroke='#8a7250', sw=4, cap='butt')
+    register('scenery', 'room_end', p, 'The wall that ends a room inside a house, from ceiling to below the floor; '
+             'pivot on the floor line.')
+
+    p = Pic(300, 330, origin=(150, 330))
+    window_shape(p, -90, -300, 180, 170)
+    p.path('M -120 -322 L 120 -322 L 110 -170 Q 90 -230 60 -310 L -60 -310 Q -90 -230 -110 -170 Z', fill='#d2553e',
+           op=0.9)
+    p.rect(-130, -330, 260, 12, rx=6, fill='#8a5a32')
+    p.rect(-110, -122, 220, 14, rx=4, fill='#f8f4ea', stroke='#8a8070', sw=2)
+    register('scenery', 'room_window', p, 'Curtained window on the wall of a room; pivot at the bottom centre of its sill.')
+
+    for name, w, h, c in (('room_frame_a', 120, 90, '#7cc8f0'), ('room_frame_b', 90, 110, '#8ad07a')):
+        p = Pic(w + 20, h + 20)
+        p.rect(0, 0, w + 20, h + 20, rx=4, fill='#c8903a', stroke='#7a5420', sw=3)
+        x, y = 10, 10
+        p.rect(x, y, w, h, fill=p.lin(light(c, 0.3), c))
+        p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, y + h, x + w * 0.35, y + h * 0.45, x + w * 0.6,
+                                                      y + h * 0.7, x + w, y + h), fill=dark(c, 0.25))
+        p.circle(x + w * 0.75, y + h * 0.28, 9, fill='#fff3b0')
+        register('scenery', name, p, 'Framed landscape hung on the wall of a room; pivot at its centre.')
+
+    p = Pic(120, 200, origin=(60, 0))
+    p.line(0, 0, 0, 90, stroke='#3a2e22', sw=3)
+    p.path('M -44 136 Q -40 92 0 88 Q 40 92 44 136 Z', fill=p.lin('#f0a040', '#c86a20'), stroke='#7a3a10', sw=2.5)
+    p.ellipse(0, 140, 52, 40, fill=p.rad((0, '#fff2a0', 0.55), (1, '#fff2a0', 0)))
+    p.ellipse(0, 138, 14, 9, fill='#fff6c8')
+    register('scenery', 'room_lamp', p, 'Lamp hanging from the ceiling of a room on its cord; pivot at the top of the cord.')
+
+    p = Pic(190, 250, origin=(95, 250))
+    wood_c = '#8a5a32'
+    p.rect(-90, -246, 180, 246, rx=4, fill=p.lin(light(wood_c, 0.1), wood_c, x1=0, y1=0, x2=1, y2=0),
+           stroke='#4a2a14', sw=3)
+    books = ['#d2553e', '#4aa8ff', '#5bd45a', '#ffc43d', '#9a6ad8', '#f08a4a', '#3fb0a0']
+    for row, y in enumerate((-236, -160, -84)):
+        p.rect(-80, y, 160, 66, fill='#4a2a14')
+        x = -76
+        k = row * 3
+        while x < 70:
+            bw = 12 + (k * 7) % 9
+            bh = 48 + (k * 11) % 16
+            p.rect(x, y + 66 - bh, bw, bh, rx=2, fill=books[k % len(books)], stroke='#2a1a0a', sw=1.2)
+            x += bw + 2
+            k += 1
+        p.rect(-84, y + 66, 168, 8, fill='#6e4420')
+    register('scenery', 'room_shelf', p, 'Bookshelf standing against the wall of a room; pivot at the bottom centre.')
+
+
 def make_buildings():
     p = Pic(660, 540, origin=(330, 540))
     p.ellipse(0, -4, 300, 12, fill=INK, op=0.2)
@@ -1807,35 +1907,7 @@ def make_buildings():
     register('scenery', 'house_outside', p, 'House seen from outside with its door in the middle (`door` = door centre, '
              'the place of the "Travel house trigger"); pivot at the bottom centre.')
 
-    p = Pic(1280, 640, origin=(640, 560))
-    paper = '#f4e4c2'
-    p.rect(-640, -560, 1280, 560, fill=p.lin(light(paper, 0.1), paper))
-    for x in range(-640, 640, 64):
-        p.rect(x + 24, -540, 16, 380, fill='#ecd6aa', op=0.8)
-    p.rect(-640, -560, 1280, 26, fill='#b07a4a')
-    p.rect(-640, -536, 1280, 6, fill='#8a5a32')
-    p.rect(-640, -170, 1280, 170, fill=p.lin('#b87c48', '#9a6236'))
-    for x in range(-640, 640, 128):
-        p.rect(x + 14, -150, 100, 124, rx=6, fill='#a86c3c', stroke='#7a4a24', sw=3)
-        p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
-    p.rect(-640, -176, 1280, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
-    p.rect(-640, -22, 1280, 22, fill='#6e4420')
-    p.rect(-640, 0, 1280, 80, fill=p.lin('#c8864a', '#9a5e30', '#7a4622'))
-    for row, y in enumerate((0, 26, 52)):
-        p.line(-640, y, 640, y, stroke='#5e3618', sw=2.5, cap='butt')
-        for x in range(-640 + (64 if row % 2 else 0), 640, 128):
-            p.line(x, y, x, y + 26, stroke='#6e4220', sw=2, cap='butt')
-    p.line(-640, 3, 640, 3, stroke='#e8b07a', sw=2, so=0.6, cap='butt')
-    window_shape(p, -90, -430, 180, 170)
-    p.path('M -120 -452 L 120 -452 L 110 -300 Q 90 -360 60 -440 L -60 -440 Q -90 -360 -110 -300 Z', fill='#d2553e', op=0.9)
-    p.rect(-130, -462, 260, 12, rx=6, fill='#8a5a32')
-    for x, w, h, c in ((-420, 120, 90, '#7cc8f0'), (320, 90, 110, '#8ad07a')):
-        p.rect(x - 10, -440, w + 20, h + 20, rx=4, fill='#c8903a', stroke='#7a5420', sw=3)
-        p.rect(x, -430, w, h, fill=p.lin(light(c, 0.3), c))
-        p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, -430 + h, x + w * 0.35, -430 + h * 0.45, x + w * 0.6,
-                                                      -430 + h * 0.7, x + w, -430 + h), fill=dark(c, 0.25))
-        p.circle(x + w * 0.75, -430 + h * 0.28, 9, fill='#fff3b0')
-    register('scenery', 'house_inside', p, 'Room inside a house: wall (wallpaper, window, pictures, wainscot) over an 80 px plank floor; pivot at the bottom centre of the wall, on the floor line fighters walk on.')
+    make_room()
 
     p = Pic(136, 240, origin=(68, 240))
     door_shape(p, -58, 116, 226)

@@ -256,16 +256,44 @@ def area_object(name, house_index):
     return {"name": name, "active": False, "children": children}
 
 
+# The room inside a house: walls this far either side of its middle (the door it is entered by), and
+# its wall strip repeated this far either side, so a view of any shape the room may be seen in is
+# filled by the room (the camera stays between the walls, or centres a room narrower than the view).
+ROOM_HALF = 13.0
+ROOM_REACH = 40.0
+
+
+def room_pieces():
+    strip_w = 2.56  # the strip repeats at 256 px; its picture is 2 px wider, so neighbours overlap
+    kids = []
+    n = int(2 * ROOM_REACH // strip_w) + 1
+    for i in range(n):
+        kids.append(sprite("Wall%d" % i, "room_wall", round(-ROOM_REACH + i * strip_w, 2), 0, -30))
+    end_w = art_size("room_end")[0]
+    kids.append(sprite("EndLeft", "room_end", -ROOM_HALF - end_w / 2, 0, -28))
+    kids.append(sprite("EndRight", "room_end", ROOM_HALF + end_w / 2, 0, -28))
+    kids.append(sprite("Shelf", "room_shelf", -10.4, 0, -27))
+    kids.append(sprite("FrameA", "room_frame_a", -7.6, 3.4, -27))
+    kids.append(sprite("Window", "room_window", 1.5, 2.4, -27))
+    kids.append(sprite("FrameB", "room_frame_b", 8.2, 3.5, -27))
+    kids.append(sprite("LampA", "room_lamp", -2.2, 7.0, -26))
+    kids.append(sprite("LampB", "room_lamp", 6.2, 7.0, -26))
+    return kids
+
+
+def room_wall(name, x):
+    """A solid wall that ends a room: fighters stop against it and the camera keeps the view inside it."""
+    return {"name": name, "layer": GROUND_LAYER, "position": [round(x, 3), 0],
+            "components": [{"type": "BoxCollider2D", "size": [1, 14], "offset": [0, 4], "friction": 0}]}
+
+
 def house_object(area, door_x):
-    room_w, _ = art_size("house_inside")
     loot_world = (door_x + 2.0, GROUND + 0.4)
     return {
         "name": "house", "active": False, "position": [0, 0],
         "children": [
-            {"name": "Room", "position": [door_x, GROUND], "children": [
-                sprite("Backdrop", "white", 0, 3, -60, color="#2b2230ff", size=[40, 16]),
-                sprite("Wall", "house_inside", 0, 0, -30),
-                floor_box("Floor", 0, 0, room_w + 20, 4),
+            {"name": "Room", "position": [door_x, GROUND], "children": room_pieces() + [
+                floor_box("Floor", 0, 0, 2 * ROOM_REACH, 4),
             ]},
             # Loot laid here is placed at this point's world position with a scale of 30, so the point
             # itself is scaled down by that much.
@@ -273,6 +301,8 @@ def house_object(area, door_x):
             dict(exit_object(area, door_x - 4.0, "passage"),
                  children=[{"name": "Arrival", "position": [0, 0.2]},
                            sprite("Door", "door", 0, GROUND, -25)]),
+            room_wall("WallLeft", door_x - ROOM_HALF - 0.5),
+            room_wall("WallRight", door_x + ROOM_HALF + 0.5),
         ],
     }
 
