@@ -1511,11 +1511,23 @@ def make_avatars():
         register('chests', 'avatar%d' % i, p, 'Round player portrait %d%s.' % (i, ', ' + hat if hat else ', bare head'))
 
 
-def make_fx():
+def edge_glow(name, inner, outer, rim, desc):
+    """A full-screen glow along the screen's edges, clear in the middle, with a bright rim line just
+    inside the edge."""
     p = Pic(1280, 720)
-    p.rect(0, 0, 1280, 720, fill=p.rad_ellipse(640, 360, 820, 480, (0, '#1e64ff', 0), (0.55, '#1e64ff', 0),
-                                                 (1, '#1048d0', 0.62)))
-    register('fx', 'vignette_blue', p, 'Full-screen blue edge tint (zone warning, slow motion); transparent in the middle.')
+    p.rect(0, 0, 1280, 720, fill=p.rad_ellipse(640, 360, 860, 520, (0, inner, 0), (0.62, inner, 0),
+                                                 (0.86, inner, 0.5), (1, outer, 0.92)))
+    for inset, width, opacity in ((14, 10, 0.35), (14, 4, 0.95)):
+        p.rect(inset, inset, 1280 - 2 * inset, 720 - 2 * inset, rx=26, fill='none', stroke=rim, sw=width,
+               so=opacity)
+    register('fx', name, p, desc)
+
+
+def make_fx():
+    edge_glow('zone_edge', '#3a5cff', '#141a8a', '#9fc0ff',
+              'Full-screen glow of a closed area along the screen edges, with a rim line; clear in the middle.')
+    edge_glow('hurt_edge', '#ff3030', '#8a0a10', '#ff9a8a',
+              'Full-screen red glow along the screen edges, the flash of a hit; clear in the middle.')
 
     p = Pic(64, 64)
     d = 'M 32 6 Q 50 30 50 42 A 18 18 0 0 1 14 42 Q 14 30 32 6 Z'

@@ -17,6 +17,8 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 import island  # noqa: E402
 import navigator_map  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "player"))
+from make_player import world_effects  # noqa: E402
 from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
@@ -34,6 +36,9 @@ TERRACE = 1.5
 LEVELS = [TERRACE, 3.6, 5.6]  # the view shows two climbing heights in full; areas use the first two
 STEP_GAP = 0.7    # gap between the steps of a climb
 LEDGE = 0.3       # thickness of a ledge
+
+# The closed area's tint of the world: the match manager sets only its opacity.
+ZONE_TINT = "#1838c000"
 
 # Match tuning (scene values of the match manager).
 FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
@@ -312,7 +317,6 @@ def house_object(area, door_x):
 def game_hud():
     top_left = (0, 1)
     kids = [
-        ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
         counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
         counter("Kills", top_left, (186, -20), "icon_kills", "0"),
         ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
@@ -462,7 +466,7 @@ def hud_refs(c, exit_mark):
     """The match manager's references into the battle HUD under canvas path `c` (same for every island)."""
     return {
         "BlackPanel": c + "BlackPanel",
-        "BluePanel": c + "BluePanel",
+        "BluePanel": "WorldEffects/BluePanel",
         "CountKillsText": c + "Kills/Value",
         "GeneralCountPlayersText": c + "PlayersLeft/Value",
         "UiTimer": c + "Clock/Time",
@@ -514,6 +518,7 @@ def game_scene():
         {"name": "Levels", "children": areas},
         {"name": "Houses", "children": houses},
         player_object(),
+        world_effects(ZONE_TINT),
         hud,
     ]
     if has_type("Qel_PathManager"):

@@ -289,6 +289,7 @@ def tutorial_scene():
         {"name": "Houses", "children": [house()]},
         exit_mark(),
         player,
+        ms.world_effects(ms.ZONE_TINT),
         canvas,
         navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()]),
         {"name": "Tutorial", "components": [tutorial]},

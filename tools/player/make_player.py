@@ -322,8 +322,6 @@ def hud():
         ]),
     ], active=False)
     panel = ui("Panel", rect((0, 0), (1, 1)), [], [
-        ui("DamageFlash", rect((0, 0), (1, 1)),
-           [image("white", "#ff1e1e00", raycast=False), {"type": "Animator", "controller": "damage_flash"}]),
         stat("Health", -150, "icon_heart", "100"),
         stat("Armour", -206, "icon_shield", "0"),
         ui("Bag", rect((0, 1), pos=(184, -150), size=(50, 50), pivot=(0, 1)), [image(BAG_SPRITES[0], raycast=False,
@@ -336,7 +334,7 @@ def hud():
             "ArmorText": p + "Panel/Armour/Value",
             "WeaponsCasesUI": [p + "Panel/WeaponBar/" + n for n in ["EmptyHand"] + KINDS],
             "ButtonsChangeWeapon": [p + "Buttons/SlotButtons/Slot1", p + "Buttons/SlotButtons/Slot2"],
-            "ReloadButton": p + "Buttons/ReloadButton", "DamagePanel": p + "Panel/DamageFlash",
+            "ReloadButton": p + "Buttons/ReloadButton",
             "HealthText": p + "Panel/Health/Value", "ButtonHealth": p + "Buttons/HealButton",
             "KitCountText": p + "Buttons/HealButton/KitCount", "PanelHealth": p + "Panel/HealPanel",
             "PanelHealthText": p + "Panel/HealPanel/Bar/Group/Seconds",
@@ -439,7 +437,7 @@ def controllers():
                 {"path": "", "component": "Image", "field": "color", "channel": "a", "keys": [[0, 0]]}]}},
             {"name": "damage", "loop": False, "clip": {"length": 0.45, "loop": False, "curves": [
                 {"path": "", "component": "Image", "field": "color", "channel": "a",
-                 "keys": [[0, 0.38], [0.45, 0]]}]}},
+                 "keys": [[0, 0.9], [0.5, 0]]}]}},
         ],
         "transitions": [{"from": "damage", "to": "idle", "hasExitTime": True, "exitTime": 1}],
     }
@@ -474,6 +472,22 @@ def physics():
     }
 
 
+def world_effects(tint=None):
+    """The canvas drawn over the world and under the HUD and the map: the closed area's tint of the
+    world (`tint`, the match manager's blue panel, when the scene has a zone), the closed area's
+    glowing edge and the player's hit flash (ZoneLook hands the flash to the fighter)."""
+    kids = []
+    if tint:
+        kids.append(ui("BluePanel", rect((0, 0), (1, 1)), [image("white", tint, raycast=False)]))
+    kids.append(ui("ZoneEdge", rect((0, 0), (1, 1)), [image("zone_edge", "#ffffff00", raycast=False)]))
+    kids.append(ui("DamageFlash", rect((0, 0), (1, 1)),
+                   [image("hurt_edge", "#ffffff00", raycast=False), {"type": "Animator", "controller": "damage_flash"}]))
+    return {"name": "WorldEffects",
+            "components": [{"type": "Canvas", "renderMode": "camera", "sortingOrder": -20},
+                           {"type": "ZoneLook", "Edge": "WorldEffects/ZoneEdge", "DamageFlash": "WorldEffects/DamageFlash"}],
+            "children": kids}
+
+
 def range_scene():
     """A short firing range for the fighter alone: screenshots, scripted runs and benchmarks."""
     ground = [obj(f"Ground{i}", (-12 + i * 2.56, -1.5), [sprite("ground_grass", 5)]) for i in range(10)
@@ -493,6 +507,7 @@ def range_scene():
         {"name": "Ak47", "template": "Ak47", "position": [-2.5, -1.2]},
         {"name": "Pistol", "template": "Pistol", "position": [3.5, -1.2]},
         {"name": "Kit", "template": "Kit", "position": [5, -1.45]},
+        world_effects(),
         canvas,
     ]}
 
