@@ -359,7 +359,7 @@ def head_disc_y():
 
 # -- skin 0: ninja -------------------------------------------------------------------------------
 def skin_ninja():
-    navy, navy_d, sash = '#2c3658', '#161c30', '#e0393e'
+    navy, navy_d, sash = '#34509a', '#1c2a58', '#e0393e'
     h = skin_pic('head')
     h.path('M -19 -32 Q -30 -30 -38 -22 M -19 -30 Q -27 -24 -33 -14', fill='none', stroke=sash, sw=4.5, cap='round')
     h.circle(0, HEAD_CY, HEAD_R + 2, fill=h.rad(light(navy, 0.15), navy, cx=0.6, cy=0.35, r=0.7), stroke=navy_d, sw=2)
@@ -1524,6 +1524,12 @@ def edge_glow(name, inner, outer, rim, desc):
 
 
 def make_fx():
+    p = Pic(140, 44)
+    p.ellipse(70, 22, 66, 19, fill=p.rad((0, '#ffd54a', 0), (0.55, '#ffd54a', 0.15), (0.8, '#ffd54a', 0.55),
+                                         (1, '#ffb020', 0)))
+    p.ellipse(70, 22, 52, 13, fill='none', stroke='#ffe27a', sw=4, so=0.95)
+    register('fx', 'player_ring', p, 'Gold ring glowing at the feet of the player\'s own fighter; pivot at the centre.')
+
     edge_glow('zone_edge', '#3a5cff', '#141a8a', '#9fc0ff',
               'Full-screen glow of a closed area along the screen edges, with a rim line; clear in the middle.')
     edge_glow('hurt_edge', '#ff3030', '#8a0a10', '#ff9a8a',
@@ -1617,6 +1623,36 @@ def blob_circles(p, circles, base, shade, lightc, hi=True):
             p.circle(x - r * 0.3, y - r * 0.35, r * 0.35, fill=lightc, op=0.35)
 
 
+def hills(suffix, far, near, clump, what):
+    """The two parallax hill strips behind an area, in one season's colours: `far` (back ridge top and
+    bottom, front ridge top and bottom), `near` (top, bottom, rim line), `clump` (tree clumps and their
+    light)."""
+    W = 2560
+    p = Pic(W, 360, pivot=(0, 1))
+    ridge1 = ridge(W, 170, [(60, 2, 0.3), (28, 5, 1.1), (12, 11, 2.0)])
+    p.path(smooth_d(ridge1) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, far[0]), (1, far[1])))
+    ridge2 = ridge(W, 235, [(40, 3, 2.2), (20, 7, 0.4), (8, 13, 1.0)])
+    p.path(smooth_d(ridge2) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, far[2]), (1, far[3])))
+    p.path(smooth_d(ridge2), fill='none', stroke=WHITE, sw=4, so=0.3)
+    register('scenery', 'hills_far' + suffix, p, 'Far parallax hills, hazy, %s; tiles left-right; pivot at the '
+             'bottom-left corner.' % what)
+
+    p = Pic(W, 300, pivot=(0, 1))
+    waves = [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)]
+    top = ridge(W, 130, waves)
+    for i, x in enumerate(range(160, W - 100, 310)):
+        y = 130 + sum(a * math.sin(2 * math.pi * k * x / W + ph) for a, k, ph in waves)
+        sc = 0.8 + 0.3 * ((i * 37) % 5) / 4
+        p.circle(x, y - 10 * sc, 26 * sc, fill=clump[0])
+        p.circle(x + 24 * sc, y - 2 * sc, 20 * sc, fill=clump[0])
+        p.circle(x - 22 * sc, y, 18 * sc, fill=clump[0])
+        p.circle(x - 6 * sc, y - 18 * sc, 12 * sc, fill=clump[1], op=0.7)
+    p.path(smooth_d(top) + ' L %d 300 L 0 300 Z' % W, fill=p.lin((0, near[0]), (1, near[1])))
+    p.path(smooth_d([(x, y + 6) for x, y in top]), fill='none', stroke=near[2], sw=6, so=0.6)
+    register('scenery', 'hills_near' + suffix, p, 'Near parallax hills with tree clumps, %s; tiles left-right; '
+             'pivot at the bottom-left corner.' % what)
+
+
 def make_scenery():
     p = Pic(1280, 720)
     p.rect(0, 0, 1280, 720, fill=p.lin((0, '#3aa2ec'), (0.55, '#8cd2fa'), (1, '#e2f6ff')))
@@ -1625,27 +1661,10 @@ def make_scenery():
     p.circle(1040, 150, 44, fill='#fffbe8')
     register('scenery', 'sky', p, 'Sky backdrop with a soft sun, drawn behind everything (screen-sized).')
 
-    W = 2560
-    p = Pic(W, 360, pivot=(0, 1))
-    far = ridge(W, 170, [(60, 2, 0.3), (28, 5, 1.1), (12, 11, 2.0)])
-    p.path(smooth_d(far) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#a4dcc0'), (1, '#c8ecdc')))
-    far2 = ridge(W, 235, [(40, 3, 2.2), (20, 7, 0.4), (8, 13, 1.0)])
-    p.path(smooth_d(far2) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#8fd0ae'), (1, '#b4e4cc')))
-    p.path(smooth_d(far2), fill='none', stroke=WHITE, sw=4, so=0.3)
-    register('scenery', 'hills_far', p, 'Far parallax hills, hazy; tiles left-right; pivot at the bottom-left corner.')
-
-    p = Pic(W, 300, pivot=(0, 1))
-    near = ridge(W, 130, [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
-    for i, x in enumerate(range(160, W - 100, 310)):
-        y = 130 + sum(a * math.sin(2 * math.pi * k * x / W + ph) for a, k, ph in [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
-        s = 0.8 + 0.3 * ((i * 37) % 5) / 4
-        p.circle(x, y - 10 * s, 26 * s, fill='#3f9a4a')
-        p.circle(x + 24 * s, y - 2 * s, 20 * s, fill='#3f9a4a')
-        p.circle(x - 22 * s, y, 18 * s, fill='#3f9a4a')
-        p.circle(x - 6 * s, y - 18 * s, 12 * s, fill='#57b258', op=0.7)
-    p.path(smooth_d(near) + ' L %d 300 L 0 300 Z' % W, fill=p.lin((0, '#74c85e'), (1, '#4aa24a')))
-    p.path(smooth_d([(x, y + 6) for x, y in near]), fill='none', stroke='#a6e47a', sw=6, so=0.6)
-    register('scenery', 'hills_near', p, 'Near parallax hills with tree clumps; tiles left-right; pivot at the bottom-left corner.')
+    hills('', far=('#a4dcc0', '#c8ecdc', '#8fd0ae', '#b4e4cc'), near=('#74c85e', '#4aa24a', '#a6e47a'),
+          clump=('#3f9a4a', '#57b258'), what='summer')
+    hills('_snow', far=('#c4d4e8', '#e4ecf6', '#aabcd6', '#d4e0ee'), near=('#ffffff', '#dce8f4', '#ffffff'),
+          clump=('#2f6a5a', '#f4f8ff'), what='snow-covered')
 
     # round tree
     p = Pic(240, 330, origin=(120, 330))
@@ -1672,6 +1691,21 @@ def make_scenery():
         p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
                stroke='#24603a', sw=2, so=0.5)
     register('scenery', 'tree_b', p, 'Pine tree; pivot at the foot of the trunk.')
+
+    # the same pine under snow
+    p = Pic(190, 350, origin=(95, 350))
+    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
+    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
+    pine = '#2f6a5a'
+    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
+        pts_ = [(-hw, base), (0, top), (hw, base)]
+        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
+               stroke='#1f4a3e', sw=2.5, join='round')
+        cap = [(-hw * 0.62, base - (base - top) * 0.38), (0, top), (hw * 0.62, base - (base - top) * 0.38)]
+        p.path(rounded_poly_d(cap, 8), fill='#f6faff', stroke='#c8d8ea', sw=2, join='round')
+        p.path('M %d %d Q %d %d %d %d' % (-hw + 10, base - 2, 0, base + 10, hw - 10, base - 2), fill='none',
+               stroke='#f6faff', sw=6, cap='round')
+    register('scenery', 'tree_b_snow', p, 'Pine tree under snow; pivot at the foot of the trunk.')
 
     p = Pic(150, 84, origin=(75, 84))
     p.ellipse(0, -5, 64, 7, fill=INK, op=0.2)
@@ -1959,6 +1993,51 @@ def make_buildings():
     register('scenery', 'water', p, 'Water with a wavy top; the surface line is 12 px down; tiles left-right.')
 
 
+# The game-over window's picture of the placing: a gold cup for the winner, a silver medal for the top
+# ten, a lucky clover for everyone else ("Good luck next time").
+def make_results():
+    p = Pic(240, 240)
+    for side in (-1, 1):  # laurel sprigs up both sides of the cup
+        for k in range(6):
+            a = math.radians(110 + 21 * k)
+            x, y = 120 - side * 100 * math.cos(a), 128 + 100 * math.sin(a)
+            turn = math.degrees(a) + 90 if side < 0 else 90 - math.degrees(a)
+            p.ellipse(x, y, 16, 7, fill='#5bbd4a', stroke='#2b7a2a', sw=2,
+                      tf='rotate(%s %s %s)' % (num(turn), num(x), num(y)))
+    p.rect(78, 192, 84, 26, rx=6, fill=p.lin('#8a5a32', '#5e3618'), stroke='#3a2010', sw=3)
+    p.rect(100, 160, 40, 34, rx=4, fill=p.lin(GOLD, GOLD_D), stroke='#8a4a08', sw=3)
+    for side in (-1, 1):
+        p.path('M %d 60 Q %d 60 %d 96 Q %d 128 %d 128' % (120 + side * 52, 120 + side * 92, 120 + side * 88,
+                                                       120 + side * 80, 120 + side * 46),
+               fill='none', stroke='#c8760e', sw=11, cap='round')
+    p.path('M 66 46 L 174 46 Q 174 150 120 160 Q 66 150 66 46 Z', fill=p.lin('#ffe27a', GOLD, GOLD_D, x1=0, y1=0, x2=1, y2=0),
+           stroke='#8a4a08', sw=4, join='round')
+    p.rect(62, 38, 116, 14, rx=6, fill='#ffe9a0', stroke='#8a4a08', sw=3)
+    p.poly(star_points(120, 94, 26, 11), fill='#fff6c8', stroke='#c8760e', sw=2.5, join='round')
+    p.path('M 82 58 Q 82 110 100 134', fill='none', stroke=WHITE, sw=6, so=0.45, cap='round')
+    register('chests', 'result_win', p, 'Gold cup with laurels: the game-over picture of the winner.')
+
+    p = Pic(240, 240)
+    p.poly([(78, 8), (112, 8), (132, 110), (100, 118)], fill='#2f6fd8', stroke='#1a3a7a', sw=3, join='round')
+    p.poly([(162, 8), (128, 8), (108, 110), (140, 118)], fill='#e0393e', stroke='#7a1a1e', sw=3, join='round')
+    p.circle(120, 150, 70, fill=p.lin('#f4f8ff', '#c9d2de', '#8a96a8'), stroke='#5a6678', sw=5)
+    p.circle(120, 150, 54, fill='none', stroke='#eef2f8', sw=4)
+    p.poly(star_points(120, 150, 36, 15), fill=p.lin('#ffffff', '#b8c2d0'), stroke='#5a6678', sw=3, join='round')
+    p.path('M 80 118 Q 96 96 124 92', fill='none', stroke=WHITE, sw=6, so=0.6, cap='round')
+    register('chests', 'result_top', p, 'Silver medal on its ribbon: the game-over picture of a place in the top ten.')
+
+    p = Pic(240, 240)
+    p.circle(120, 120, 104, fill=p.lin('#eaf7e4', '#c8e8bc'), stroke='#5a9a4a', sw=5)
+    p.path('M 120 128 Q 126 176 150 206', fill='none', stroke='#2b7a2a', sw=9, cap='round')
+    for ang in (0, 90, 180, 270):
+        p.begin('rotate(%d 120 120)' % (ang + 45))
+        p.path('M 120 120 C 92 100 84 62 106 56 C 114 54 120 62 120 70 C 120 62 126 54 134 56 C 156 62 148 100 120 120 Z',
+               fill=p.lin('#7ad65a', '#3a9a3a'), stroke='#1f6a24', sw=3, join='round')
+        p.end()
+    p.circle(120, 120, 6, fill='#2b7a2a')
+    register('chests', 'result_rest', p, 'Four-leaf clover on a round badge: the game-over picture for "good luck next time".')
+
+
 # === END OF PICTURES ===
 
 
@@ -1983,7 +2062,7 @@ def build():
 
 BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups, make_ui, make_icons, make_chests,
             make_open_chests, make_cards,
-            make_avatars, make_fx, make_scenery, make_buildings]
+            make_avatars, make_fx, make_scenery, make_buildings, make_results]
 
 
 def write_all():

@@ -109,8 +109,8 @@ def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
 
 
 BIOMES = {
-    "1": {"ground": "ground_snow", "trees": ["tree_b"], "extras": ["rock"], "platform": "platform_stone",
-          "tint": "#e6eef8ff", "soil": "#8a98a8ff"},
+    "1": {"ground": "ground_snow", "trees": ["tree_b_snow"], "extras": ["rock"], "platform": "platform_stone",
+          "tint": None, "soil": "#8a98a8ff", "hills": "_snow"},
     "2": {"ground": "ground_grass", "trees": ["tree_a", "tree_b"], "extras": ["bush", "rock"],
           "platform": "platform_wood", "tint": None, "soil": "#7a5a3cff"},
     "3": {"ground": "ground_grass", "trees": ["tree_a"], "extras": ["bush", "fence"],
@@ -154,11 +154,11 @@ def area_content(name, half, house_x, passage_xs):
     # Backdrop: far and near hills, tinted a little per area.
     tint = biome["tint"]
     for i in range(int((2 * half + 10) // 25.6) + 1):
-        children.append(sprite("HillsFar%d" % i, "hills_far", -half - 5 + i * 25.6, -0.3, -40,
+        children.append(sprite("HillsFar%d" % i, "hills_far" + biome.get("hills", ""), -half - 5 + i * 25.6, -0.3, -40,
                                color=tint))
     shift = 8 * rng.random()
     for i in range(int((2 * half + 10 + shift) // 25.6) + 1):
-        children.append(sprite("HillsNear%d" % i, "hills_near", -half - 5 - shift + i * 25.6, -0.3, -35))
+        children.append(sprite("HillsNear%d" % i, "hills_near" + biome.get("hills", ""), -half - 5 - shift + i * 25.6, -0.3, -35))
     for i in range(rng.randint(2, 4)):
         children.append(sprite("Cloud%d" % i, "cloud", rng.uniform(-half, half), rng.uniform(6.0, 8.5), -45,
                                scale=round(rng.uniform(0.7, 1.3), 2)))
@@ -414,7 +414,10 @@ def game_over_window():
     dark = "#3a3a4aff"
     return ui("GameOverWindow", stretch(), [image("white", "#000000a0")], [
         ui("Panel", rect((0.5, 0.5), size=(640, 600)), [image("panel")], [
-            ui("Trophy", rect((0.5, 1), pos=(0, -70), size=(96, 96)), [image("icon_trophy", raycast=False)]),
+            # The picture of the placing: the winner's cup, the top ten's medal, everyone else's clover.
+            ui("Trophy", rect((0.5, 1), pos=(0, -64), size=(116, 116)), [
+                image("result_win", raycast=False),
+                {"type": "GameOverTrophy", "Win": "result_win", "TopTen": "result_top", "Rest": "result_rest"}]),
             ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
             ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
             ui("Kills", rect((0.5, 1), pos=(0, -290), size=(400, 44)), [], [

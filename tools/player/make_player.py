@@ -173,12 +173,12 @@ def corpse():
     return obj("PhisicsBody", (0, -0.2), [dead], kids, active=False, layer=L_CORPSE, scale=[RIG, RIG, 1])
 
 
-def head_canvas():
+def head_canvas(name_color="#ffffffff"):
     """Name, flag and the reload bar over the head; the controller flips it to stay readable."""
     def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
         return KIT.rect(amin, amax, pos, size, pivot)
     name = obj("Name", (0, 0), [rect((4, 3), (60, 10)), {"type": "Text", "text": "Player", "fontSize": 7,
-                                                      "bold": True, "color": "#ffffffff", "wrap": False,
+                                                      "bold": True, "color": name_color, "wrap": False,
                                                       "raycastTarget": False}])
     flag = obj("Flag", (0, 0), [rect((-24, 3), (9, 6.5)), {"type": "Image", "picture": "us", "raycastTarget": False}])
     fill = obj("Fill", (0, 0), [rect((0, 0), (0, 0), (0, 0), (1, 1)),
@@ -201,6 +201,17 @@ SKIN_PATHS = {
     "RightLegSkin": "Body/LegR", "RightLegmSkin": "Body/LegR/ShinR",
     "LeftLegSkin": "Body/LegL", "LeftLegmSkin": "Body/LegL/ShinL",
 }
+
+
+# The player's own fighter stands out among the bots: a gold ring glows at its feet (it goes with the
+# living body, so a corpse has none) and its name reads in gold.
+PLAYER_GOLD = "#ffd54aff"
+
+
+def marked(body):
+    feet = round((-1.5 - body["position"][1]) / RIG, 3)  # the feet, in the body's own scale
+    body["children"].insert(0, obj("Mark", (0, feet), [sprite("player_ring", BASE - 5)]))
+    return body
 
 
 def player():
@@ -244,7 +255,7 @@ def player():
         {"type": "PlayerHudSpawner", "Hud": "template:PlayerHud"},
         {"type": "PlayerDesktopControls"},
     ], [
-        rig(), corpse(), head_canvas(),
+        marked(rig()), corpse(), head_canvas(PLAYER_GOLD),
         obj("TriggerGround", (0, -1.5)),
         obj("TriggerWeapon", (0, -1.0)),
         # Melee volumes reach in front of the fighter (it faces -x at scale +1).
