@@ -1653,6 +1653,28 @@ def hills(suffix, far, near, clump, what):
              'pivot at the bottom-left corner.' % what)
 
 
+def pine_tree(name, pine, edge, snowy, desc):
+    """A pine of three tiers on its trunk; `snowy` caps every tier with snow and lays some along its foot."""
+    p = Pic(190, 350, origin=(95, 350))
+    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
+    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
+    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
+        pts_ = [(-hw, base), (0, top), (hw, base)]
+        if not snowy:
+            p.path(rounded_poly_d([(x, y + 6) for x, y in pts_], 10), fill='#2c7444')
+        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
+               stroke=edge, sw=2.5, join='round')
+        if snowy:
+            cap = [(-hw * 0.62, base - (base - top) * 0.38), (0, top), (hw * 0.62, base - (base - top) * 0.38)]
+            p.path(rounded_poly_d(cap, 8), fill='#f6faff', stroke='#c8d8ea', sw=2, join='round')
+            p.path('M %d %d Q %d %d %d %d' % (-hw + 10, base - 2, 0, base + 10, hw - 10, base - 2), fill='none',
+                   stroke='#f6faff', sw=6, cap='round')
+        else:
+            p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
+                   stroke=edge, sw=2, so=0.5)
+    register('scenery', name, p, desc)
+
+
 def make_scenery():
     p = Pic(1280, 720)
     p.rect(0, 0, 1280, 720, fill=p.lin((0, '#3aa2ec'), (0.55, '#8cd2fa'), (1, '#e2f6ff')))
@@ -1678,34 +1700,8 @@ def make_scenery():
                  leaf, '#3f8f3a', '#c8f09a')
     register('scenery', 'tree_a', p, 'Round leafy tree; pivot at the foot of the trunk.')
 
-    # pine
-    p = Pic(190, 350, origin=(95, 350))
-    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
-    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
-    pine = '#3f9a5a'
-    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
-        pts_ = [(-hw, base), (0, top), (hw, base)]
-        p.path(rounded_poly_d([(x, y + 6) for x, y in pts_], 10), fill='#2c7444')
-        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
-               stroke='#24603a', sw=2.5, join='round')
-        p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
-               stroke='#24603a', sw=2, so=0.5)
-    register('scenery', 'tree_b', p, 'Pine tree; pivot at the foot of the trunk.')
-
-    # the same pine under snow
-    p = Pic(190, 350, origin=(95, 350))
-    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
-    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
-    pine = '#2f6a5a'
-    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
-        pts_ = [(-hw, base), (0, top), (hw, base)]
-        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
-               stroke='#1f4a3e', sw=2.5, join='round')
-        cap = [(-hw * 0.62, base - (base - top) * 0.38), (0, top), (hw * 0.62, base - (base - top) * 0.38)]
-        p.path(rounded_poly_d(cap, 8), fill='#f6faff', stroke='#c8d8ea', sw=2, join='round')
-        p.path('M %d %d Q %d %d %d %d' % (-hw + 10, base - 2, 0, base + 10, hw - 10, base - 2), fill='none',
-               stroke='#f6faff', sw=6, cap='round')
-    register('scenery', 'tree_b_snow', p, 'Pine tree under snow; pivot at the foot of the trunk.')
+    pine_tree('tree_b', '#3f9a5a', '#24603a', False, 'Pine tree; pivot at the foot of the trunk.')
+    pine_tree('tree_b_snow', '#2f6a5a', '#1f4a3e', True, 'Pine tree under snow; pivot at the foot of the trunk.')
 
     p = Pic(150, 84, origin=(75, 84))
     p.ellipse(0, -5, 64, 7, fill=INK, op=0.2)
