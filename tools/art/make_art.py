@@ -1675,6 +1675,21 @@ def pine_tree(name, pine, edge, snowy, desc):
     register('scenery', name, p, desc)
 
 
+def stone_platform(name, top, depth, desc):
+    """A stone block ledge whose top is covered (moss, snow) down to `depth` px."""
+    p = Pic(256, 52, pivot=(0.5, 4 / 52))
+    p.path('M 6 30 L 250 30 L 232 50 L 24 50 Z', fill='#6e7888', stroke='#4a5262', sw=2, join='round')
+    p.rect(1, 4, 254, 30, rx=7, fill=p.lin('#c4ccd8', '#9aa4b4', '#7a8494'), stroke='#4a5262', sw=2.5)
+    for x in (64, 128, 192):
+        p.line(x, 6, x, 32, stroke='#5e6878', sw=2, cap='butt')
+    p.line(6, 18, 250, 18, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    for x in (32, 96, 160, 224):
+        p.line(x, 18, x, 32, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    p.path('M 6 6 Q 40 0 80 6 Q 120 1 160 6 Q 200 0 250 6 L 250 %d L 6 %d Z' % (depth, depth), fill=top)
+    p.line(10, 12, 246, 12, stroke=WHITE, sw=2, so=0.35)
+    register('scenery', name, p, desc)
+
+
 def make_scenery():
     p = Pic(1280, 720)
     p.rect(0, 0, 1280, 720, fill=p.lin((0, '#3aa2ec'), (0.55, '#8cd2fa'), (1, '#e2f6ff')))
@@ -1780,17 +1795,10 @@ def make_scenery():
     p.line(8, 8, 248, 8, stroke='#f2c890', sw=2, so=0.7)
     register('scenery', 'platform_wood', p, 'Wooden plank platform; stand on its top edge, pivot at the top centre of the planks.')
 
-    p = Pic(256, 52, pivot=(0.5, 4 / 52))
-    p.path('M 6 30 L 250 30 L 232 50 L 24 50 Z', fill='#6e7888', stroke='#4a5262', sw=2, join='round')
-    p.rect(1, 4, 254, 30, rx=7, fill=p.lin('#c4ccd8', '#9aa4b4', '#7a8494'), stroke='#4a5262', sw=2.5)
-    for x in (64, 128, 192):
-        p.line(x, 6, x, 32, stroke='#5e6878', sw=2, cap='butt')
-    p.line(6, 18, 250, 18, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
-    for x in (32, 96, 160, 224):
-        p.line(x, 18, x, 32, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
-    p.path('M 6 6 Q 40 0 80 6 Q 120 1 160 6 Q 200 0 250 6 L 250 9 L 6 9 Z', fill='#6cc84a')
-    p.line(10, 12, 246, 12, stroke=WHITE, sw=2, so=0.35)
-    register('scenery', 'platform_stone', p, 'Stone block platform with a mossy top; stand on its top edge, pivot at the top centre.')
+    stone_platform('platform_stone', '#6cc84a', 9, 'Stone block platform with a mossy top; stand on its top edge, '
+                   'pivot at the top centre.')
+    stone_platform('platform_stone_snow', '#f6faff', 13, 'Stone block platform under snow; stand on its top edge, '
+                   'pivot at the top centre.')
 
 
 def door_shape(p, x, w, h, colour='#b0683a'):

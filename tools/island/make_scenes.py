@@ -109,7 +109,7 @@ def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
 
 
 BIOMES = {
-    "1": {"ground": "ground_snow", "trees": ["tree_b_snow"], "extras": ["rock"], "platform": "platform_stone",
+    "1": {"ground": "ground_snow", "trees": ["tree_b_snow"], "extras": ["rock"], "platform": "platform_stone_snow",
           "tint": None, "soil": "#8a98a8ff", "hills": "_snow"},
     "2": {"ground": "ground_grass", "trees": ["tree_a", "tree_b"], "extras": ["bush", "rock"],
           "platform": "platform_wood", "tint": None, "soil": "#7a5a3cff"},
