@@ -415,7 +415,7 @@ def game_over_window():
     return ui("GameOverWindow", stretch(), [image("white", "#000000a0")], [
         ui("Panel", rect((0.5, 0.5), size=(640, 600)), [image("panel")], [
             # The picture of the placing: the winner's cup, the top ten's medal, everyone else's clover.
-            ui("Trophy", rect((0.5, 1), pos=(0, -64), size=(116, 116)), [
+            ui("Trophy", rect((0.5, 1), pos=(0, -72), size=(108, 108)), [
                 image("result_win", raycast=False),
                 {"type": "GameOverTrophy", "Win": "result_win", "TopTen": "result_top", "Rest": "result_rest"}]),
             ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
