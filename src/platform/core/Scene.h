@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,10 @@ class Scene {
     void indexComponent(Component& c);
     void indexTag(Object& o);
     bool loading() const { return loading_; }
+    // Called by Object when an object in the scene changes layer; systems that sort pieces by layer
+    // compare the count with the one they sorted at.
+    void noteLayerChange() { ++layerChanges_; }
+    uint64_t layerChanges() const { return layerChanges_; }
 
     // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
     // components in their list order).
@@ -126,6 +131,7 @@ class Scene {
     void compactIndex();
 
     std::string name_;
+    uint64_t layerChanges_ = 0;
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;

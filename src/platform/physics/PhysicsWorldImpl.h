@@ -83,6 +83,9 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         Vec3 syncedPosition;
         float syncedRotation = 0;
+        // Where the piece is filed by layer for the queries (-1: not filed).
+        int filedLayer = -1;
+        size_t filedSlot = 0;
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -149,6 +152,9 @@ struct PhysicsWorld::Impl {
     std::vector<float> scratchKey;
     std::vector<ColliderShape> scratchShapes;
     std::vector<Rigidbody2D*> massDirty;
+    // Attached pieces by layer, so a query for a few layers visits only their pieces.
+    std::array<std::vector<ColliderRec*>, 32> byLayer;
+    uint64_t filedAtLayerChanges = 0;
 
     bool collides(int a, int b) const {
         if (a < 0 || a > 31 || b < 0 || b > 31) return true;
@@ -170,6 +176,9 @@ struct PhysicsWorld::Impl {
     void build(ColliderRec& r);
     bool changed(ColliderRec& r);
     void refreshCollider(ColliderRec& r);
+    void file(ColliderRec& r, int layer);
+    void unfile(ColliderRec& r);
+    void refileIfLayersChanged();
 
     // ---- bodies ----
     void syncBody(Rigidbody2D& rb);
@@ -207,6 +216,7 @@ struct PhysicsWorld::Impl {
         return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
     }
     void overlapCircle(Vec2 center, float radius, uint32_t mask, bool firstOnly, std::vector<Collider*>& out);
+    bool touchesCircle(Vec2 center, float radius, uint32_t mask);
 };
 
 }  // namespace eng

@@ -84,8 +84,12 @@ void UiSystem::frameStart() {
     dispatch(engine().input().frameEvents());
 }
 
+// Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
+// and hits need the drawing order.
 void UiSystem::layout() {
-    for (Canvas* c : canvases()) {
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         c->place();
         Object& o = c->object();
         // The canvas object's own rectangle as the rest of the UI sees it; below it, every level's
