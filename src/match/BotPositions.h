@@ -11,7 +11,7 @@
 // bots; a destroyed bot keeps its entry with no object. A bot joining or leaving the list calls for a
 // fresh copy at once, so a bot never reads a list other than the match's own.
 class BotPositions {
-public:
+  public:
     struct Entry {
         eng::Object* bot = nullptr;
         eng::Vec2 position;
@@ -23,7 +23,7 @@ public:
     // Whether `bot` is in the list the last copy was taken from.
     bool listed(const eng::Object* bot) const;
 
-private:
+  private:
     std::vector<Entry> entries_;
     uint64_t frame_ = 0;
     bool taken_ = false;

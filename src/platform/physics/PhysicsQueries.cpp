@@ -70,7 +70,8 @@ bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask)
         if (!((mask >> l) & 1u)) continue;
         for (const ColliderRec* r : byLayer[l])
             for (b2Fixture* f : r->fixtures) {
-                if (!f->GetBody()->IsEnabled() || !passes(f, mask, true)) continue;  // no longer in the broad phase
+                if (!f->GetBody()->IsEnabled() || !passes(f, mask, true))
+                    continue;  // no longer in the broad phase
                 for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
                     if (b2TestOverlap(f->GetAABB(i), box) &&
                         b2TestOverlap(&circle, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform()))

@@ -357,10 +357,12 @@ void PhysicsWorld::Impl::step(float dt) {
     world.Step(dt, kVelocityIterations, kPositionIterations);
     solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
-    std::vector<Event> events;
+    std::vector<Event> events = std::move(eventScratch);
     collectEvents(events);
     begins.clear();
     for (const Event& e : events) deliver(e);
+    events.clear();
+    eventScratch = std::move(events);
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {
