@@ -125,10 +125,14 @@ void Qel_EnemyController::RemoveTarget() {
         isAttack = false;
     }
     if (TargetWeapon) {
+        const eng::Object* target = TargetWeapon.get();
         bool listed = false;
         if (gManager)
             for (auto& w : gManager->AllWeapons)
-                if (w.get() == TargetWeapon.get()) listed = true;
+                if (w.get() == target) {
+                    listed = true;
+                    break;
+                }
         if (!listed) {
             if (Target.get() == TargetWeapon.get()) Target = nullptr;
             TargetWeapon = nullptr;

@@ -44,6 +44,9 @@ class Scene {
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const;  // the scene's single (first active) component of a kind
+    // The first active component of a kind, in tree order, that passes `pred` (no list is built).
+    template <class T, class Pred>
+    T* findComponentWhere(Pred&& pred) const;
     template <class T>
     std::vector<T*> findComponents() const;
 
@@ -153,9 +156,15 @@ class Scene {
 
 template <class T>
 T* Scene::findComponent() const {
+    return findComponentWhere<T>([](T*) { return true; });
+}
+
+template <class T, class Pred>
+T* Scene::findComponentWhere(Pred&& pred) const {
     T* best = nullptr;
     const Component* bestComponent = nullptr;
     forEachIndexed<T>([&](T* t, Component& c) {
+        if (!pred(t)) return;
         if (!bestComponent || comesBefore(c, *bestComponent)) {
             best = t;
             bestComponent = &c;
