@@ -17,10 +17,9 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 import island  # noqa: E402
 import navigator_map  # noqa: E402
-from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, write_json  # noqa: E402
+from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
-FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 PPU = 100.0  # sprite pixels per world unit
 # Height of the walking surface. Fighters stand with their origin about 1.5 units above their feet and
 # are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
@@ -414,10 +413,7 @@ def tutorial_box():
 # ---------------------------------------------------------------- scenes
 
 def flags():
-    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
-    if "us" in names:
-        names.remove("us")
-    return ["us"] + names
+    return national_flags()
 
 
 def player_object():
@@ -451,6 +447,23 @@ def hud_refs(c, exit_mark):
         "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
         "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
     }
+
+
+# What the screen shows over the open full map: the windows, the tutorial's message, the map's own fade
+# and the match's black fade. Each is a layer of its own above the navigator's canvas; the rest of the
+# HUD (sticks, buttons, clock, kill feed, arrows) stays under it.
+OVER_MAP = ("SettingWindow", "ControlsHelp", "GameOverWindow", "TutorialBox", "GrayPanel", "BlackPanel")
+OVER_MAP_ORDER = 10  # the navigator's canvas draws at 5, the HUD's at 0
+
+
+def over_the_map(hud):
+    """Adds the map's fade to the battle HUD (over the screen, under the black fade) and lifts the
+    windows above the navigator."""
+    kids = hud["children"]
+    kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+    for kid in kids:
+        if kid["name"] in OVER_MAP:
+            kid["components"].append({"type": "Canvas", "overrideSorting": True, "sortingOrder": OVER_MAP_ORDER})
 
 
 def game_scene():
@@ -490,9 +503,7 @@ def game_scene():
         with_map = has_type("Qel_MapManager")
         objects.append(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map))
         if with_map:
-            # Over the battle screen, under the match's own black fade.
-            kids = hud["children"]
-            kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+            over_the_map(hud)
     objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},

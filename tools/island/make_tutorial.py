@@ -278,8 +278,7 @@ def tutorial_scene():
                 "OtherObj": other, "OtherObjPaths": late}
     player = ms.player_object()
     player["position"] = [land.PLAYER_X, 0.2]
-    kids = canvas["children"]
-    kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+    ms.over_the_map(canvas)
     objects = [
         {"name": "CameraRig", "position": [land.PLAYER_X, GROUND + 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera",
