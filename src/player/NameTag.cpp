@@ -5,6 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
+#include "player/NameTagBoard.h"
 
 void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
     b.field("Name", &NameTag::Name)
@@ -15,6 +16,16 @@ void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
         .field("Place", &NameTag::Place);
 }
 ENG_REGISTER(NameTag)
+
+void NameTag::awake() {
+    if (Place) scene().system<NameTagBoard>().add(*this);
+}
+
+void NameTag::SetLift(float lift) {
+    if (lift == lift_) return;
+    lift_ = lift;
+    if (auto* rect = getComponent<eng::RectTransform>()) rect->setAnchoredPosition({rect->anchoredPosition.x, lift});
+}
 
 std::string NameTag::Shorten(const std::string& name, size_t maxChars) {
     if (eng::utf8Length(name) <= maxChars) return name;
@@ -43,4 +54,9 @@ void NameTag::lateUpdate() {
         nameRect->setSize({nameW + glyph, nameRect->size().y});
         nameRect->setAnchoredPosition({nameLeft + nameW / 2, y});
     }
+    // The tag's own place in its parent, before any lift.
+    eng::Vec2 at{0, 0};
+    if (auto* own = getComponent<eng::RectTransform>()) at = own->getAnchoredPosition() - eng::Vec2{0, lift_};
+    const float h = std::max(nameRect ? nameRect->size().y : 0.f, flagRect ? flagRect->size().y : 0.f);
+    box_ = {at.x + left, at.y + y - h / 2, total, h};
 }
