@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "menus/Qel_Shop_Manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -123,7 +124,7 @@ void Qel_Main_Game::start() {
     // Once a session, before anything is played, the player hears that nothing will be kept. The
     // message box is the tutorial's while it runs; the log and stderr say it in every case.
     auto& engine = eng::engine();
-    if (auto* t = tutorial_.get(); t && G::isFirstGame && G::TutorialStage > 2 && engine.hasStore() &&
+    if (auto* t = tutorial_.get(); t && G::isFirstGame && tutorial::finished() && engine.hasStore() &&
                                    !engine.store().saving())
     {
         std::string why = engine.store().notSavedReason();
@@ -256,7 +257,8 @@ eng::Routine Qel_Main_Game::FadeCorountine(std::vector<eng::Ref<eng::Object>> hi
 
 void Qel_Main_Game::OpenShopTab(int tab) {
     // The shop window's own controller switches its tabs.
-    if (auto* shop = ShopWindow.get()) shop->send("SelectWindow", tab);
+    auto* shop = ShopWindow ? ShopWindow->getComponent<Qel_Shop_Manager>() : nullptr;
+    if (shop) shop->SelectWindow(tab);
 }
 
 void Qel_Main_Game::OpenShop() {

@@ -12,6 +12,7 @@
 #include "progression/DayClock.h"
 #include "progression/Qel_MissionManager.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 using G = Qel_GlobalData;
 
@@ -117,7 +118,7 @@ void Qel_DayliReward::ShowReward() {
         countDay = 0;
         return;
     }
-    if (OpenedDays[countDay] == 0 && G::TutorialStage > 2 && RewardWindow) RewardWindow->setActive(true);
+    if (OpenedDays[countDay] == 0 && tutorial::finished() && RewardWindow) RewardWindow->setActive(true);
 }
 
 void Qel_DayliReward::RefreshDayCards() {
@@ -156,7 +157,7 @@ void Qel_DayliReward::GetReward() {
             break;
     }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
-    if (countDay == 0 && G::TutorialStage == 0 && G::Tutorial_step == 1)
+    if (countDay == 0 && tutorial::guidedMatch() && G::Tutorial_step == 1)
         if (auto* box = scene().findComponent<Qel_TutorialManager>())
             box->ShowMessage(
                 "It's time to introduce yourself. Write your nickname and choose your national flag. In the "

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
+#include "progression/TutorialGate.h"
 
 using Profile = Qel_GlobalData;
 
@@ -32,7 +33,7 @@ void Qel_StartMainWindow::start() {
         if (auto* text = level ? level->getComponent<eng::Text>() : nullptr)
             text->text = std::to_string(Profile::LevelPlayer);
     }
-    if (Profile::TutorialStage == 0 && Profile::Tutorial_step == 1) {
+    if (tutorial::guidedMatch() && Profile::Tutorial_step == 1) {
         if (auto* box = scene().findComponent<Qel_TutorialManager>()) {
             box->ShowMessage("You have reached the second level. Soldier, you are no longer a newcomer.", 0.2f);
             if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr)
