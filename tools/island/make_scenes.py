@@ -313,9 +313,10 @@ def game_hud():
             button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
-        ui("ArrowLeft", rect((0, 0.5), pos=(240, 120), size=(80, 80)),
+        # The guidance arrows at mid height, clear of the mini map and the kill feed above them.
+        ui("ArrowLeft", rect((0, 0.5), pos=(240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        ui("ArrowRight", rect((1, 0.5), pos=(-240, 120), size=(80, 80)),
+        ui("ArrowRight", rect((1, 0.5), pos=(-240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),

@@ -315,10 +315,11 @@ def hud():
             ui("Icon", rect((0, 0.5), pos=(28, 0), size=(38, 38)), [image(icon, raycast=False)]),
             ui("Value", rect((0, 0), (1, 1), pos=(24, 0), size=(-56, 0)), [text(value, 28, "left")]),
         ])
-    heal_panel = ui("HealPanel", rect((0.5, 0.5), pos=(0, -40), size=(260, 44)), [image("bar_bg")], [
+    # The heal's countdown joins the health and armour chips at the left edge, off the fighter.
+    heal_panel = ui("HealPanel", rect((0, 1), pos=(24, -264), size=(210, 38), pivot=(0, 1)), [image("bar_bg")], [
         ui("Bar", rect((0, 0), (1, 1), size=(-8, -8)),
            [image("bar_fill", "#5ad16aff", raycast=False, fillMethod="horizontal")], [
-            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 26)])]),
+            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 24)])]),
         ]),
     ], active=False)
     panel = ui("Panel", rect((0, 0), (1, 1)), [], [
