@@ -295,7 +295,8 @@ def hud():
         round_button("HealButton", (0, 0), (78, 330), 96, "icon_kit", "HealthButton", active=False, children=[
             ui("Hint", rect((0.5, 1), pos=(0, 50), size=(64, 64)), [image("icon_arrow", "#ffd54aff", raycast=False)],
                active=False),
-            ui("KitCount", rect((1, 0), pos=(-12, 14), size=(40, 32)), [text("0", 26)]),
+            # How many kits the bag holds: a dark chip on the button's top right corner, inside the screen.
+            ui("KitCount", rect((1, 1), pos=(-10, -12), size=(36, 32)), [image("panel_dark", "#000000c0", raycast=False), text("0", 22, bold=True)]),
         ]),
         ui("SlotButtons", rect((0.5, 0), pos=(0, 0), size=(0, 0)), [], [
             ui("Slot1", rect((0.5, 0), pos=(-40, 192), size=(56, 56)),
