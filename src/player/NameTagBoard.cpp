@@ -20,16 +20,17 @@ bool meetsAny(const eng::Rect& r, const std::vector<eng::Rect>& panels) {
     return std::any_of(panels.begin(), panels.end(), [&](const eng::Rect& p) { return overlaps(r, p, 0); });
 }
 
-// Down and out of every panel it meets.
+// Out of every panel it meets, to the nearer of the panel's top and bottom edges: up where that stays on
+// the screen and clear of the other panels, else down.
 void clearOfPanels(eng::Rect& r, const std::vector<eng::Rect>& panels, float gap) {
     for (size_t pass = 0; pass <= panels.size(); ++pass) {
-        bool moved = false;
-        for (const eng::Rect& p : panels)
-            if (overlaps(r, p, 0)) {
-                r.y = p.y + p.h + gap;
-                moved = true;
-            }
-        if (!moved) return;
+        auto met = std::find_if(panels.begin(), panels.end(), [&](const eng::Rect& p) { return overlaps(r, p, 0); });
+        if (met == panels.end()) return;
+        eng::Rect above = r, below = r;
+        above.y = met->y - gap - r.h;
+        below.y = met->y + met->h + gap;
+        const bool up = above.y >= 0 && !meetsAny(above, panels) && r.y - above.y < below.y - r.y;
+        r = up ? above : below;
     }
 }
 

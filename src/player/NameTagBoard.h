@@ -16,7 +16,8 @@ class Object;
 // tags over the fighters' heads are set out so that no two cover each other and none slips under a
 // panel of the HUD that marks itself as one to keep clear of (the clock): a tag that would cover one
 // placed before it stands just above it instead (just below, when above would take it under a panel
-// or off the screen), and a tag under a panel comes down below it. Tags are placed in the order they
+// or off the screen), and a tag under a panel moves out past its nearer edge (down, when up would leave
+// the screen). Tags are placed in the order they
 // came into the match, the player's first, so a fighter keeps his place in a crowd while he moves and
 // the player's own tag stays on his head. A tag glides to a new place in the stack; it leaves a panel
 // at once.

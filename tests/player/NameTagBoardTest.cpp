@@ -19,9 +19,10 @@ bool overlap(const eng::Rect& a, const eng::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Tags in screen pixels (y down), 60 x 12, and the clock panel at the top middle.
-TEST(NameTagArrange, TagsNeverCoverEachOtherNorThePanel) {
-    const eng::Rect clock{560, 0, 160, 80};
+// Tags in screen pixels (y down), 60 x 12, the clock panel at the top middle and the kill feed's entry
+// on the right.
+TEST(NameTagArrange, TagsNeverCoverEachOtherNorThePanels) {
+    const eng::Rect clock{560, 0, 160, 80}, feed{830, 250, 300, 56};
     auto tag = [](float x, float y) { return eng::Rect{x, y, 60, 12}; };
     struct Case {
         const char* what;
@@ -34,10 +35,12 @@ TEST(NameTagArrange, TagsNeverCoverEachOtherNorThePanel) {
         {"a tag under the clock comes down below it", {tag(600, 40)}, {-42}},
         {"no room above the first under the clock: below it", {tag(600, 90), tag(600, 92)}, {0, -12}},
         {"just clear of the clock's side", {tag(720, 40)}, {0}},
+        {"under the feed's upper half: up over it", {tag(810, 262)}, {26}},
+        {"under its lower half: down below it", {tag(810, 290)}, {-18}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto up = NameTagBoard::Arrange(c.tags, {clock}, 2);
+        const auto up = NameTagBoard::Arrange(c.tags, {clock, feed}, 2);
         ASSERT_EQ(up.size(), c.tags.size());
         std::vector<eng::Rect> placed;
         for (size_t i = 0; i < up.size(); ++i) {
@@ -45,6 +48,7 @@ TEST(NameTagArrange, TagsNeverCoverEachOtherNorThePanel) {
             eng::Rect r = c.tags[i];
             r.y -= up[i];
             EXPECT_FALSE(overlap(r, clock)) << "tag " << i;
+            EXPECT_FALSE(overlap(r, feed)) << "tag " << i;
             for (auto& p : placed) EXPECT_FALSE(overlap(r, p)) << "tag " << i;
             placed.push_back(r);
         }

@@ -289,8 +289,7 @@ def game_hud():
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
             ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),
-        ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)),
-           [image("panel_dark", "#000000a0"), {"type": "NameTagKeepOut"}], [
+        ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
             ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
             ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True),
                                                                         {"type": "Animator", "controller": "zone_clock"}]),
@@ -458,14 +457,21 @@ OVER_MAP = ("SettingWindow", "ControlsHelp", "GameOverWindow", "TutorialBox", "G
 OVER_MAP_ORDER = 10  # the navigator's canvas draws at 5, the HUD's at 0
 
 
+# The panels at the top of the battle screen that the fighters' tags keep clear of, so that a jumping
+# fighter's tag never slips under them (the mini map marks itself in the navigator).
+TAGS_KEEP_CLEAR = ("PlayersLeft", "Kills", "Clock", "DeadInfo")
+
+
 def over_the_map(hud):
-    """Adds the map's fade to the battle HUD (over the screen, under the black fade) and lifts the
-    windows above the navigator."""
+    """Adds the map's fade to the battle HUD (over the screen, under the black fade), lifts the windows
+    above the navigator and marks the panels that tags keep clear of."""
     kids = hud["children"]
     kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
     for kid in kids:
         if kid["name"] in OVER_MAP:
             kid["components"].append({"type": "Canvas", "overrideSorting": True, "sortingOrder": OVER_MAP_ORDER})
+        if kid["name"] in TAGS_KEEP_CLEAR:
+            kid["components"].append({"type": "NameTagKeepOut"})
 
 
 def game_scene():

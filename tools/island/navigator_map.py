@@ -75,9 +75,12 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
     # Over the window: a tap on the mini map opens the full map.
     opener = ui("Open", rect((0, 0), (1, 1), size=(0, 0)),
                 [image(None, "#00000000"), {"type": "Button", "target": "Navigator", "operation": "OpenMap"}])
-    compass = ui("Compas", rect((0.5, 0), pos=(0, -14 * UI), size=(COMPASS_WIDTH * UI, 10 * UI)), [image("white", "#000000a0", raycast=False)],
+    compass = ui("Compas", rect((0.5, 0), pos=(0, -14 * UI), size=(COMPASS_WIDTH * UI, 10 * UI)),
+                 [image("white", "#000000a0", raycast=False), {"type": "NameTagKeepOut"}],
                  [ui("Mark", rect((0.5, 0.5), size=(8 * UI, 18 * UI)), [image("white", "#ffd54aff", raycast=False)])])
-    frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)), [image("panel_dark", "#000000c0")],
+    # Fighters' tags keep clear of the mini map and its compass (a jumping fighter's tag never slips under them).
+    frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)),
+               [image("panel_dark", "#000000c0"), {"type": "NameTagKeepOut"}],
                [window, opener, compass])
     finder = {"type": "Qel_PathManager",
               "ContainerBox": [map_path + "/" + a for a in land.AREAS],
