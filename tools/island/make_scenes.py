@@ -282,8 +282,12 @@ def game_hud():
     top_left = (0, 1)
     kids = [
         ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
-        counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
-        counter("Kills", top_left, (186, -20), "icon_kills", "0"),
+        # The settings button opens the top left corner, so the mini map can stand in the top right one,
+        # clear of the fighter at 4:3 as well.
+        button("SettingsButton", rect(top_left, pos=(54, -54), size=(72, 72)), "icon_settings", None,
+               "Canvas", "Open"),
+        counter("PlayersLeft", top_left, (104, -20), "icon_players", str(FIGHTERS), size=(124, 60)),
+        counter("Kills", top_left, (240, -20), "icon_kills", "0", size=(124, 60)),
         ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
            [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
@@ -319,8 +323,6 @@ def game_hud():
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
-               "Canvas", "Open"),
     ]
     kids.append(settings_window())
     kids.append(controls_help("Canvas/ControlsHelp"))

@@ -224,9 +224,9 @@ def hud():
     menu = find(panel, "Main")
     menu["components"][0]["anchoredPosition"] = [0, 60]
     # Pointer hints, over the controls and under the windows.
-    at = kids.index(find(canvas, "SettingsButton"))
+    at = kids.index(find(canvas, "SettingWindow"))
     kids[at:at] = [
-        pointer("NavigatorHint", (1, 1), (-205, -300), "Your navigator shows the way", (2, 3), 0),
+        pointer("NavigatorHint", (1, 1), (-170, -300), "Your navigator shows the way", (2, 3), 0),
         pointer("FireHint", (1, 0), (-210, 380), "Aim and fire with this stick", (4, 4), 180),
     ]
     return canvas

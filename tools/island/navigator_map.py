@@ -79,7 +79,7 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
                  [image("white", "#000000a0", raycast=False), {"type": "NameTagKeepOut"}],
                  [ui("Mark", rect((0.5, 0.5), size=(8 * UI, 18 * UI)), [image("white", "#ffd54aff", raycast=False)])])
     # Fighters' tags keep clear of the mini map and its compass (a jumping fighter's tag never slips under them).
-    frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)),
+    frame = ui("MiniMap", rect((1, 1), pos=(-16 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)),
                [image("panel_dark", "#000000c0"), {"type": "NameTagKeepOut"}],
                [window, opener, compass])
     finder = {"type": "Qel_PathManager",
