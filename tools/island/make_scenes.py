@@ -289,7 +289,9 @@ def game_hud():
         counter("PlayersLeft", top_left, (104, -20), "icon_players", str(FIGHTERS), size=(124, 60)),
         counter("Kills", top_left, (240, -20), "icon_kills", "0", size=(124, 60)),
         ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
-           [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
+           # On a dark chip like the counters, so the white name reads over a cloud or snow as well.
+           [image("panel_dark", "#000000a0"),
+            {"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
             ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),

@@ -226,7 +226,7 @@ def hud():
     # Pointer hints, over the controls and under the windows.
     at = kids.index(find(canvas, "SettingWindow"))
     kids[at:at] = [
-        pointer("NavigatorHint", (1, 1), (-170, -300), "Your navigator shows the way", (2, 3), 0),
+        pointer("NavigatorHint", (1, 1), (-300, -290), "Your navigator shows the way", (2, 3), -35),
         pointer("FireHint", (1, 0), (-210, 380), "Aim and fire with this stick", (4, 4), 180),
     ]
     return canvas
