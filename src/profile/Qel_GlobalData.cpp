@@ -84,6 +84,8 @@ template <class... F>
 struct Overload : F... {
     using F::operator()...;
 };
+template <class... F>
+Overload(F...) -> Overload<F...>;  // clang before 17 does not deduce aggregates by itself
 
 // Each read keeps the field's value when the key is missing or holds another type.
 void readInt(const eng::KeyValueStore& s, std::string_view key, int& field) {

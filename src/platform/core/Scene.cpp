@@ -135,8 +135,8 @@ void Scene::compactIndex() {
             auto c = w.lock();
             return !c || c->destroyed_;
         });
-    for (auto& [tag, list] : byTag_)
-        std::erase_if(list, [&](auto& w) {
+    for (auto& entry : byTag_)
+        std::erase_if(entry.second, [&tag = entry.first](auto& w) {
             auto o = w.lock();
             return !o || o->destroyed_ || o->tag() != tag;
         });
