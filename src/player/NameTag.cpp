@@ -18,13 +18,14 @@ void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
 ENG_REGISTER(NameTag)
 
 void NameTag::awake() {
+    if (auto* rect = getComponent<eng::RectTransform>()) home_ = rect->anchoredPosition;
     if (Place) scene().system<NameTagBoard>().add(*this);
 }
 
 void NameTag::SetLift(float lift) {
     if (lift == lift_) return;
     lift_ = lift;
-    if (auto* rect = getComponent<eng::RectTransform>()) rect->setAnchoredPosition({rect->anchoredPosition.x, lift});
+    if (auto* rect = getComponent<eng::RectTransform>()) rect->setAnchoredPosition({home_.x, home_.y + lift});
 }
 
 std::string NameTag::Shorten(const std::string& name, size_t maxChars) {
@@ -54,9 +55,8 @@ void NameTag::lateUpdate() {
         nameRect->setSize({nameW + glyph, nameRect->size().y});
         nameRect->setAnchoredPosition({nameLeft + nameW / 2, y});
     }
-    // The tag's own place in its parent, before any lift.
-    eng::Vec2 at{0, 0};
-    if (auto* own = getComponent<eng::RectTransform>()) at = own->getAnchoredPosition() - eng::Vec2{0, lift_};
+    // The box in the parent's space, at the tag's own place.
+    const eng::Vec2 at = home_;
     const float h = std::max(nameRect ? nameRect->size().y : 0.f, flagRect ? flagRect->size().y : 0.f);
     box_ = {at.x + left, at.y + y - h / 2, total, h};
 }

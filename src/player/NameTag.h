@@ -40,5 +40,6 @@ public:
 private:
     std::string shown_;  // the text as last laid out
     eng::Rect box_;
+    eng::Vec2 home_;  // the tag's own place in its parent, unlifted
     float lift_ = 0;
 };
