@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/NameTag.h"
@@ -38,7 +39,7 @@ void clearOfPanels(eng::Rect& r, const std::vector<eng::Rect>& panels, float gap
 
 void NameTagBoard::add(NameTag& tag) { tags_.emplace_back(&tag); }
 
-void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.emplace_back(&panel); }
+void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel}); }
 
 std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels,
                                          float gap) {
@@ -70,7 +71,7 @@ std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, con
 
 void NameTagBoard::frameEnd() {
     std::erase_if(tags_, [](const eng::Ref<NameTag>& t) { return !t; });
-    std::erase_if(panels_, [](const eng::Ref<eng::Object>& p) { return !p; });
+    std::erase_if(panels_, [](const Panel& p) { return !p.object; });
     if (tags_.empty()) return;
     eng::Camera* cam = camera_.get();
     if (!cam || !cam->isActiveAndEnabled()) {
@@ -104,9 +105,17 @@ void NameTagBoard::frameEnd() {
         shown.push_back({&tag, ppu});
     }
     std::vector<eng::Rect> panels;
-    for (auto& p : panels_)
-        if (p->activeInScene())
-            if (auto bounds = eng::uiScreenBounds(*p)) panels.push_back(*bounds);
+    const eng::Vec2 screen = eng::screenSize();
+    for (Panel& p : panels_) {
+        if (!p.object->activeInScene()) continue;
+        if (p.screen != screen) {
+            auto bounds = eng::uiScreenBounds(*p.object);
+            p.onScreen = bounds.has_value();
+            p.rect = bounds.value_or(eng::Rect{});
+            p.screen = screen;
+        }
+        if (p.onScreen) panels.push_back(p.rect);
+    }
 
     const std::vector<float> up = Arrange(rects, panels, kGap);
     const float glide = std::clamp(eng::engine().time().deltaTime * kGlide, 0.f, 1.f);

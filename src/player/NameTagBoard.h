@@ -38,8 +38,17 @@ public:
     static constexpr float kGlide = 12;    // how fast a tag glides to its place, per second
 
 private:
+    // A panel's place on the screen, taken again when the screen changes size (the HUD lays out anew
+    // only then).
+    struct Panel {
+        eng::Ref<eng::Object> object;
+        eng::Rect rect;
+        eng::Vec2 screen{-1, -1};  // the screen size the rectangle was taken at
+        bool onScreen = false;
+    };
+
     eng::Scene& scene_;
     std::vector<eng::Ref<NameTag>> tags_;
-    std::vector<eng::Ref<eng::Object>> panels_;
+    std::vector<Panel> panels_;
     eng::Ref<eng::Camera> camera_;
 };
