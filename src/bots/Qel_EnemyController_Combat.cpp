@@ -144,6 +144,7 @@ void Qel_EnemyController::ShootEffect() {
     fighter::Shot shot{CurrentWeapon.get(), Bullet.get(), BulletShotgun.get(), BulletSpeed, facingX() > 0, false};
     shot.aimAt = TargetEnemy.get();  // turned towards an enemy on another floor
     shot.maxAim = MaxAimAngle;
+    shot.shooter = &object();
     if (fighter::fireShot(scene(), shot)) waitAnimShoot = fighter::kShotBlink;
 }
 

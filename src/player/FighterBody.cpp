@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/Qel_Bullet.h"
@@ -22,6 +23,24 @@ namespace {
 eng::SpriteRenderer* flashOf(const eng::Object* weapon) {
     eng::Object* flash = weapon ? weapon->child(0) : nullptr;
     return flash ? flash->getComponent<eng::SpriteRenderer>() : nullptr;
+}
+
+// The muzzle of a held gun sits well in front of the body (over a unit for a pistol): a fighter
+// closer than that stands inside the gun's reach, and a shot leaving the muzzle would start past it.
+// Such a shot leaves from just outside the shooter's own body instead, at the muzzle's height.
+eng::Vec3 shotStart(eng::Scene& scene, const Shot& s, eng::Vec3 muzzle) {
+    // Clear of the shooter's own collider (half width 0.25) with the widest shot (a pellet, radius 0.1):
+    // shots hurt whoever they touch, their shooter too.
+    constexpr float kBodyClear = 0.4f;
+    if (!s.shooter) return muzzle;
+    const float dir = s.facingLeft ? -1.f : 1.f;
+    const eng::Vec2 from{s.shooter->position().x + dir * kBodyClear, muzzle.y};
+    const float reach = (muzzle.x - from.x) * dir;
+    if (reach <= 0) return muzzle;
+    auto& physics = scene.system<eng::PhysicsWorld>();
+    const eng::RaycastHit hit = physics.raycast(from, {dir, 0}, reach, physics.layerMask({"Player", "Enemy"}));
+    if (!hit || &hit.collider->object() == s.shooter) return muzzle;
+    return {from.x, from.y, muzzle.z};
 }
 }  // namespace
 
@@ -41,7 +60,7 @@ bool fireShot(eng::Scene& scene, const Shot& s) {
     eng::Object* tmpl = shotgun ? s.blast : s.bullet;
     if (!tmpl) return false;
     auto& rnd = eng::engine().random();
-    const eng::Vec3 at = wm.Firepos ? wm.Firepos->position() : gun.position();
+    const eng::Vec3 at = shotStart(scene, s, wm.Firepos ? wm.Firepos->position() : gun.position());
     float angle = static_cast<float>(rnd.range(-2, 2));
     if (!shotgun && s.aimAt) angle += aimAngle(at, s.aimAt->position(), s.facingLeft, s.maxAim);
     eng::Object& shot = scene.instantiate(*tmpl, at, angle);

@@ -40,6 +40,8 @@ struct Shot {
     // A bullet (not a blast) is turned towards this fighter's chest, by at most maxAim degrees.
     const eng::Object* aimAt = nullptr;
     float maxAim = 0;
+    // The fighter holding the gun: a fighter standing between it and the muzzle is still shot.
+    const eng::Object* shooter = nullptr;
 };
 // Degrees to turn a shot leaving `muzzle` so it flies at `target`, within `maxAim`; a shot's right
 // direction is reversed while its shooter faces left, so the angle is mirrored then.

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bots/Qel_EnemyController.h"
 #include "match/Qel_GameManager.h"
+#include "match/Qel_TravelTrigger.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
@@ -26,6 +29,9 @@ constexpr float kArrived = 0.4f;     // close enough to an item or a door
 constexpr float kMeleeReach = 0.6f;  // fists and bat: walk up this close
 constexpr float kHealSafe = 14;      // nobody nearer than this while healing
 constexpr float kGiveUp = 10;        // seconds after which an item not taken is left alone
+constexpr float kCrowd = 8;          // enemies this close count towards being outnumbered
+constexpr float kThreatNear = 4;     // an unarmed enemy this close is a threat
+constexpr float kFreshArrival = 15;  // seconds after arriving in which the way back is no escape
 
 bool isPickup(const std::string& name) {
     return name == "pistol ammo" || name == "shotgun ammo" || name == "AK47 ammo" || name == "sniper ammo" ||
@@ -55,9 +61,13 @@ void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
         .field("StayAtMost", &PlayerAutopilot::StayAtMost)
         .field("ItemReach", &PlayerAutopilot::ItemReach)
         .field("ReadFor", &PlayerAutopilot::ReadFor)
+        .field("Outnumbered", &PlayerAutopilot::Outnumbered)
+        .field("GiveUpFight", &PlayerAutopilot::GiveUpFight)
         .field("AreasVisited", &PlayerAutopilot::AreasVisited)
         .field("HousesEntered", &PlayerAutopilot::HousesEntered)
-        .field("BotsMet", &PlayerAutopilot::BotsMet);
+        .field("BotsMet", &PlayerAutopilot::BotsMet)
+        .field("Heals", &PlayerAutopilot::Heals)
+        .field("Escapes", &PlayerAutopilot::Escapes);
 }
 ENG_REGISTER(PlayerAutopilot)
 
@@ -120,12 +130,16 @@ void PlayerAutopilot::poll() {
     placeTime_ += dt;
     if (gm_->isTravel) return;  // the fade is running; nothing to do until the new place shows
 
+    if (pc_->KitCount < lastKits_) ++Heals;  // a kit is used up only by a finished heal
+    lastKits_ = pc_->KitCount;
+
     float dx = 0, dy = 0;
     eng::Object* enemy = NearestEnemy(dx, dy);
     const bool inSight = enemy && std::fabs(dx) < SightRange && std::fabs(dy) < 3.5f;
     if (inSight && botsSeen_.insert(enemy).second) ++BotsMet;
 
-    const bool healing = pc_->isHealth && pc_->timerHealth > 0;
+    // A heal runs until the controller finishes it; its timer reaches zero a frame before that.
+    const bool healing = pc_->isHealth;
     // Hit lately means someone is shooting from out of sight: no time to stand and heal.
     if (pc_->Health < lastHealth_) hitAgo_ = 0;
     hitAgo_ += dt;
@@ -141,15 +155,21 @@ void PlayerAutopilot::poll() {
     const bool armed = pc_->CurrentWeapon && pc_->numberTypeWeapon != 0 && wm && (wm->AmmoCaseCount > 0 || wm->AmmoCount > 0);
     eng::Object* weapon = armed ? nullptr : NearestItem(true);
     if (weapon && inSight && std::fabs(dx) < 1.5f) weapon = nullptr;
-    if (inSight && !leaving && !weapon) {
-        // Too weak to win a fight: get away from it, heal when out of sight.
-        if (pc_->Health < FleeBelow && pc_->KitCount > 0 && std::fabs(dx) < SightRange) {
-            Hands(std::fabs(dy) < kSameFloor, sign(dx));
-            Walk(-sign(dx));
-            Unstick(dt);
-            return;
-        }
-        Fight(*enemy, dx, dy);
+
+    // Running for an exit: keep going until through it, or until nobody is after it any more.
+    if (escape_ && (safe || !escape_->activeInScene())) escape_ = nullptr;
+    if (!escape_ && inSight && !leaving && ShouldRun(*enemy, dx, dy, armed)) escape_ = EscapeExit(-sign(dx));
+    if (escape_ && !leaving) {
+        Hands(false, 0);
+        GoThrough(*escape_);
+        Unstick(dt);
+        return;
+    }
+
+    const bool fightable = inSight && !leftAlone_.count(enemy);
+    WatchProgress(fightable ? enemy : nullptr, dt);
+    if (fightable && !leaving && !weapon) {
+        Fight(dx, dy);
         Unstick(dt);
         return;
     }
@@ -203,27 +223,24 @@ void PlayerAutopilot::poll() {
         Unstick(dt);
         return;
     }
-    const float ex = exit->position().x;
-    auto* trigger = exit->getComponent<eng::Collider>();
-    const bool edge = trigger && trigger->offset.x != 0;
-    if (!edge && std::fabs(ex - me) < kArrived * 2) {
-        Stop();
-        Press(gm_->TravelButton.get());
-    } else {
-        Walk(sign(ex - me));
-    }
+    GoThrough(*exit);
     Unstick(dt);
 }
 
 // A new place: note it, take stock of what lies in it once, and find its house door.
 void PlayerAutopilot::Arrive() {
     const bool wasHouse = place_ == kHouse;
+    if (escape_) ++Escapes;  // got away through the exit it ran for
     if (!wasHouse && gm_->currentNameLevel == kHouse) outside_ = place_;
+    cameFrom_ = place_;
     place_ = gm_->currentNameLevel;
     placeObj_ = gm_->currentLevels;
     placeTime_ = 0;
     pickups_.clear();
     ignored_.clear();
+    leftAlone_.clear();
+    escape_ = nullptr;
+    watched_ = nullptr;
     door_ = nullptr;
     if (place_ != kHouse && std::find(AreasVisited.begin(), AreasVisited.end(), place_) == AreasVisited.end())
         AreasVisited.push_back(place_);
@@ -241,6 +258,7 @@ eng::Object* PlayerAutopilot::NearestEnemy(float& dx, float& dy) const {
     const eng::Vec3 me = object().position();
     for (auto& b : gm_->AllBots) {
         if (!b || !b->activeInScene()) continue;
+        if (auto* bot = b->getComponent<Qel_EnemyController>(); !bot || bot->isDeath) continue;
         const float ddx = b->position().x - me.x, ddy = b->position().y - me.y;
         const float d = std::fabs(ddx) + 2 * std::fabs(ddy);  // one floor counts more than a step aside
         if (d < bestDist) {
@@ -329,15 +347,15 @@ void PlayerAutopilot::PickTarget() {
     paths_->TargetVectorPos(target->position().xy());
 }
 
-void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
+void PlayerAutopilot::Fight(float dx, float dy) {
     auto* wm = pc_->wManager.get();
     const bool gun = pc_->CurrentWeapon && pc_->numberTypeWeapon != 0 && wm;
     const bool loaded = gun && (wm->AmmoCaseCount > 0 || wm->AmmoCount > 0);
     const int towards = sign(dx);
     const float ax = std::fabs(dx);
+    const bool level = std::fabs(dy) < kSameFloor;
     if (loaded) {
         // Shots fly level: an enemy on another floor is met on its own.
-        const bool level = std::fabs(dy) < kSameFloor;
         Hands(level || ax > 4, towards);
         if (!level && dy < 0) Walk(towards);                  // down to it
         else if (!level && ax < 2.5f) { Walk(towards); JumpNow(); }
@@ -346,25 +364,116 @@ void PlayerAutopilot::Fight(eng::Object& enemy, float dx, float dy) {
         else Stop();
         return;
     }
-    // Fists or a bat: up close.
+    // Fists or a bat: up close, but not inside the enemy, where a swing reaches past it.
     Hands(ax < 1.4f && std::fabs(dy) < kSameFloor, towards);
     if (ax > kMeleeReach) Walk(towards);
+    else if (ax < kMeleeReach / 2) Walk(-towards);
     else Stop();
     if (dy > kSameFloor && ax < 2.5f) JumpNow();
-    (void)enemy;
 }
 
-// Reloads and swaps to a loaded weapon when that is wise.
+// Counts the living enemies within `range` on about its floor.
+int PlayerAutopilot::EnemiesNear(float range) const {
+    const eng::Vec3 me = object().position();
+    int n = 0;
+    for (auto& b : gm_->AllBots) {
+        if (!b || !b->activeInScene()) continue;
+        auto* bot = b->getComponent<Qel_EnemyController>();
+        if (!bot || bot->isDeath) continue;
+        if (std::fabs(b->position().x - me.x) < range && std::fabs(b->position().y - me.y) < 3.5f) ++n;
+    }
+    return n;
+}
+
+// A fight it should not take: too hurt to last, bare-handed against a gun with none to pick up, or
+// one against many while already hurt.
+bool PlayerAutopilot::ShouldRun(const eng::Object& enemy, float dx, float dy, bool armed) const {
+    auto* bot = enemy.getComponent<Qel_EnemyController>();
+    if (!bot || tutorial::guidedMatch()) return false;  // the guided match leads the fight itself
+    const bool gunEnemy = bot->typeWeapon != 0;
+    const bool threat = gunEnemy || (std::fabs(dx) < kThreatNear && std::fabs(dy) < kSameFloor);
+    if (!threat) return false;
+    const float health = pc_->Health + std::max(0.f, pc_->Armor);
+    if (health < FleeBelow) return true;
+    if (!armed && gunEnemy && !NearestItem(true)) return true;
+    return health < 80 && EnemiesNear(kCrowd) >= Outnumbered;
+}
+
+// The nearest open exit on the side `away` (-1 towards smaller x), leading to an area that is not
+// closed or closing; out of a house, its way back.
+eng::Object* PlayerAutopilot::EscapeExit(int away) {
+    if (!placeObj_) return nullptr;
+    if (place_ == kHouse) return placeObj_->findChild(outside_);
+    const float me = object().position().x;
+    eng::Object* best = nullptr;
+    float bestDist = 1e9f;
+    for (auto& c : placeObj_->children()) {
+        if (!c->activeSelf() || c->tag() == kDoorTag || !c->getComponent<Qel_TravelTrigger>()) continue;
+        const std::string& name = c->name();
+        // Straight back where it has just run from means new enemies there and back again: no way out.
+        if (name == cameFrom_ && placeTime_ < kFreshArrival) continue;
+        const auto& closed = gm_->nameClosedZone;
+        if (std::find(closed.begin(), closed.end(), name) != closed.end()) continue;
+        if (gm_->isClosed && std::any_of(gm_->objNextClosedZone.begin(), gm_->objNextClosedZone.end(),
+                                         [&](auto& b) { return b && b->name() == name; }))
+            continue;
+        const float d = c->position().x - me;
+        if (sign(d) != away || std::fabs(d) >= bestDist) continue;
+        bestDist = std::fabs(d);
+        best = c.get();
+    }
+    return best;
+}
+
+// Walks into an edge exit; at a path in the middle of the area, stops and takes it.
+void PlayerAutopilot::GoThrough(eng::Object& exit) {
+    const float me = object().position().x;
+    const float ex = exit.position().x;
+    auto* trigger = exit.getComponent<eng::Collider>();
+    const bool edge = trigger && trigger->offset.x != 0;
+    if (!edge && std::fabs(ex - me) < kArrived * 2) {
+        Stop();
+        Press(gm_->TravelButton.get());
+    } else {
+        Walk(sign(ex - me));
+    }
+}
+
+// An enemy whose health does not move while it is fought is out of the pilot's reach (crouched under
+// its shots, behind a step): after a while it is left alone and the pilot goes on.
+void PlayerAutopilot::WatchProgress(const eng::Object* enemy, float dt) {
+    auto* bot = enemy ? enemy->getComponent<Qel_EnemyController>() : nullptr;
+    if (!bot || enemy != watched_ || bot->Health + bot->Armor != watchedHealth_) {
+        watched_ = enemy;
+        watchedHealth_ = bot ? bot->Health + bot->Armor : 0;
+        noProgress_ = 0;
+        return;
+    }
+    noProgress_ += dt;
+    if (noProgress_ > GiveUpFight) {
+        leftAlone_.insert(enemy);
+        watched_ = nullptr;
+    }
+}
+
+// Reloads when that is wise, and holds the better of its two slots: a gun with rounds before a bat,
+// a bat before bare fists, fists before a gun with nothing left to fire.
 void PlayerAutopilot::KeepHandsReady(bool safe) {
     auto* wm = pc_->wManager.get();
     const bool gun = pc_->CurrentWeapon && pc_->numberTypeWeapon != 0 && wm;
-    const bool dry = gun && wm->AmmoCaseCount == 0 && wm->AmmoCount == 0;
     if (gun && wm->AmmoCaseCount < wm->MaxAmmoCase && wm->AmmoCount > 0 && (safe || wm->AmmoCaseCount == 0))
         Press(pc_->ReloadButton.get());
-    const int other = 1 - pc_->targetWeaponNumber;
-    if ((dry || !pc_->CurrentWeapon) && other >= 0 && other < static_cast<int>(pc_->ButtonsChangeWeapon.size()) &&
-        pc_->WeaponsEqipid[other])
-        Press(pc_->ButtonsChangeWeapon[other].get());
+    auto worth = [](const eng::Object* slot) {
+        auto* w = slot ? slot->getComponent<Qel_WeaponManager>() : nullptr;
+        if (!w) return 1;                                    // fists
+        if (w->WeaponType == 0) return 2;                    // a bat
+        return w->AmmoCaseCount > 0 || w->AmmoCount > 0 ? 3 : 0;
+    };
+    const int current = pc_->targetWeaponNumber;
+    const int other = 1 - current;
+    if (other < 0 || other >= static_cast<int>(pc_->ButtonsChangeWeapon.size()) || !pc_->WeaponsEqipid[other]) return;
+    const eng::Object* held = current >= 0 && current < 2 ? pc_->WeaponsEqipid[current].get() : nullptr;
+    if (worth(pc_->WeaponsEqipid[other].get()) > worth(held)) Press(pc_->ButtonsChangeWeapon[other].get());
 }
 
 void PlayerAutopilot::Walk(int dir) {
@@ -388,13 +497,26 @@ void PlayerAutopilot::Hands(bool fire, int dir) {
 }
 
 // Walking without getting anywhere: jump (a terrace, a fighter in the way), then try the other way.
+// Progress is measured over a short stretch, so a fighter that bounces back from a step it walks into
+// counts as held as much as one that stands still.
 void PlayerAutopilot::Unstick(float dt) {
+    constexpr float kStretch = 0.5f;   // seconds over which progress is measured
+    constexpr float kProgress = 0.8f;  // units a walk covers in that time at the least
     const float x = object().position().x;
     if (turnTime_ > 0) turnTime_ -= dt;
-    const bool held = walking_ && std::fabs(x - lastX_) < 0.5f * dt;
-    lastX_ = x;
-    stuckTime_ = held ? stuckTime_ + dt : 0;
-    if (stuckTime_ > 0.3f && pc_->isGround) JumpNow();
+    if (!walking_) {
+        stuckTime_ = stretchTime_ = 0;
+        lastX_ = x;
+        return;
+    }
+    stretchTime_ += dt;
+    if (stretchTime_ >= kStretch) {
+        const bool held = std::fabs(x - lastX_) < kProgress;
+        stuckTime_ = held ? stuckTime_ + stretchTime_ : 0;
+        stretchTime_ = 0;
+        lastX_ = x;
+    }
+    if (stuckTime_ > 0 && pc_->isGround) JumpNow();
     if (stuckTime_ > 1.5f) {
         walkDir_ = -walkDir_;
         turnTime_ = 1.0f;

@@ -21,7 +21,11 @@ class PlayerHudLink;
 // weapons, ammunition, armour and kits lying in its area, goes into the area's house for its loot,
 // and then sets a target on the navigator and follows the route to the next area, leaving at once an
 // area that is closed or about to close. It keeps a short record of its match (areas, houses, bots
-// met) in its fields, so a dump shows how the match went.
+// met, kits used) in its fields, so a dump shows how the match went.
+//
+// It picks its fights as a careful player does: it runs for an exit when it is low on health, bare-
+// handed against a gun or outnumbered, and leaves alone an enemy its shots have not touched for a
+// while (a crouching one is under them).
 class PlayerAutopilot : public eng::Component, public player::FighterInput {
     ENG_COMPONENT(PlayerAutopilot)
 public:
@@ -34,11 +38,15 @@ public:
     float StayAtMost = 40;    // seconds in one area before heading on, whatever is left there
     float ItemReach = 25;     // items farther than this are left lying
     float ReadFor = 1.5f;     // seconds a tutorial message stays up before the pilot closes it
+    int Outnumbered = 3;      // this many enemies close by and hurt: it runs
+    float GiveUpFight = 8;    // seconds of shooting an enemy without hurting it before leaving it be
 
     // The record of the match.
     std::vector<std::string> AreasVisited;
     int HousesEntered = 0;
     int BotsMet = 0;
+    int Heals = 0;
+    int Escapes = 0;  // fights it ran from through an exit
 
     void awake() override;
     void start() override;
@@ -49,12 +57,17 @@ private:
 
     void Arrive();
     eng::Object* NearestEnemy(float& dx, float& dy) const;
+    int EnemiesNear(float range) const;
+    bool ShouldRun(const eng::Object& enemy, float dx, float dy, bool armed) const;
+    eng::Object* EscapeExit(int away);
+    void GoThrough(eng::Object& exit);
+    void WatchProgress(const eng::Object* enemy, float dt);
     eng::Object* NearestItem(bool weaponsOnly) const;
     bool Wanted(const eng::Object& item) const;
     bool PlaceClosing() const;
     eng::Object* RouteExit();
     void PickTarget();
-    void Fight(eng::Object& enemy, float dx, float dy);
+    void Fight(float dx, float dy);
     void Walk(int dir);
     void Stop();
     void Hands(bool fire, int dir);
@@ -85,13 +98,19 @@ private:
     float goalTime_ = 0;
     std::set<const eng::Object*> botsSeen_;
     std::string outside_;                             // the area a house stands in
+    std::string cameFrom_;                            // the place it came from into this one
     int walkDir_ = -1;
     bool walking_ = false;
-    float stuckTime_ = 0, lastX_ = 0, turnTime_ = 0, jumpPause_ = 0;
+    float stuckTime_ = 0, stretchTime_ = 0, lastX_ = 0, turnTime_ = 0, jumpPause_ = 0;
     float lastHealth_ = 0, hitAgo_ = 100;
     eng::Ref<Qel_TutorialManager> box_;  // the scene's message box, when it has one
     float readTime_ = 0, stillTime_ = 0;
     bool healAsked_ = false;  // the heal pointer showed: stand still and heal until the button goes
+    int lastKits_ = 0;
+    eng::Ref<eng::Object> escape_;                    // the exit it runs for, while running
+    const eng::Object* watched_ = nullptr;            // the enemy it fights, and how that fight goes
+    float watchedHealth_ = 0, noProgress_ = 0;
+    std::set<const eng::Object*> leftAlone_;          // enemies its shots cannot reach, in this place
 };
 
 namespace player {

@@ -38,8 +38,9 @@ void Qel_PlayerController::ShootEffect() {
         startRoutine(HitCorountine());
         return;
     }
-    const fighter::Shot shot{weaponOf(CurrentWeapon.get()), Bullet.get(), BulletShotgun.get(), BulletSpeed,
-                             object().localScale().x > 0, true};
+    fighter::Shot shot{weaponOf(CurrentWeapon.get()), Bullet.get(), BulletShotgun.get(), BulletSpeed,
+                       object().localScale().x > 0, true};
+    shot.shooter = &object();
     if (!fighter::fireShot(scene(), shot)) return;
     waitAnimShoot = fighter::kShotBlink;
     if (mainCam)

@@ -117,4 +117,34 @@ TEST_F(BotCombatTest, FistsPunchOnlyUpClose) {
     EXPECT_LT(player().Health, 100) << "the fist volume landed";
 }
 
+// A gun's muzzle sits over a unit in front of its holder. A fighter standing closer than that, a
+// fist pressed against the shooter, is still shot: the shot leaves from the shooter's side and meets
+// it instead of starting past it. Both ways: the player shooting a bot, a bot shooting the player.
+TEST_F(BotCombatTest, PointBlankShotsLand) {
+    struct Case {
+        bool playerShoots;
+        float gap;  // from the shooter's centre to its target's
+    };
+    for (const Case c : {Case{true, 0.6f}, Case{true, 0.9f}, Case{false, 0.7f}}) {
+        SCOPED_TRACE(std::string(c.playerShoots ? "player" : "bot") + " at " + std::to_string(c.gap));
+        load(json::array({{{"template", "Pistol"}, {"name", "Pistol"}, {"position", {0.2, -1.3}}}}));
+        frames(20);
+        auto& pc = player();
+        ASSERT_EQ(pc.numberTypeWeapon, 1) << "the pistol at its feet is taken";
+        auto& bot = spawnBot(-c.gap, c.playerShoots ? 5 : 50);
+        frames(1);
+        if (c.playerShoots) disarm(bot);
+        else aimAtPlayer(bot);
+        for (int i = 0; i < 120 && bot.Health == 100 && pc.Health == 100; ++i) {
+            pc.isAttackMobile = c.playerShoots && i % 20 < 10;  // pull and let go, as a finger does
+            pc.InputMobileVectorAttack = {-1, 0};
+            frames(1);
+            place(bot, -c.gap);
+            pc.object().setPosition({0, pc.object().position().y, 0});
+        }
+        if (c.playerShoots) EXPECT_LT(bot.Health, 100) << "the player's shot passed the bot";
+        else EXPECT_LT(pc.Health, 100) << "the bot's shot passed the player";
+    }
+}
+
 }  // namespace

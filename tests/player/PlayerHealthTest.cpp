@@ -82,6 +82,23 @@ TEST_F(PlayerHealthTest, MovingCancelsTheHealAndKeepsTheKit) {
     EXPECT_EQ(Qel_GlobalData::MissionValue[3], 2);
 }
 
+// A heal whose time has run out finishes on the next frame; a press of the heal button in between
+// (a finger still on it) must not start it over and throw the five and a half seconds away.
+TEST_F(PlayerHealthTest, PressAsTheHealEndsDoesNotStartItOver) {
+    auto& pc = load();
+    frames(60);
+    pc.KitCount = 2;
+    pc.Health = 40;
+    pc.HealthButton();
+    for (int i = 0; i < 7 * 60 && pc.timerHealth > 0; ++i) frames(1);
+    ASSERT_TRUE(pc.isHealth) << "the time ran out, the heal has not finished yet";
+    pc.HealthButton();
+    frames(1);
+    EXPECT_FLOAT_EQ(pc.Health, 100);
+    EXPECT_EQ(pc.KitCount, 1);
+    EXPECT_FALSE(pc.isHealth);
+}
+
 TEST_F(PlayerHealthTest, FullHealthPressDoesNothing) {
     auto& pc = load();
     frames(2);

@@ -6,10 +6,11 @@
 
 Each run is `--headless --scene Game --set-int TutorialStage=3 --autoplay --seed S --seconds T --dump`.
 From the dump's match record (the MatchRecorder's one-per-second samples) and the pilot's fields it
-prints a table of placing, kills, areas visited, houses entered and bots met per seed, and every
-stand-off: a stretch of 60 s or more in which two fighters stood within 5 units of each other, facing
-each other, both with rounds in their guns, and neither one's health changed. Exits with 1 when a run
-failed, shows a stand-off, meets no bot or visits fewer than three areas.
+prints a table of placing, kills, areas visited, houses entered, kits used, fights run from through
+an exit and bots met per seed, and every stand-off: a stretch of 60 s or more in which two fighters
+stood within 5 units of each other, facing each other, both with rounds in their guns, and neither
+one's health changed. Exits with 1 when a run failed, shows a stand-off, meets no bot or visits fewer
+than three areas, and when no run kills anyone or finishes a heal.
 """
 import argparse
 import concurrent.futures
@@ -122,6 +123,8 @@ def report(dump):
         "areas": pilot["AreasVisited"] if pilot else [],
         "houses": pilot["HousesEntered"] if pilot else 0,
         "bots": pilot["BotsMet"] if pilot else 0,
+        "heals": pilot.get("Heals", 0) if pilot else 0,
+        "escapes": pilot.get("Escapes", 0) if pilot else 0,
         "standoffs": standoffs(samples),
         "samples": len(samples),
         "over": not alive,
@@ -150,23 +153,28 @@ def main():
                     continue
                 runs.append(("%d" % seed, dump))
     runs += [(os.path.basename(d), d) for d in args.dumps]
-    print("| seed | placing | kills | areas | houses | bots met | stand-offs |")
-    print("|---|---|---|---|---|---|---|")
-    totals = {"kills": 0, "areas": 0, "bots": 0}
+    print("| seed | placing | kills | areas | houses | heals | escapes | bots met | stand-offs |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    totals = {"kills": 0, "areas": 0, "bots": 0, "heals": 0}
     for label, dump in runs:
         r = report(dump)
         totals["kills"] += r["kills"]
         totals["areas"] += len(r["areas"])
         totals["bots"] += r["bots"]
+        totals["heals"] += r["heals"]
         so = "; ".join("%s/%s %.0f-%.0f s" % (k[0], k[1], s, e) for k, s, e in r["standoffs"]) or "none"
-        print("| %s | %s | %d | %d (%s) | %d | %d | %s |" % (label, r["placing"], r["kills"], len(r["areas"]),
-                                                          " ".join(r["areas"]), r["houses"], r["bots"], so))
+        print("| %s | %s | %d | %d (%s) | %d | %d | %d | %d | %s |" % (
+            label, r["placing"], r["kills"], len(r["areas"]), " ".join(r["areas"]), r["houses"], r["heals"],
+            r["escapes"], r["bots"], so))
         if r["standoffs"] or r["bots"] == 0 or len(r["areas"]) < MIN_AREAS:
             failed = True
+    if runs and (totals["kills"] == 0 or totals["heals"] == 0):
+        print("no run %s" % ("killed anyone" if totals["kills"] == 0 else "finished a heal"))
+        failed = True
     if runs:
         n = len(runs)
-        print("\n%d runs: %.1f kills, %.1f areas, %.1f bots met on average" % (
-            n, totals["kills"] / n, totals["areas"] / n, totals["bots"] / n))
+        print("\n%d runs: %.1f kills, %.1f areas, %.1f heals, %.1f bots met on average" % (
+            n, totals["kills"] / n, totals["areas"] / n, totals["heals"] / n, totals["bots"] / n))
     return 1 if failed else 0
 
 
