@@ -42,13 +42,13 @@ printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager Tutor
 
 for size in "${sizes[@]}"; do
     # The pilot meets two bots in D3 about 14 s in (seed 11); it is inside a house in C1 18 s in (seed
-    # 12); it is killed about 40 s in (seed 4) and the game over shows.
+    # 12); it is killed between 80 and 90 s in (seed 9) and the game over shows.
     shot battle "$size" --scene Game --seed 11 --autoplay --frames 900 &
     shot jump "$size" --scene Game --seed 11 --script "$work/jump.txt" &
     shot map "$size" --scene Game --seed 11 --script "$work/map.txt" &
     wait
     shot house "$size" --scene Game --seed 12 --autoplay --frames 1080 &
-    shot loss "$size" --scene Game --seed 4 --autoplay --frames 2880 &
+    shot loss "$size" --scene Game --seed 9 --autoplay --frames 5400 &
     shot closed "$size" --scene Game --seed 4 --script "$work/closed.txt" &
     wait
 done
