@@ -217,6 +217,7 @@ void Qel_GameManager::CleanUpBots() {
         eng::Object* bot = AllBots[i].get();
         if (bot && !bot->activeInScene()) {
             AllBots.erase(AllBots.begin() + static_cast<long>(i));
+            botPositions.invalidate();
             scene().destroy(*bot);
         } else {
             ++i;

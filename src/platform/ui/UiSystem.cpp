@@ -112,14 +112,26 @@ void UiSystem::frameStart() {
     dispatch(engine().input().frameEvents());
 }
 
+// Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
+// and hits need the drawing order.
 void UiSystem::layout() {
-    for (Canvas* c : canvases()) {
-        c->place();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         Object& o = c->object();
-        // The canvas object's own rectangle as the rest of the UI sees it; below it, every level's
-        // size and pivot follow from its parent's, in one pass down the tree.
-        NodeFrame top{uiSize(o), uiPivot(o)};
-        if (auto* rt = o.getComponent<RectTransform>()) rt->sync();
+        // The canvas object's own rectangle as the rest of the UI sees it (a screen canvas is the
+        // screen and places itself; a world canvas is its own rectangle, which stays where it is put);
+        // below it, every level's size and pivot follow from its parent's, in one pass down the tree.
+        NodeFrame top;
+        auto* rt = o.getComponent<RectTransform>();
+        if (c->fillsScreen()) {
+            c->place();
+            top = {c->canvasSize(), {0.5f, 0.5f}};
+        } else if (rt) {
+            top = {rt->sizeDelta, rt->pivot};
+        } else {
+            top = {uiSize(o), uiPivot(o)};
+        }
         if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
         for (size_t i = 0; i < o.childCount(); ++i)
             if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, top);
@@ -129,15 +141,22 @@ void UiSystem::layout() {
 // Below the root canvas: no canvas of its own counts as a root, so the plain rectangle rules apply.
 void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
     NodeFrame own = parent;
-    if (auto* rt = o.getComponent<RectTransform>()) {
+    // One look through the object's components for both kinds the layout reads.
+    RectTransform* rt = nullptr;
+    VerticalLayoutGroup* g = nullptr;
+    for (auto& c : o.components()) {
+        if (!rt) rt = componentCast<RectTransform>(c.get());
+        if (!g) g = componentCast<VerticalLayoutGroup>(c.get());
+    }
+    if (rt) {
         own.size = rt->sizeDelta + Vec2{(rt->anchorMax.x - rt->anchorMin.x) * parent.size.x,
                                         (rt->anchorMax.y - rt->anchorMin.y) * parent.size.y};
         own.pivot = rt->pivot;
         rt->syncWithin(parent.size, parent.pivot);
     }
-    if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) {
+    if (g && g->enabled()) {
         g->arrange();
-        if (auto* rt = o.getComponent<RectTransform>()) own.pivot = rt->pivot;
+        if (rt) own.pivot = rt->pivot;
     }
     for (size_t i = 0; i < o.childCount(); ++i)
         if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, own);
