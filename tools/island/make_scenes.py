@@ -19,10 +19,9 @@ import island  # noqa: E402
 import navigator_map  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
-from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, write_json  # noqa: E402
+from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
-FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 PPU = 100.0  # sprite pixels per world unit
 # Height of the walking surface. Fighters stand with their origin about 1.5 units above their feet and
 # are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
@@ -317,10 +316,16 @@ def house_object(area, door_x):
 def game_hud():
     top_left = (0, 1)
     kids = [
-        counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
-        counter("Kills", top_left, (186, -20), "icon_kills", "0"),
+        # The settings button opens the top left corner, so the mini map can stand in the top right one,
+        # clear of the fighter at 4:3 as well.
+        button("SettingsButton", rect(top_left, pos=(54, -54), size=(72, 72)), "icon_settings", None,
+               "Canvas", "Open"),
+        counter("PlayersLeft", top_left, (104, -20), "icon_players", str(FIGHTERS), size=(124, 60)),
+        counter("Kills", top_left, (240, -20), "icon_kills", "0", size=(124, 60)),
         ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
-           [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
+           # On a dark chip like the counters, so the white name reads over a cloud or snow as well.
+           [image("panel_dark", "#000000a0"),
+            {"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
             ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),
@@ -347,14 +352,13 @@ def game_hud():
             button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
-        ui("ArrowLeft", rect((0, 0.5), pos=(240, 120), size=(80, 80)),
+        # The guidance arrows at mid height, clear of the mini map and the kill feed above them.
+        ui("ArrowLeft", rect((0, 0.5), pos=(240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        ui("ArrowRight", rect((1, 0.5), pos=(-240, 120), size=(80, 80)),
+        ui("ArrowRight", rect((1, 0.5), pos=(-240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
-               "Canvas", "Open"),
     ]
     kids.append(settings_window())
     kids.append(controls_help("Canvas/ControlsHelp"))
@@ -451,10 +455,7 @@ def tutorial_box():
 # ---------------------------------------------------------------- scenes
 
 def flags():
-    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
-    if "us" in names:
-        names.remove("us")
-    return ["us"] + names
+    return national_flags()
 
 
 def player_object():
@@ -488,6 +489,30 @@ def hud_refs(c, exit_mark):
         "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
         "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
     }
+
+
+# What the screen shows over the open full map: the windows, the tutorial's message, the map's own fade
+# and the match's black fade. Each is a layer of its own above the navigator's canvas; the rest of the
+# HUD (sticks, buttons, clock, kill feed, arrows) stays under it.
+OVER_MAP = ("SettingWindow", "ControlsHelp", "GameOverWindow", "TutorialBox", "GrayPanel", "BlackPanel")
+OVER_MAP_ORDER = 10  # the navigator's canvas draws at 5, the HUD's at 0
+
+
+# The panels at the top of the battle screen that the fighters' tags keep clear of, so that a jumping
+# fighter's tag never slips under them (the mini map marks itself in the navigator).
+TAGS_KEEP_CLEAR = ("PlayersLeft", "Kills", "Clock", "DeadInfo")
+
+
+def over_the_map(hud):
+    """Adds the map's fade to the battle HUD (over the screen, under the black fade), lifts the windows
+    above the navigator and marks the panels that tags keep clear of."""
+    kids = hud["children"]
+    kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+    for kid in kids:
+        if kid["name"] in OVER_MAP:
+            kid["components"].append({"type": "Canvas", "overrideSorting": True, "sortingOrder": OVER_MAP_ORDER})
+        if kid["name"] in TAGS_KEEP_CLEAR:
+            kid["components"].append({"type": "NameTagKeepOut"})
 
 
 def game_scene():
@@ -528,9 +553,7 @@ def game_scene():
         with_map = has_type("Qel_MapManager")
         objects.append(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map))
         if with_map:
-            # Over the battle screen, under the match's own black fade.
-            kids = hud["children"]
-            kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+            over_the_map(hud)
     objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},

@@ -306,7 +306,8 @@ def hud():
         round_button("HealButton", (0, 0), (78, 330), 96, "icon_kit", "HealthButton", active=False, children=[
             ui("Hint", rect((0.5, 1), pos=(0, 50), size=(64, 64)), [image("icon_arrow", "#ffd54aff", raycast=False)],
                active=False),
-            ui("KitCount", rect((1, 0), pos=(-12, 14), size=(40, 32)), [text("0", 26)]),
+            # How many kits the bag holds: a dark chip on the button's top right corner, inside the screen.
+            ui("KitCount", rect((1, 1), pos=(-10, -12), size=(36, 32)), [image("panel_dark", "#000000c0", raycast=False), text("0", 22, bold=True)]),
         ]),
         ui("SlotButtons", rect((0.5, 0), pos=(0, 0), size=(0, 0)), [], [
             ui("Slot1", rect((0.5, 0), pos=(-40, 192), size=(56, 56)),
@@ -326,10 +327,11 @@ def hud():
             ui("Icon", rect((0, 0.5), pos=(28, 0), size=(38, 38)), [image(icon, raycast=False)]),
             ui("Value", rect((0, 0), (1, 1), pos=(24, 0), size=(-56, 0)), [text(value, 28, "left")]),
         ])
-    heal_panel = ui("HealPanel", rect((0.5, 0.5), pos=(0, -40), size=(260, 44)), [image("bar_bg")], [
+    # The heal's countdown joins the health and armour chips at the left edge, off the fighter.
+    heal_panel = ui("HealPanel", rect((0, 1), pos=(24, -264), size=(210, 38), pivot=(0, 1)), [image("bar_bg")], [
         ui("Bar", rect((0, 0), (1, 1), size=(-8, -8)),
            [image("bar_fill", "#5ad16aff", raycast=False, fillMethod="horizontal")], [
-            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 26)])]),
+            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 24)])]),
         ]),
     ], active=False)
     panel = ui("Panel", rect((0, 0), (1, 1)), [], [
