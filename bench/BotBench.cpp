@@ -5,15 +5,17 @@
 #include "bench/BattleScene.h"
 #include "bots/Qel_EnemyController.h"
 #include "match/Qel_GameManager.h"
+#include "player/Qel_PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
-// The battle scene with `count` bots brought into the player's area, kept alive so they go on choosing
-// targets, running and fighting for as long as the benchmark runs. Box2D's own step is timed inside
-// the frame; "frame/physics" says how many times the solver's cost the whole frame is.
+// The battle scene with `count` bots brought into the player's area, everyone kept alive so the bots go
+// on choosing targets, running and fighting for the 600 frames measured (10 s of the match from the
+// same seed: a fight changes as it goes on, so a fixed stretch of it is what runs compare). Box2D's own
+// step is timed inside the frame; "frame/physics" says how many times the solver's cost the whole frame is.
 void BM_BattleFrameWithBots(benchmark::State& state) {
     auto& e = eng::engine();
     bench::loadBattleScene();
@@ -27,9 +29,12 @@ void BM_BattleFrameWithBots(benchmark::State& state) {
         e.runFrame(1.f / 60);
         bots = scene.findComponents<Qel_EnemyController>();
     }
+    auto* player = gm->player ? gm->player->getComponent<Qel_PlayerController>() : nullptr;
     auto keepAlive = [&] {
         for (auto* bot : bots) bot->Health = 1e9f;
+        if (player) player->Health = 1e9f;
     };
+    keepAlive();
     for (int i = 0; i < 30; ++i) e.runFrame(1.f / 60);
     auto& physics = scene.system<eng::PhysicsWorld>();
     double solverBefore = physics.solverSeconds();
@@ -46,8 +51,9 @@ void BM_BattleFrameWithBots(benchmark::State& state) {
     state.counters["bots"] = static_cast<double>(bots.size());
     state.counters["physics_us"] = frames > 0 ? solver / frames * 1e6 : 0;
     state.counters["frame/physics"] = solver > 0 ? wall / solver : 0;
+    if (gm->isPlayerDead) state.SkipWithError("the player died: the frames measured were no battle");
     e.reset();
 }
-BENCHMARK(BM_BattleFrameWithBots)->Arg(0)->Arg(4)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithBots)->Arg(0)->Arg(4)->Arg(16)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

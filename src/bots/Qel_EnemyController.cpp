@@ -96,7 +96,9 @@ Qel_EnemyController::Qel_EnemyController()
 
 void Qel_EnemyController::awake() {
     gManager = scene().findComponent<Qel_GameManager>();
-    if (gManager) gManager->AllBots.push_back(eng::Ref<eng::Object>(&object()));
+    if (!gManager) return;
+    gManager->AllBots.push_back(eng::Ref<eng::Object>(&object()));
+    gManager->botPositions.invalidate();
 }
 
 void Qel_EnemyController::start() {
@@ -218,7 +220,6 @@ void Qel_EnemyController::face(float sx) {
 
 bool Qel_EnemyController::inBots(const eng::Object* o) const {
     if (!gManager) return false;
-    for (auto& b : gManager->AllBots)
-        if (b.get() == o) return true;
-    return false;
+    gManager->botPositions.take(gManager->AllBots);
+    return gManager->botPositions.listed(o);
 }

@@ -73,8 +73,7 @@ void Qel_EnemyController::SitAndJump(int type) {
 void Qel_EnemyController::DetectWeaponManager() {
     if (!TriggerWeapon) return;
     auto& physics = scene().system<eng::PhysicsWorld>();
-    isWeapon = physics.overlapCircle(TriggerWeapon->position().xy(), kReachRadius,
-                                     static_cast<uint32_t>(WatsIsWeapon)) != nullptr;
+    isWeapon = physics.touchesCircle(TriggerWeapon->position().xy(), kReachRadius, static_cast<uint32_t>(WatsIsWeapon));
 }
 
 void Qel_EnemyController::EquipObj(eng::Object* item) {

@@ -42,6 +42,7 @@ void Qel_EnemyController::Death(float dir) {
     if (CanvasTransform) CanvasTransform->setActive(false);
     if (gManager) {
         std::erase_if(gManager->AllBots, [&](const eng::Ref<eng::Object>& r) { return r.get() == &object(); });
+        gManager->botPositions.invalidate();
         gManager->SpawnDeadInfo(FlagImage ? FlagImage->picture : eng::Picture{}, PlayerName ? PlayerName->text : "");
     }
     LootGenerate();

@@ -55,23 +55,26 @@ void Qel_EnemyController::TargetEnemyManager() {
         TargetEnemy = PlayerObj;
         return;
     }
-    const auto& bots = gManager->AllBots;
+    const auto& bots = gManager->botPositions.take(gManager->AllBots);
     const eng::Object* self = &object();
+    const eng::Vec2 here = object().position().xy();
     int nearCount = 0;
-    eng::Object* nearest = nullptr;
+    const BotPositions::Entry* nearest = nullptr;
     float nearestDist = std::numeric_limits<float>::max();
-    for (auto& b : bots) {
-        if (!b || b.get() == self) continue;
-        const float d = distanceTo(b.get());
+    for (const auto& b : bots) {
+        if (!b.bot || b.bot == self) continue;
+        const float d = eng::Vec2::distance(b.position, here);
         if (d >= 10) continue;
         ++nearCount;
         if (d < nearestDist) {
             nearestDist = d;
-            nearest = b.get();
+            nearest = &b;
         }
     }
-    eng::Object* candidate = nearCount >= 2 ? nearest : (bots[1].get() == self ? bots[0].get() : bots[1].get());
-    if (candidate && (!PlayerObj || distanceTo(candidate) < distanceTo(PlayerObj.get()))) TargetEnemy = candidate;
+    const BotPositions::Entry* candidate = nearCount >= 2 ? nearest : (bots[1].bot == self ? &bots[0] : &bots[1]);
+    if (candidate && candidate->bot &&
+        (!PlayerObj || eng::Vec2::distance(candidate->position, here) < distanceTo(PlayerObj.get())))
+        TargetEnemy = candidate->bot;
     else TargetEnemy = PlayerObj;
 }
 
@@ -122,10 +125,14 @@ void Qel_EnemyController::RemoveTarget() {
         isAttack = false;
     }
     if (TargetWeapon) {
+        const eng::Object* target = TargetWeapon.get();
         bool listed = false;
         if (gManager)
             for (auto& w : gManager->AllWeapons)
-                if (w.get() == TargetWeapon.get()) listed = true;
+                if (w.get() == target) {
+                    listed = true;
+                    break;
+                }
         if (!listed) {
             if (Target.get() == TargetWeapon.get()) Target = nullptr;
             TargetWeapon = nullptr;

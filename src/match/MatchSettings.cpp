@@ -1,6 +1,7 @@
 #include "match/MatchSettings.h"
 
 #include "menus/MenuSettings.h"
+#include "navigation/Qel_MapManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -24,6 +25,7 @@ ENG_REGISTER(MatchSettings)
 
 void MatchSettings::start() {
     gm_ = scene().findComponent<Qel_GameManager>();
+    map_ = scene().findComponent<Qel_MapManager>();
     if (auto* audio = eng::engine().audio()) audio->setMuted(!MenuSettings::SoundOn());
     ShowSound();
 }
@@ -62,7 +64,11 @@ void MatchSettings::ShowSound() {
 }
 
 void MatchSettings::update() {
-    if (eng::engine().input().backPressed()) isOpen ? Close() : Open();
+    if (eng::engine().input().backPressed()) {
+        if (isOpen) Close();
+        else if (map_ && map_->isOpenedMap) map_->CloseMap();
+        else Open();
+    }
     if (!isOpen) return;
     // The window was hidden some other way (its own close button bound straight to the manager).
     if (Window && !Window->activeSelf()) {

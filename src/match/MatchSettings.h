@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
+class Qel_MapManager;
+
 // The match's settings window: opening it (its button or the back key, Escape) pauses the match, and
 // closing it (Resume or the back key again) lets the match run on at the pace it had. It offers sound
 // on and off, the same setting as the menu's (MenuSettings).
@@ -16,6 +18,8 @@
 // window is open), and a tutorial message that had paused the battle keeps it paused. Someone setting
 // the pace while the window is open (a tutorial message closed under it, a slow motion ending) is
 // remembered for the closing, and the match stays paused until then.
+//
+// The back key closes what is on top: an open full map first, then the window.
 class MatchSettings : public eng::Component {
     ENG_COMPONENT(MatchSettings)
 public:
@@ -41,4 +45,5 @@ public:
 private:
     void ShowSound();
     eng::Ref<Qel_GameManager> gm_;
+    eng::Ref<Qel_MapManager> map_;
 };

@@ -18,6 +18,12 @@ float planeDistance(const eng::Object& a, const eng::Object& b) {
     float dx = pa.x - pb.x, dy = pa.y - pb.y;
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// The view leads on the side the player faces (scale +1 faces left).
+float leadX(const eng::Object& player) {
+    float x = player.position().x;
+    return player.localScale().x == 1.0f ? x - kLead : x + kLead;
+}
 }  // namespace
 
 void Qel_CameraManager::describe(eng::TypeBuilder<Qel_CameraManager>& b) {
@@ -31,9 +37,19 @@ void Qel_CameraManager::start() {
     if (auto* cam = object().child(0)) mainCam = cam->getComponent<eng::Camera>();
 }
 
+float Qel_CameraManager::KeepInside(float target, float left, float right, float half) {
+    if (right - left <= 2 * half) return (left + right) / 2;
+    return std::clamp(target, left + half, right - half);
+}
+
 bool Qel_CameraManager::TargetX(float& target) const {
-    if (!borders[0] || !borders[1] || !player) return false;
+    if (!player) return false;
     float half = mainCam ? mainCam->halfWidth() : 0.0f;
+    if ((!borders[0] || !borders[1]) && room) {
+        target = KeepInside(leadX(*player), (*room)[0], (*room)[1], half);
+        return true;
+    }
+    if (!borders[0] || !borders[1]) return false;
     float d0 = planeDistance(*borders[0], *player);
     float d1 = planeDistance(*borders[1], *player);
     float facing = player->localScale().x;  // +1 faces left, -1 faces right
@@ -43,8 +59,15 @@ bool Qel_CameraManager::TargetX(float& target) const {
     else if (d1 <= kParkNear) target = rightPark;
     else if (d0 <= kParkFacing && facing == 1.0f) target = leftPark;
     else if (d1 <= kParkFacing && facing == -1.0f) target = rightPark;
-    else target = facing == 1.0f ? player->position().x - kLead : player->position().x + kLead;
+    else target = leadX(*player);
     return true;
+}
+
+void Qel_CameraManager::Settle() {
+    float target = 0;
+    if (!TargetX(target)) return;
+    eng::Vec3 p = object().position();
+    object().setPosition({target, p.y, p.z});
 }
 
 void Qel_CameraManager::update() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/FighterNames.h"
+#include "match/GameOverTrophy.h"
 #include "match/Qel_CameraManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
@@ -217,6 +218,7 @@ void Qel_GameManager::CleanUpBots() {
         eng::Object* bot = AllBots[i].get();
         if (bot && !bot->activeInScene()) {
             AllBots.erase(AllBots.begin() + static_cast<long>(i));
+            botPositions.invalidate();
             scene().destroy(*bot);
         } else {
             ++i;
@@ -307,6 +309,9 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     if (c > 10) setText(Title, "Good luck next time");
     else if (c > 1) setText(Title, "You are on top 10!");
     else setText(Title, "Winner Rivivize Vizuda!");
+    // Its picture goes with the title (found once, the window still being hidden).
+    if (auto* trophy = GameOverWindow ? GameOverWindow->getComponentInChildren<GameOverTrophy>(true) : nullptr)
+        trophy->Show(c);
     setText(NumberTop, "#" + std::to_string(c));
     setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
 

@@ -14,6 +14,8 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 
+#include "match/BotPositions.h"
+
 class Qel_CameraManager;
 class Qel_MapManager;
 class Qel_PathManager;
@@ -86,6 +88,8 @@ public:
     int IsRewardedCoin = 0;
     std::array<std::string, 50> allNames;
     std::vector<eng::Ref<eng::Object>> isCloseBoxObj;
+    // This frame's places of AllBots; whoever changes AllBots invalidates it.
+    BotPositions botPositions;
 
     Qel_GameManager();
 

@@ -1,10 +1,14 @@
 // The match manager's travel between areas and into houses, behind the black fade.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 #include "match/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -22,6 +26,22 @@ constexpr const char* kHouseName = "house";
 
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+// The x of a wall's face towards the room: its own x moved by half its width towards `inward`.
+std::optional<float> wallFace(const eng::Object* wall, float inward) {
+    if (!wall) return std::nullopt;
+    float half = 0;
+    if (auto* box = wall->getComponent<eng::BoxCollider2D>()) half = box->size.x * std::abs(wall->lossyScale().x) / 2;
+    return wall->position().x + inward * half;
+}
+
+// The room's walls, when the house has both: the camera then keeps the view inside the room.
+std::optional<std::array<float, 2>> roomOf(const eng::Object& house) {
+    auto left = wallFace(house.findChild("WallLeft"), 1);
+    auto right = wallFace(house.findChild("WallRight"), -1);
+    if (!left || !right || *right <= *left) return std::nullopt;
+    return std::array<float, 2>{*left, *right};
 }
 
 }  // namespace
@@ -67,15 +87,23 @@ eng::Routine Qel_GameManager::TravelCorountine(eng::Ref<eng::Object> from, eng::
         eng::Vec3 arrival{savePos.x, savePos.y, 0};
         if (back && back->child(0)) arrival = back->child(0)->position();
         if (player) player->setPosition(arrival);
-        if (cManager) cManager->setEnabled(true);
+        if (cManager) {
+            cManager->room.reset();
+            cManager->setEnabled(true);
+        }
     } else {
-        if (cManager) cManager->setEnabled(false);  // the view stays on the door
         // The fighter's rig, or the fighter itself when it stands at the top of the scene.
         eng::Object* rig = player ? player->parent() : nullptr;
         if (!rig || rig == &scene().root()) rig = player.get();
         if (rig) {
             eng::Vec3 p = rig->position();
             rig->setPosition({p.x - kHouseStepBack, p.y, 0});
+        }
+        // A room with walls fills the view, whatever its shape; without them the view stays on the door.
+        if (cManager) {
+            cManager->room = to ? roomOf(*to) : std::nullopt;
+            cManager->setEnabled(cManager->room.has_value());
+            cManager->Settle();
         }
     }
 

@@ -59,6 +59,7 @@ void Qel_MapManager::describe(eng::TypeBuilder<Qel_MapManager>& b) {
         .field("generalDist", &M::generalDist)
         .field("curnumDot", &M::curnumDot)
         .field("numberDot", &M::numberDot)
+        .field("FullMapControls", &M::FullMapControls)
         .operation("OpenMap", &M::OpenMap)
         .operation("CloseMap", &M::CloseMap)
         .operation("RePosMap", &M::RePosMap)
@@ -259,6 +260,7 @@ eng::Routine Qel_MapManager::OpenMapCorountine() {
         Map->setLocalScale({1, 1, 0});
     }
     if (eng::Object* frame = object().child(0)) frame->setActive(false);
+    if (FullMapControls) FullMapControls->setActive(true);
     isOpenedMap = true;
     ApplyLook(0);
     if (MaskComponent) MaskComponent->setEnabled(false);
@@ -275,6 +277,7 @@ eng::Routine Qel_MapManager::CloseMapCorountine() {
         Map->setLocalScale({kMiniScale, kMiniScale, 0});
     }
     if (frame) frame->setActive(true);
+    if (FullMapControls) FullMapControls->setActive(false);
     ApplyLook(1);
     isOpenedMap = false;
     if (MaskComponent) MaskComponent->setEnabled(true);

@@ -71,6 +71,8 @@ public:
     float generalDist = 0;
     int curnumDot = -1;
     int numberDot = 0;
+    // scene: what only the full map shows (its own close button), hidden with the mini map.
+    eng::Ref<eng::Object> FullMapControls;
 
     void start() override;
     void update() override;

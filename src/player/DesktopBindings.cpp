@@ -18,7 +18,7 @@ std::string label(std::string_view key) {
         {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "Space"},
         {"pad_a", "A"}, {"pad_b", "B"}, {"pad_x", "X"}, {"pad_y", "Y"},
         {"pad_leftshoulder", "left shoulder"}, {"pad_rightshoulder", "right shoulder"},
-        {"pad_dpdown", "D-pad down"}, {"pad_righttrigger", "right trigger"}};
+        {"pad_dpdown", "D-pad down"}, {"pad_righttrigger", "right trigger"}, {"pad_back", "Back"}};
     for (auto& [k, v] : names)
         if (k == key) return std::string(v);
     std::string s(key);
@@ -48,6 +48,7 @@ const std::vector<DesktopBinding>& desktopBindings() {
         {A::Heal, "Heal", {"h", "q", "pad_dpdown"}},
         {A::Slot1, "Slot 1 / Slot 2", {"1", "pad_leftshoulder"}},
         {A::Slot2, "Slot 1 / Slot 2", {"2", "pad_rightshoulder"}},
+        {A::Map, "Open / close the map", {"m", "pad_back"}},
     };
     return table;
 }

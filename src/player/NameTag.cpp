@@ -5,6 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
+#include "player/NameTagBoard.h"
 
 void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
     b.field("Name", &NameTag::Name)
@@ -15,6 +16,17 @@ void NameTag::describe(eng::TypeBuilder<NameTag>& b) {
         .field("Place", &NameTag::Place);
 }
 ENG_REGISTER(NameTag)
+
+void NameTag::awake() {
+    if (auto* rect = getComponent<eng::RectTransform>()) home_ = rect->anchoredPosition;
+    if (Place) scene().system<NameTagBoard>().add(*this);
+}
+
+void NameTag::SetLift(float lift) {
+    if (lift == lift_) return;
+    lift_ = lift;
+    if (auto* rect = getComponent<eng::RectTransform>()) rect->setAnchoredPosition({home_.x, home_.y + lift});
+}
 
 std::string NameTag::Shorten(const std::string& name, size_t maxChars) {
     if (eng::utf8Length(name) <= maxChars) return name;
@@ -43,4 +55,8 @@ void NameTag::lateUpdate() {
         nameRect->setSize({nameW + glyph, nameRect->size().y});
         nameRect->setAnchoredPosition({nameLeft + nameW / 2, y});
     }
+    // The box in the parent's space, at the tag's own place.
+    const eng::Vec2 at = home_;
+    const float h = std::max(nameRect ? nameRect->size().y : 0.f, flagRect ? flagRect->size().y : 0.f);
+    box_ = {at.x + left, at.y + y - h / 2, total, h};
 }

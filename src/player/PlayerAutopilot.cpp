@@ -38,9 +38,9 @@ bool isPickup(const std::string& name) {
            name == "Armor" || name == "Kit";
 }
 
-// Items lying under a place: pick-ups and weapons that are not held by anyone.
+// Pick-ups lying under a place, hidden ones too: the guided match shows some later, and they are
+// taken only once they show.
 void collectPickups(eng::Object& o, std::vector<eng::Ref<eng::Object>>& out) {
-    if (!o.activeSelf()) return;
     if (isPickup(o.name())) {
         out.emplace_back(&o);
         return;
@@ -317,7 +317,13 @@ bool PlayerAutopilot::PlaceClosing() const {
 // box of the navigator's route, setting a fresh target when there is none.
 eng::Object* PlayerAutopilot::RouteExit() {
     if (!placeObj_) return nullptr;
-    if (place_ == kHouse) return placeObj_->findChild(outside_);
+    if (place_ == kHouse) {
+        // The way back out; a house whose way out leads on to another area has only that one.
+        if (eng::Object* back = placeObj_->findChild(outside_)) return back;
+        for (auto& child : placeObj_->children())
+            if (child->getComponent<Qel_TravelTrigger>()) return child.get();
+        return nullptr;
+    }
     if (!paths_) return nullptr;
     auto closed = [&](const std::string& name) {
         return std::find(gm_->nameClosedZone.begin(), gm_->nameClosedZone.end(), name) != gm_->nameClosedZone.end();

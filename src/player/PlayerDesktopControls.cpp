@@ -9,6 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
 #include "match/Qel_GameManager.h"
+#include "navigation/Qel_MapManager.h"
 #include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
@@ -122,4 +123,12 @@ void PlayerDesktopControls::poll() {
         player::pressButton(slot(0), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(0); });
     if (down(DesktopAction::Slot2))
         player::pressButton(slot(1), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(1); });
+    if (down(DesktopAction::Map)) ToggleMap();
+}
+
+void PlayerDesktopControls::ToggleMap() {
+    // With the clock stopped (the settings window, a tutorial message) the map stays as it is.
+    if (eng::engine().time().timeScale == 0) return;
+    if (!map_) map_ = scene().findComponent<Qel_MapManager>();
+    if (Qel_MapManager* m = map_.get()) m->isOpenedMap ? m->CloseMap() : m->OpenMap();
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
+class Qel_MapManager;
 class Qel_PlayerController;
 class Qel_VirtualJoystick;
 class PlayerHudLink;
@@ -57,5 +58,9 @@ public:
     void poll() override;
 
 private:
+    // The map key opens the full map or closes it, as its buttons do.
+    void ToggleMap();
+
     player::StickDriver move_, attack_;
+    eng::Ref<Qel_MapManager> map_;  // found at the first press
 };

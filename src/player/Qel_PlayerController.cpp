@@ -146,7 +146,7 @@ void Qel_PlayerController::fixedUpdate() {
 void Qel_PlayerController::DetectGround() {
     if (!TriggerGround) return;
     auto& physics = scene().system<eng::PhysicsWorld>();
-    isGround = physics.overlapCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround)) != nullptr;
+    isGround = physics.touchesCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround));
 }
 
 void Qel_PlayerController::InputPlayer() {

@@ -86,9 +86,8 @@ bool Qel_VirtualJoystick::ScriptHold(const std::string& direction) {
 namespace player {
 
 Qel_VirtualJoystick* findStick(eng::Scene& scene, bool attack) {
-    for (auto* s : scene.findComponents<Qel_VirtualJoystick>())
-        if (s->isRightJoystick == attack) return s;
-    return nullptr;
+    return scene.findComponentWhere<Qel_VirtualJoystick>(
+        [&](const Qel_VirtualJoystick* s) { return s->isRightJoystick == attack; });
 }
 
 std::string scriptStick(const std::string& stick, const std::string& direction) {

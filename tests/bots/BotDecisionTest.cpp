@@ -38,6 +38,22 @@ TEST_F(BotDecisionTest, EnemyChoiceAmongBots) {
     }
 }
 
+// The bots' places are taken once a frame; a bot that falls after that is gone for the bots that choose
+// after it in the same frame.
+TEST_F(BotDecisionTest, ABotThatFallsMidFrameIsNoLongerChosen) {
+    load();
+    scene().find("Player")->setPosition({-35, 0.05f, 0});
+    auto& first = spawnBot(0, 50);
+    auto& victim = spawnBot(3, 50);
+    auto& last = spawnBot(5, 50);
+    frames(1);
+    ASSERT_EQ(last.TargetEnemy.get(), &victim.object()) << "the nearest of two near bots";
+    first.update();  // the first choice of the frame takes the places
+    victim.Damage(1000, 1, {3, 0}, false);
+    last.update();
+    EXPECT_EQ(last.TargetEnemy.get(), &first.object());
+}
+
 TEST_F(BotDecisionTest, BotsStopChasingADeadPlayerAndRunOn) {
     load();
     auto& bot = spawnBot(6, 50);

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "match/Qel_GameManager.h"
+#include "platform/ui/Image.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
 
@@ -161,13 +162,17 @@ TEST_F(GameManagerTest, FalseDeathsDownToOneMakeTheWinnerOnce) {
     EXPECT_EQ(loggedCount("Mission 4: 1"), 1);
 }
 
-TEST_F(GameManagerTest, TitleAndPlacingFollowTheFightersLeft) {
+TEST_F(GameManagerTest, TitlePictureAndPlacingFollowTheFightersLeft) {
     struct Row {
         int left;
         const char* title;
         const char* top;
+        const char* picture;
     };
-    const Row rows[] = {{11, "Good luck next time", "#11"}, {10, "You are on top 10!", "#10"}, {1, "Winner Rivivize Vizuda!", "#1"}};
+    const Row rows[] = {{11, "Good luck next time", "#11", "result_rest"},
+                        {10, "You are on top 10!", "#10", "result_top"},
+                        {2, "You are on top 10!", "#2", "result_top"},
+                        {1, "Winner Rivivize Vizuda!", "#1", "result_win"}};
     for (const auto& r : rows) {
         auto& gm = loadMatch(3, 30);
         gm.CountKill = 2;
@@ -178,6 +183,7 @@ TEST_F(GameManagerTest, TitleAndPlacingFollowTheFightersLeft) {
         EXPECT_EQ(text("UI/GameOver/Title"), r.title) << r.left;
         EXPECT_EQ(text("UI/GameOver/Top"), r.top);
         EXPECT_EQ(text("UI/GameOver/KillsGO"), "eliminate 2");
+        EXPECT_EQ(scene().find("UI/GameOver/Trophy")->getComponent<eng::Image>()->picture.name, r.picture) << r.left;
         EXPECT_TRUE(shown("UI/GameOver"));
     }
 }

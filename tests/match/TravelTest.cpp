@@ -6,6 +6,7 @@
 #include "navigation/Qel_PathManager.h"
 #include "player/Qel_PlayerController.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Screen.h"
 #include "tests/profile/ProfileFixture.h"
 #include "progression/Qel_TutorialManager.h"
 
@@ -275,6 +276,59 @@ TEST_F(TravelTest, TheHouseKeepsThePlayerInView) {
     frames(2);
     EXPECT_LE(player().position().x, camX + half + 1e-3);
     EXPECT_TRUE(logged("2"));
+}
+
+// A room with walls fills the view at any window shape: after the fade and wherever the player
+// walks, the view stays between the walls, or is centred on a room narrower than the view.
+TEST_F(TravelTest, ARoomWithWallsFillsTheViewAtAnyShape) {
+    json doc = travelScene();
+    auto wall = [](const std::string& name, float x) {
+        return json{{"name", name},
+                    {"position", {x, 0}},
+                    {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 14}}, {"offset", {0, 4}}}}}};
+    };
+    for (auto& o : doc["objects"])
+        if (o["name"] == "Houses") {
+            o["children"][0]["children"].push_back(wall("WallLeft", -12.5f));
+            o["children"][0]["children"].push_back(wall("WallRight", 8.5f));
+        }
+    const float left = -12, right = 8;  // the walls' faces: a room 20 wide
+    const eng::Vec2 screens[] = {{800, 600}, {1024, 768}, {1280, 720}, {2340, 1080}, {3200, 1000}};
+    for (auto size : screens) {
+        eng::setScreenSize(size);
+        G::TutorialStage = 1;
+        load(doc, "Game");
+        frames(1);
+        G::TutorialStage = 3;
+        auto& m = gm();
+        placePlayer(-5.2f);
+        frames(5);
+        m.TravelHouseButtonDown();
+        arrive();
+        ASSERT_TRUE(m.isHouse);
+        ASSERT_TRUE(cam().enabled());
+        EXPECT_EQ(borderNames(), "-|-");  // the navigator measures no area inside a house
+        const float half = cam().mainCam->halfWidth();
+        const bool narrow = right - left <= 2 * half;
+        auto check = [&](const char* when) {
+            float x = cam().mainCam->object().position().x;
+            if (narrow) {
+                EXPECT_NEAR(x, (left + right) / 2, 1e-3) << size.x << "x" << size.y << " " << when;
+            } else {
+                EXPECT_GE(x - half, left - 1e-3) << size.x << "x" << size.y << " " << when;
+                EXPECT_LE(x + half, right + 1e-3) << size.x << "x" << size.y << " " << when;
+            }
+        };
+        check("on arrival");
+        for (float at : {-11.0f, -2.0f, 7.0f})
+            for (float facing : {1.0f, -1.0f}) {
+                placePlayer(at);
+                player().setLocalScale({facing, 1, 1});
+                frames(90);
+                check(at < -5 ? "by the left wall" : at > 5 ? "by the right wall" : "in the middle");
+            }
+    }
+    eng::setScreenSize({1280, 720});
 }
 
 }  // namespace

@@ -21,12 +21,14 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     store().setInt("OpenedDays0", 1);  // no calendar over the menu
     eng::engine().readBuildList();
     const auto rows = player::desktopHelpRows();
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(rows[0].keys, "A / D");
     EXPECT_EQ(rows[0].pad, "left stick");
     EXPECT_EQ(rows[1].pad, "right stick; right trigger");
     EXPECT_EQ(rows[7].pad, "left shoulder / right shoulder");
     EXPECT_EQ(rows[2].keys, "Space, W, ↑");
+    EXPECT_EQ(rows[8].keys, "M");
+    EXPECT_EQ(rows[8].pad, "Back");
     for (const char* scene : {"Game", "Main"}) {
         eng::engine().loadSceneNow(scene);
         frames(480);  // the menu's logo and loading window come first

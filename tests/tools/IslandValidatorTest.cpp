@@ -142,6 +142,8 @@ TEST_F(IslandValidatorTest, BrokenContentIsReportedClearly) {
                  if (c.contains("picture")) c["picture"] = "icon_setings";
          },
          "Canvas/SettingsButton: Image picture \"icon_setings\" is neither in art.json nor a flag"},
+        {"a blank flag for the bots", [](json& d) { rootObject(d, "GameManager")["components"][0]["AllFlags"].push_back("zz"); },
+         "GameManager: AllFlags holds \"zz\", which is no national flag"},
     };
     for (const auto& c : cases) {
         json doc = gameScene();

@@ -359,7 +359,7 @@ def head_disc_y():
 
 # -- skin 0: ninja -------------------------------------------------------------------------------
 def skin_ninja():
-    navy, navy_d, sash = '#2c3658', '#161c30', '#e0393e'
+    navy, navy_d, sash = '#34509a', '#1c2a58', '#e0393e'
     h = skin_pic('head')
     h.path('M -19 -32 Q -30 -30 -38 -22 M -19 -30 Q -27 -24 -33 -14', fill='none', stroke=sash, sw=4.5, cap='round')
     h.circle(0, HEAD_CY, HEAD_R + 2, fill=h.rad(light(navy, 0.15), navy, cx=0.6, cy=0.35, r=0.7), stroke=navy_d, sw=2)
@@ -1511,11 +1511,29 @@ def make_avatars():
         register('chests', 'avatar%d' % i, p, 'Round player portrait %d%s.' % (i, ', ' + hat if hat else ', bare head'))
 
 
-def make_fx():
+def edge_glow(name, inner, outer, rim, desc):
+    """A full-screen glow along the screen's edges, clear in the middle, with a bright rim line just
+    inside the edge."""
     p = Pic(1280, 720)
-    p.rect(0, 0, 1280, 720, fill=p.rad_ellipse(640, 360, 820, 480, (0, '#1e64ff', 0), (0.55, '#1e64ff', 0),
-                                                 (1, '#1048d0', 0.62)))
-    register('fx', 'vignette_blue', p, 'Full-screen blue edge tint (zone warning, slow motion); transparent in the middle.')
+    p.rect(0, 0, 1280, 720, fill=p.rad_ellipse(640, 360, 860, 520, (0, inner, 0), (0.62, inner, 0),
+                                                 (0.86, inner, 0.5), (1, outer, 0.92)))
+    for inset, width, opacity in ((14, 10, 0.35), (14, 4, 0.95)):
+        p.rect(inset, inset, 1280 - 2 * inset, 720 - 2 * inset, rx=26, fill='none', stroke=rim, sw=width,
+               so=opacity)
+    register('fx', name, p, desc)
+
+
+def make_fx():
+    p = Pic(140, 44)
+    p.ellipse(70, 22, 66, 19, fill=p.rad((0, '#ffd54a', 0), (0.55, '#ffd54a', 0.15), (0.8, '#ffd54a', 0.55),
+                                         (1, '#ffb020', 0)))
+    p.ellipse(70, 22, 52, 13, fill='none', stroke='#ffe27a', sw=4, so=0.95)
+    register('fx', 'player_ring', p, 'Gold ring glowing at the feet of the player\'s own fighter; pivot at the centre.')
+
+    edge_glow('zone_edge', '#3a5cff', '#141a8a', '#9fc0ff',
+              'Full-screen glow of a closed area along the screen edges, with a rim line; clear in the middle.')
+    edge_glow('hurt_edge', '#ff3030', '#8a0a10', '#ff9a8a',
+              'Full-screen red glow along the screen edges, the flash of a hit; clear in the middle.')
 
     p = Pic(64, 64)
     d = 'M 32 6 Q 50 30 50 42 A 18 18 0 0 1 14 42 Q 14 30 32 6 Z'
@@ -1605,6 +1623,73 @@ def blob_circles(p, circles, base, shade, lightc, hi=True):
             p.circle(x - r * 0.3, y - r * 0.35, r * 0.35, fill=lightc, op=0.35)
 
 
+def hills(suffix, far, near, clump, what):
+    """The two parallax hill strips behind an area, in one season's colours: `far` (back ridge top and
+    bottom, front ridge top and bottom), `near` (top, bottom, rim line), `clump` (tree clumps and their
+    light)."""
+    W = 2560
+    p = Pic(W, 360, pivot=(0, 1))
+    ridge1 = ridge(W, 170, [(60, 2, 0.3), (28, 5, 1.1), (12, 11, 2.0)])
+    p.path(smooth_d(ridge1) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, far[0]), (1, far[1])))
+    ridge2 = ridge(W, 235, [(40, 3, 2.2), (20, 7, 0.4), (8, 13, 1.0)])
+    p.path(smooth_d(ridge2) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, far[2]), (1, far[3])))
+    p.path(smooth_d(ridge2), fill='none', stroke=WHITE, sw=4, so=0.3)
+    register('scenery', 'hills_far' + suffix, p, 'Far parallax hills, hazy, %s; tiles left-right; pivot at the '
+             'bottom-left corner.' % what)
+
+    p = Pic(W, 300, pivot=(0, 1))
+    waves = [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)]
+    top = ridge(W, 130, waves)
+    for i, x in enumerate(range(160, W - 100, 310)):
+        y = 130 + sum(a * math.sin(2 * math.pi * k * x / W + ph) for a, k, ph in waves)
+        sc = 0.8 + 0.3 * ((i * 37) % 5) / 4
+        p.circle(x, y - 10 * sc, 26 * sc, fill=clump[0])
+        p.circle(x + 24 * sc, y - 2 * sc, 20 * sc, fill=clump[0])
+        p.circle(x - 22 * sc, y, 18 * sc, fill=clump[0])
+        p.circle(x - 6 * sc, y - 18 * sc, 12 * sc, fill=clump[1], op=0.7)
+    p.path(smooth_d(top) + ' L %d 300 L 0 300 Z' % W, fill=p.lin((0, near[0]), (1, near[1])))
+    p.path(smooth_d([(x, y + 6) for x, y in top]), fill='none', stroke=near[2], sw=6, so=0.6)
+    register('scenery', 'hills_near' + suffix, p, 'Near parallax hills with tree clumps, %s; tiles left-right; '
+             'pivot at the bottom-left corner.' % what)
+
+
+def pine_tree(name, pine, edge, snowy, desc):
+    """A pine of three tiers on its trunk; `snowy` caps every tier with snow and lays some along its foot."""
+    p = Pic(190, 350, origin=(95, 350))
+    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
+    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
+    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
+        pts_ = [(-hw, base), (0, top), (hw, base)]
+        if not snowy:
+            p.path(rounded_poly_d([(x, y + 6) for x, y in pts_], 10), fill='#2c7444')
+        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
+               stroke=edge, sw=2.5, join='round')
+        if snowy:
+            cap = [(-hw * 0.62, base - (base - top) * 0.38), (0, top), (hw * 0.62, base - (base - top) * 0.38)]
+            p.path(rounded_poly_d(cap, 8), fill='#f6faff', stroke='#c8d8ea', sw=2, join='round')
+            p.path('M %d %d Q %d %d %d %d' % (-hw + 10, base - 2, 0, base + 10, hw - 10, base - 2), fill='none',
+                   stroke='#f6faff', sw=6, cap='round')
+        else:
+            p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
+                   stroke=edge, sw=2, so=0.5)
+    register('scenery', name, p, desc)
+
+
+def stone_platform(name, top, depth, desc):
+    """A stone block ledge whose top is covered (moss, snow) down to `depth` px."""
+    p = Pic(256, 52, pivot=(0.5, 4 / 52))
+    p.path('M 6 30 L 250 30 L 232 50 L 24 50 Z', fill='#6e7888', stroke='#4a5262', sw=2, join='round')
+    p.rect(1, 4, 254, 30, rx=7, fill=p.lin('#c4ccd8', '#9aa4b4', '#7a8494'), stroke='#4a5262', sw=2.5)
+    for x in (64, 128, 192):
+        p.line(x, 6, x, 32, stroke='#5e6878', sw=2, cap='butt')
+    p.line(6, 18, 250, 18, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    for x in (32, 96, 160, 224):
+        p.line(x, 18, x, 32, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
+    p.path('M 6 6 Q 40 0 80 6 Q 120 1 160 6 Q 200 0 250 6 L 250 %d L 6 %d Z' % (depth, depth), fill=top)
+    p.line(10, 12, 246, 12, stroke=WHITE, sw=2, so=0.35)
+    register('scenery', name, p, desc)
+
+
 def make_scenery():
     p = Pic(1280, 720)
     p.rect(0, 0, 1280, 720, fill=p.lin((0, '#3aa2ec'), (0.55, '#8cd2fa'), (1, '#e2f6ff')))
@@ -1613,27 +1698,10 @@ def make_scenery():
     p.circle(1040, 150, 44, fill='#fffbe8')
     register('scenery', 'sky', p, 'Sky backdrop with a soft sun, drawn behind everything (screen-sized).')
 
-    W = 2560
-    p = Pic(W, 360, pivot=(0, 1))
-    far = ridge(W, 170, [(60, 2, 0.3), (28, 5, 1.1), (12, 11, 2.0)])
-    p.path(smooth_d(far) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#a4dcc0'), (1, '#c8ecdc')))
-    far2 = ridge(W, 235, [(40, 3, 2.2), (20, 7, 0.4), (8, 13, 1.0)])
-    p.path(smooth_d(far2) + ' L %d 360 L 0 360 Z' % W, fill=p.lin((0, '#8fd0ae'), (1, '#b4e4cc')))
-    p.path(smooth_d(far2), fill='none', stroke=WHITE, sw=4, so=0.3)
-    register('scenery', 'hills_far', p, 'Far parallax hills, hazy; tiles left-right; pivot at the bottom-left corner.')
-
-    p = Pic(W, 300, pivot=(0, 1))
-    near = ridge(W, 130, [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
-    for i, x in enumerate(range(160, W - 100, 310)):
-        y = 130 + sum(a * math.sin(2 * math.pi * k * x / W + ph) for a, k, ph in [(42, 3, 0.8), (18, 8, 2.5), (7, 17, 0.2)])
-        s = 0.8 + 0.3 * ((i * 37) % 5) / 4
-        p.circle(x, y - 10 * s, 26 * s, fill='#3f9a4a')
-        p.circle(x + 24 * s, y - 2 * s, 20 * s, fill='#3f9a4a')
-        p.circle(x - 22 * s, y, 18 * s, fill='#3f9a4a')
-        p.circle(x - 6 * s, y - 18 * s, 12 * s, fill='#57b258', op=0.7)
-    p.path(smooth_d(near) + ' L %d 300 L 0 300 Z' % W, fill=p.lin((0, '#74c85e'), (1, '#4aa24a')))
-    p.path(smooth_d([(x, y + 6) for x, y in near]), fill='none', stroke='#a6e47a', sw=6, so=0.6)
-    register('scenery', 'hills_near', p, 'Near parallax hills with tree clumps; tiles left-right; pivot at the bottom-left corner.')
+    hills('', far=('#a4dcc0', '#c8ecdc', '#8fd0ae', '#b4e4cc'), near=('#74c85e', '#4aa24a', '#a6e47a'),
+          clump=('#3f9a4a', '#57b258'), what='summer')
+    hills('_snow', far=('#c4d4e8', '#e4ecf6', '#aabcd6', '#d4e0ee'), near=('#ffffff', '#dce8f4', '#ffffff'),
+          clump=('#2f6a5a', '#f4f8ff'), what='snow-covered')
 
     # round tree
     p = Pic(240, 330, origin=(120, 330))
@@ -1647,19 +1715,8 @@ def make_scenery():
                  leaf, '#3f8f3a', '#c8f09a')
     register('scenery', 'tree_a', p, 'Round leafy tree; pivot at the foot of the trunk.')
 
-    # pine
-    p = Pic(190, 350, origin=(95, 350))
-    p.ellipse(0, -5, 56, 8, fill=INK, op=0.2)
-    p.rect(-10, -60, 20, 58, rx=3, fill=p.lin('#6e4424', '#9a6434', x1=0, y1=0, x2=1, y2=0), stroke='#4a2a14', sw=2)
-    pine = '#3f9a5a'
-    for base, hw, top in ((-52, 90, -170), (-130, 72, -245), (-205, 54, -335)):
-        pts_ = [(-hw, base), (0, top), (hw, base)]
-        p.path(rounded_poly_d([(x, y + 6) for x, y in pts_], 10), fill='#2c7444')
-        p.path(rounded_poly_d(pts_, 10), fill=p.lin(dark(pine, 0.1), pine, light(pine, 0.2), x1=0, y1=0, x2=1, y2=0),
-               stroke='#24603a', sw=2.5, join='round')
-        p.path('M %d %d Q %d %d %d %d' % (-hw + 18, base - 4, 0, base + 8, hw - 18, base - 4), fill='none',
-               stroke='#24603a', sw=2, so=0.5)
-    register('scenery', 'tree_b', p, 'Pine tree; pivot at the foot of the trunk.')
+    pine_tree('tree_b', '#3f9a5a', '#24603a', False, 'Pine tree; pivot at the foot of the trunk.')
+    pine_tree('tree_b_snow', '#2f6a5a', '#1f4a3e', True, 'Pine tree under snow; pivot at the foot of the trunk.')
 
     p = Pic(150, 84, origin=(75, 84))
     p.ellipse(0, -5, 64, 7, fill=INK, op=0.2)
@@ -1738,17 +1795,10 @@ def make_scenery():
     p.line(8, 8, 248, 8, stroke='#f2c890', sw=2, so=0.7)
     register('scenery', 'platform_wood', p, 'Wooden plank platform; stand on its top edge, pivot at the top centre of the planks.')
 
-    p = Pic(256, 52, pivot=(0.5, 4 / 52))
-    p.path('M 6 30 L 250 30 L 232 50 L 24 50 Z', fill='#6e7888', stroke='#4a5262', sw=2, join='round')
-    p.rect(1, 4, 254, 30, rx=7, fill=p.lin('#c4ccd8', '#9aa4b4', '#7a8494'), stroke='#4a5262', sw=2.5)
-    for x in (64, 128, 192):
-        p.line(x, 6, x, 32, stroke='#5e6878', sw=2, cap='butt')
-    p.line(6, 18, 250, 18, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
-    for x in (32, 96, 160, 224):
-        p.line(x, 18, x, 32, stroke='#5e6878', sw=1.5, so=0.5, cap='butt')
-    p.path('M 6 6 Q 40 0 80 6 Q 120 1 160 6 Q 200 0 250 6 L 250 9 L 6 9 Z', fill='#6cc84a')
-    p.line(10, 12, 246, 12, stroke=WHITE, sw=2, so=0.35)
-    register('scenery', 'platform_stone', p, 'Stone block platform with a mossy top; stand on its top edge, pivot at the top centre.')
+    stone_platform('platform_stone', '#6cc84a', 9, 'Stone block platform with a mossy top; stand on its top edge, '
+                   'pivot at the top centre.')
+    stone_platform('platform_stone_snow', '#f6faff', 13, 'Stone block platform under snow; stand on its top edge, '
+                   'pivot at the top centre.')
 
 
 def door_shape(p, x, w, h, colour='#b0683a'):
@@ -1769,6 +1819,106 @@ def window_shape(p, x, y, w, h):
     p.poly([(x + w * 0.15, y + h), (x + w * 0.55, y), (x + w * 0.75, y), (x + w * 0.35, y + h)], fill=WHITE, op=0.35)
     p.line(x + w / 2, y, x + w / 2, y + h, stroke='#f8f4ea', sw=6, cap='butt')
     p.line(x, y + h / 2, x + w, y + h / 2, stroke='#f8f4ea', sw=6, cap='butt')
+
+
+# The room inside a house is built from pieces: a wall strip that repeats sideways (ceiling, wallpaper,
+# wainscot, floor and the floor's depth), so a room fills a view of any width, the walls that end the
+# room, and furniture hung on or stood against the wall. The strip reaches 9 units above the floor line
+# and 5 below it, more than a view ever shows of a room.
+ROOM_UP, ROOM_DOWN = 900, 500
+
+
+def make_room():
+    paper, paper_d = '#f4e4c2', '#ecd6aa'
+    # 2 px wider than the 256 px it repeats at, drawn to its edges, so neighbouring strips overlap
+    # instead of leaving a hairline between them.
+    p = Pic(258, ROOM_UP + ROOM_DOWN, origin=(129, ROOM_UP))
+    x0, w = -130, 260
+    ceiling = -ROOM_UP + 200  # the ceiling's lower edge, 7 units above the floor
+    p.rect(x0, ceiling, w, -ceiling, fill=p.lin(dark(paper, 0.1), light(paper, 0.1), paper, user=True,
+                                                x1=0, y1=ceiling, x2=0, y2=-170))
+    for x in range(-128 - 64, 128 + 64, 64):
+        p.rect(x + 24, ceiling + 40, 16, -ceiling - 210, fill=paper_d, op=0.8)
+    # ceiling: a dark beam with a moulding under it
+    p.rect(x0, -ROOM_UP, w, 200, fill=p.lin('#4a2c14', '#7a4a24'))
+    p.rect(x0, ceiling - 14, w, 14, fill='#8a5a32')
+    p.rect(x0, ceiling, w, 18, fill='#b07a4a')
+    p.rect(x0, ceiling + 18, w, 6, fill='#8a5a32')
+    # wainscot
+    p.rect(x0, -170, w, 170, fill=p.lin('#b87c48', '#9a6236'))
+    for x in range(-128, 128, 128):
+        p.rect(x + 14, -150, 100, 124, rx=6, fill='#a86c3c', stroke='#7a4a24', sw=3)
+        p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
+    p.rect(x0, -176, w, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
+    p.rect(x0, -22, w, 22, fill='#6e4420')
+    # floor boards, then the floor's depth fading into the dark under the room
+    p.rect(x0, 0, w, 80, fill=p.lin('#c8864a', '#9a5e30', '#7a4622'))
+    for row, y in enumerate((0, 26, 52)):
+        p.line(x0, y, 130, y, stroke='#5e3618', sw=2.5, cap='butt')
+        for x in range(-128 + (64 if row % 2 else 0), 128, 128):
+            p.line(x, y, x, y + 26, stroke='#6e4220', sw=2, cap='butt')
+    p.line(x0, 3, 130, 3, stroke='#e8b07a', sw=2, so=0.6, cap='butt')
+    p.rect(x0, 80, w, ROOM_DOWN - 80, fill=p.lin('#5e3618', '#3a2010', '#24140a'))
+    for x in range(-128 + 40, 128, 128):
+        p.rect(x, 80, 48, ROOM_DOWN - 80, fill='#2a170b', op=0.3)
+    register('scenery', 'room_wall', p, 'Strip of the wall inside a house (ceiling beam, wallpaper, wainscot, plank '
+             'floor and the floor\'s depth); repeats every 256 px (2 px overlap); pivot on the floor line fighters '
+             'walk on.')
+
+    p = Pic(96, ROOM_UP + ROOM_DOWN, origin=(48, ROOM_UP))
+    plaster = '#e8d8b8'
+    p.rect(-48, -ROOM_UP, 96, ROOM_UP + ROOM_DOWN, fill=p.lin(dark(plaster, 0.25), plaster, dark(plaster, 0.1),
+                                                              x1=0, y1=0, x2=1, y2=0))
+    p.rect(-48, -ROOM_UP, 96, 200, fill='#4a2c14')
+    p.rect(-48, -34, 96, 34, fill='#7a4a24')
+    p.rect(-48, 0, 96, ROOM_DOWN, fill=p.lin('#6e4420', '#24140a'))
+    for x in (-48, 48):
+        p.line(x, -ROOM_UP, x, 0, stroke='#8a7250', sw=4, cap='butt')
+    register('scenery', 'room_end', p, 'The wall that ends a room inside a house, from ceiling to below the floor; '
+             'pivot on the floor line.')
+
+    p = Pic(300, 330, origin=(150, 330))
+    window_shape(p, -90, -300, 180, 170)
+    p.path('M -120 -322 L 120 -322 L 110 -170 Q 90 -230 60 -310 L -60 -310 Q -90 -230 -110 -170 Z', fill='#d2553e',
+           op=0.9)
+    p.rect(-130, -330, 260, 12, rx=6, fill='#8a5a32')
+    p.rect(-110, -122, 220, 14, rx=4, fill='#f8f4ea', stroke='#8a8070', sw=2)
+    register('scenery', 'room_window', p, 'Curtained window on the wall of a room; pivot at the bottom centre of its sill.')
+
+    for name, w, h, c in (('room_frame_a', 120, 90, '#7cc8f0'), ('room_frame_b', 90, 110, '#8ad07a')):
+        p = Pic(w + 20, h + 20)
+        p.rect(0, 0, w + 20, h + 20, rx=4, fill='#c8903a', stroke='#7a5420', sw=3)
+        x, y = 10, 10
+        p.rect(x, y, w, h, fill=p.lin(light(c, 0.3), c))
+        p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, y + h, x + w * 0.35, y + h * 0.45, x + w * 0.6,
+                                                      y + h * 0.7, x + w, y + h), fill=dark(c, 0.25))
+        p.circle(x + w * 0.75, y + h * 0.28, 9, fill='#fff3b0')
+        register('scenery', name, p, 'Framed landscape hung on the wall of a room; pivot at its centre.')
+
+    p = Pic(120, 200, origin=(60, 0))
+    p.line(0, 0, 0, 90, stroke='#3a2e22', sw=3)
+    p.path('M -44 136 Q -40 92 0 88 Q 40 92 44 136 Z', fill=p.lin('#f0a040', '#c86a20'), stroke='#7a3a10', sw=2.5)
+    p.ellipse(0, 140, 52, 40, fill=p.rad((0, '#fff2a0', 0.55), (1, '#fff2a0', 0)))
+    p.ellipse(0, 138, 14, 9, fill='#fff6c8')
+    register('scenery', 'room_lamp', p, 'Lamp hanging from the ceiling of a room on its cord; pivot at the top of the cord.')
+
+    p = Pic(190, 250, origin=(95, 250))
+    wood_c = '#8a5a32'
+    p.rect(-90, -246, 180, 246, rx=4, fill=p.lin(light(wood_c, 0.1), wood_c, x1=0, y1=0, x2=1, y2=0),
+           stroke='#4a2a14', sw=3)
+    books = ['#d2553e', '#4aa8ff', '#5bd45a', '#ffc43d', '#9a6ad8', '#f08a4a', '#3fb0a0']
+    for row, y in enumerate((-236, -160, -84)):
+        p.rect(-80, y, 160, 66, fill='#4a2a14')
+        x = -76
+        k = row * 3
+        while x < 70:
+            bw = 12 + (k * 7) % 9
+            bh = 48 + (k * 11) % 16
+            p.rect(x, y + 66 - bh, bw, bh, rx=2, fill=books[k % len(books)], stroke='#2a1a0a', sw=1.2)
+            x += bw + 2
+            k += 1
+        p.rect(-84, y + 66, 168, 8, fill='#6e4420')
+    register('scenery', 'room_shelf', p, 'Bookshelf standing against the wall of a room; pivot at the bottom centre.')
 
 
 def make_buildings():
@@ -1807,35 +1957,7 @@ def make_buildings():
     register('scenery', 'house_outside', p, 'House seen from outside with its door in the middle (`door` = door centre, '
              'the place of the "Travel house trigger"); pivot at the bottom centre.')
 
-    p = Pic(1280, 640, origin=(640, 560))
-    paper = '#f4e4c2'
-    p.rect(-640, -560, 1280, 560, fill=p.lin(light(paper, 0.1), paper))
-    for x in range(-640, 640, 64):
-        p.rect(x + 24, -540, 16, 380, fill='#ecd6aa', op=0.8)
-    p.rect(-640, -560, 1280, 26, fill='#b07a4a')
-    p.rect(-640, -536, 1280, 6, fill='#8a5a32')
-    p.rect(-640, -170, 1280, 170, fill=p.lin('#b87c48', '#9a6236'))
-    for x in range(-640, 640, 128):
-        p.rect(x + 14, -150, 100, 124, rx=6, fill='#a86c3c', stroke='#7a4a24', sw=3)
-        p.line(x + 20, -146, x + 108, -146, stroke='#d8a26c', sw=2, cap='butt')
-    p.rect(-640, -176, 1280, 12, fill='#d8a26c', stroke='#7a4a24', sw=2)
-    p.rect(-640, -22, 1280, 22, fill='#6e4420')
-    p.rect(-640, 0, 1280, 80, fill=p.lin('#c8864a', '#9a5e30', '#7a4622'))
-    for row, y in enumerate((0, 26, 52)):
-        p.line(-640, y, 640, y, stroke='#5e3618', sw=2.5, cap='butt')
-        for x in range(-640 + (64 if row % 2 else 0), 640, 128):
-            p.line(x, y, x, y + 26, stroke='#6e4220', sw=2, cap='butt')
-    p.line(-640, 3, 640, 3, stroke='#e8b07a', sw=2, so=0.6, cap='butt')
-    window_shape(p, -90, -430, 180, 170)
-    p.path('M -120 -452 L 120 -452 L 110 -300 Q 90 -360 60 -440 L -60 -440 Q -90 -360 -110 -300 Z', fill='#d2553e', op=0.9)
-    p.rect(-130, -462, 260, 12, rx=6, fill='#8a5a32')
-    for x, w, h, c in ((-420, 120, 90, '#7cc8f0'), (320, 90, 110, '#8ad07a')):
-        p.rect(x - 10, -440, w + 20, h + 20, rx=4, fill='#c8903a', stroke='#7a5420', sw=3)
-        p.rect(x, -430, w, h, fill=p.lin(light(c, 0.3), c))
-        p.path('M %d %d L %d %d L %d %d L %d %d Z' % (x, -430 + h, x + w * 0.35, -430 + h * 0.45, x + w * 0.6,
-                                                      -430 + h * 0.7, x + w, -430 + h), fill=dark(c, 0.25))
-        p.circle(x + w * 0.75, -430 + h * 0.28, 9, fill='#fff3b0')
-    register('scenery', 'house_inside', p, 'Room inside a house: wall (wallpaper, window, pictures, wainscot) over an 80 px plank floor; pivot at the bottom centre of the wall, on the floor line fighters walk on.')
+    make_room()
 
     p = Pic(136, 240, origin=(68, 240))
     door_shape(p, -58, 116, 226)
@@ -1875,6 +1997,51 @@ def make_buildings():
     register('scenery', 'water', p, 'Water with a wavy top; the surface line is 12 px down; tiles left-right.')
 
 
+# The game-over window's picture of the placing: a gold cup for the winner, a silver medal for the top
+# ten, a lucky clover for everyone else ("Good luck next time").
+def make_results():
+    p = Pic(240, 240)
+    for side in (-1, 1):  # laurel sprigs up both sides of the cup
+        for k in range(6):
+            a = math.radians(110 + 21 * k)
+            x, y = 120 - side * 100 * math.cos(a), 128 + 100 * math.sin(a)
+            turn = math.degrees(a) + 90 if side < 0 else 90 - math.degrees(a)
+            p.ellipse(x, y, 16, 7, fill='#5bbd4a', stroke='#2b7a2a', sw=2,
+                      tf='rotate(%s %s %s)' % (num(turn), num(x), num(y)))
+    p.rect(78, 192, 84, 26, rx=6, fill=p.lin('#8a5a32', '#5e3618'), stroke='#3a2010', sw=3)
+    p.rect(100, 160, 40, 34, rx=4, fill=p.lin(GOLD, GOLD_D), stroke='#8a4a08', sw=3)
+    for side in (-1, 1):
+        p.path('M %d 60 Q %d 60 %d 96 Q %d 128 %d 128' % (120 + side * 52, 120 + side * 92, 120 + side * 88,
+                                                       120 + side * 80, 120 + side * 46),
+               fill='none', stroke='#c8760e', sw=11, cap='round')
+    p.path('M 66 46 L 174 46 Q 174 150 120 160 Q 66 150 66 46 Z', fill=p.lin('#ffe27a', GOLD, GOLD_D, x1=0, y1=0, x2=1, y2=0),
+           stroke='#8a4a08', sw=4, join='round')
+    p.rect(62, 38, 116, 14, rx=6, fill='#ffe9a0', stroke='#8a4a08', sw=3)
+    p.poly(star_points(120, 94, 26, 11), fill='#fff6c8', stroke='#c8760e', sw=2.5, join='round')
+    p.path('M 82 58 Q 82 110 100 134', fill='none', stroke=WHITE, sw=6, so=0.45, cap='round')
+    register('chests', 'result_win', p, 'Gold cup with laurels: the game-over picture of the winner.')
+
+    p = Pic(240, 240)
+    p.poly([(78, 8), (112, 8), (132, 110), (100, 118)], fill='#2f6fd8', stroke='#1a3a7a', sw=3, join='round')
+    p.poly([(162, 8), (128, 8), (108, 110), (140, 118)], fill='#e0393e', stroke='#7a1a1e', sw=3, join='round')
+    p.circle(120, 150, 70, fill=p.lin('#f4f8ff', '#c9d2de', '#8a96a8'), stroke='#5a6678', sw=5)
+    p.circle(120, 150, 54, fill='none', stroke='#eef2f8', sw=4)
+    p.poly(star_points(120, 150, 36, 15), fill=p.lin('#ffffff', '#b8c2d0'), stroke='#5a6678', sw=3, join='round')
+    p.path('M 80 118 Q 96 96 124 92', fill='none', stroke=WHITE, sw=6, so=0.6, cap='round')
+    register('chests', 'result_top', p, 'Silver medal on its ribbon: the game-over picture of a place in the top ten.')
+
+    p = Pic(240, 240)
+    p.circle(120, 120, 104, fill=p.lin('#eaf7e4', '#c8e8bc'), stroke='#5a9a4a', sw=5)
+    p.path('M 120 128 Q 126 176 150 206', fill='none', stroke='#2b7a2a', sw=9, cap='round')
+    for ang in (0, 90, 180, 270):
+        p.begin('rotate(%d 120 120)' % (ang + 45))
+        p.path('M 120 120 C 92 100 84 62 106 56 C 114 54 120 62 120 70 C 120 62 126 54 134 56 C 156 62 148 100 120 120 Z',
+               fill=p.lin('#7ad65a', '#3a9a3a'), stroke='#1f6a24', sw=3, join='round')
+        p.end()
+    p.circle(120, 120, 6, fill='#2b7a2a')
+    register('chests', 'result_rest', p, 'Four-leaf clover on a round badge: the game-over picture for "good luck next time".')
+
+
 # === END OF PICTURES ===
 
 
@@ -1899,7 +2066,7 @@ def build():
 
 BUILDERS = [make_rig, make_skins, make_armor, make_weapons, make_pickups, make_ui, make_icons, make_chests,
             make_open_chests, make_cards,
-            make_avatars, make_fx, make_scenery, make_buildings]
+            make_avatars, make_fx, make_scenery, make_buildings, make_results]
 
 
 def write_all():

@@ -17,10 +17,11 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 import island  # noqa: E402
 import navigator_map  # noqa: E402
-from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, write_json  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "player"))
+from make_player import world_effects  # noqa: E402
+from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
-FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 PPU = 100.0  # sprite pixels per world unit
 # Height of the walking surface. Fighters stand with their origin about 1.5 units above their feet and
 # are placed at y = 0 (arrivals, spawned bots), so the ground lies a little lower than that.
@@ -34,6 +35,9 @@ TERRACE = 1.5
 LEVELS = [TERRACE, 3.6, 5.6]  # the view shows two climbing heights in full; areas use the first two
 STEP_GAP = 0.7    # gap between the steps of a climb
 LEDGE = 0.3       # thickness of a ledge
+
+# The closed area's tint of the world: the match manager sets only its opacity.
+ZONE_TINT = "#1838c000"
 
 # Match tuning (scene values of the match manager).
 FIGHTERS = 48   # false deaths alone take about 39 in the 472 s of the six waves; the player's kills the rest
@@ -104,8 +108,8 @@ def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
 
 
 BIOMES = {
-    "1": {"ground": "ground_snow", "trees": ["tree_b"], "extras": ["rock"], "platform": "platform_stone",
-          "tint": "#e6eef8ff", "soil": "#8a98a8ff"},
+    "1": {"ground": "ground_snow", "trees": ["tree_b_snow"], "extras": ["rock"], "platform": "platform_stone_snow",
+          "tint": None, "soil": "#8a98a8ff", "hills": "_snow"},
     "2": {"ground": "ground_grass", "trees": ["tree_a", "tree_b"], "extras": ["bush", "rock"],
           "platform": "platform_wood", "tint": None, "soil": "#7a5a3cff"},
     "3": {"ground": "ground_grass", "trees": ["tree_a"], "extras": ["bush", "fence"],
@@ -149,11 +153,11 @@ def area_content(name, half, house_x, passage_xs):
     # Backdrop: far and near hills, tinted a little per area.
     tint = biome["tint"]
     for i in range(int((2 * half + 10) // 25.6) + 1):
-        children.append(sprite("HillsFar%d" % i, "hills_far", -half - 5 + i * 25.6, -0.3, -40,
+        children.append(sprite("HillsFar%d" % i, "hills_far" + biome.get("hills", ""), -half - 5 + i * 25.6, -0.3, -40,
                                color=tint))
     shift = 8 * rng.random()
     for i in range(int((2 * half + 10 + shift) // 25.6) + 1):
-        children.append(sprite("HillsNear%d" % i, "hills_near", -half - 5 - shift + i * 25.6, -0.3, -35))
+        children.append(sprite("HillsNear%d" % i, "hills_near" + biome.get("hills", ""), -half - 5 - shift + i * 25.6, -0.3, -35))
     for i in range(rng.randint(2, 4)):
         children.append(sprite("Cloud%d" % i, "cloud", rng.uniform(-half, half), rng.uniform(6.0, 8.5), -45,
                                scale=round(rng.uniform(0.7, 1.3), 2)))
@@ -256,16 +260,44 @@ def area_object(name, house_index):
     return {"name": name, "active": False, "children": children}
 
 
+# The room inside a house: walls this far either side of its middle (the door it is entered by), and
+# its wall strip repeated this far either side, so a view of any shape the room may be seen in is
+# filled by the room (the camera stays between the walls, or centres a room narrower than the view).
+ROOM_HALF = 13.0
+ROOM_REACH = 40.0
+
+
+def room_pieces():
+    strip_w = 2.56  # the strip repeats at 256 px; its picture is 2 px wider, so neighbours overlap
+    kids = []
+    n = int(2 * ROOM_REACH // strip_w) + 1
+    for i in range(n):
+        kids.append(sprite("Wall%d" % i, "room_wall", round(-ROOM_REACH + i * strip_w, 2), 0, -30))
+    end_w = art_size("room_end")[0]
+    kids.append(sprite("EndLeft", "room_end", -ROOM_HALF - end_w / 2, 0, -28))
+    kids.append(sprite("EndRight", "room_end", ROOM_HALF + end_w / 2, 0, -28))
+    kids.append(sprite("Shelf", "room_shelf", -10.4, 0, -27))
+    kids.append(sprite("FrameA", "room_frame_a", -7.6, 3.4, -27))
+    kids.append(sprite("Window", "room_window", 1.5, 2.4, -27))
+    kids.append(sprite("FrameB", "room_frame_b", 8.2, 3.5, -27))
+    kids.append(sprite("LampA", "room_lamp", -2.2, 7.0, -26))
+    kids.append(sprite("LampB", "room_lamp", 6.2, 7.0, -26))
+    return kids
+
+
+def room_wall(name, x):
+    """A solid wall that ends a room: fighters stop against it and the camera keeps the view inside it."""
+    return {"name": name, "layer": GROUND_LAYER, "position": [round(x, 3), 0],
+            "components": [{"type": "BoxCollider2D", "size": [1, 14], "offset": [0, 4], "friction": 0}]}
+
+
 def house_object(area, door_x):
-    room_w, _ = art_size("house_inside")
     loot_world = (door_x + 2.0, GROUND + 0.4)
     return {
         "name": "house", "active": False, "position": [0, 0],
         "children": [
-            {"name": "Room", "position": [door_x, GROUND], "children": [
-                sprite("Backdrop", "white", 0, 3, -60, color="#2b2230ff", size=[40, 16]),
-                sprite("Wall", "house_inside", 0, 0, -30),
-                floor_box("Floor", 0, 0, room_w + 20, 4),
+            {"name": "Room", "position": [door_x, GROUND], "children": room_pieces() + [
+                floor_box("Floor", 0, 0, 2 * ROOM_REACH, 4),
             ]},
             # Loot laid here is placed at this point's world position with a scale of 30, so the point
             # itself is scaled down by that much.
@@ -273,6 +305,8 @@ def house_object(area, door_x):
             dict(exit_object(area, door_x - 4.0, "passage"),
                  children=[{"name": "Arrival", "position": [0, 0.2]},
                            sprite("Door", "door", 0, GROUND, -25)]),
+            room_wall("WallLeft", door_x - ROOM_HALF - 0.5),
+            room_wall("WallRight", door_x + ROOM_HALF + 0.5),
         ],
     }
 
@@ -282,11 +316,16 @@ def house_object(area, door_x):
 def game_hud():
     top_left = (0, 1)
     kids = [
-        ui("BluePanel", stretch(), [image("vignette_blue", "#ffffff00", raycast=False)]),
-        counter("PlayersLeft", top_left, (24, -20), "icon_players", str(FIGHTERS)),
-        counter("Kills", top_left, (186, -20), "icon_kills", "0"),
+        # The settings button opens the top left corner, so the mini map can stand in the top right one,
+        # clear of the fighter at 4:3 as well.
+        button("SettingsButton", rect(top_left, pos=(54, -54), size=(72, 72)), "icon_settings", None,
+               "Canvas", "Open"),
+        counter("PlayersLeft", top_left, (104, -20), "icon_players", str(FIGHTERS), size=(124, 60)),
+        counter("Kills", top_left, (240, -20), "icon_kills", "0", size=(124, 60)),
         ui("NicknameRow", rect(top_left, pos=(24, -92), size=(312, 40), pivot=(0, 1)),
-           [{"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
+           # On a dark chip like the counters, so the white name reads over a cloud or snow as well.
+           [image("panel_dark", "#000000a0"),
+            {"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
             ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
         ]),
@@ -313,14 +352,13 @@ def game_hud():
             button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
-        ui("ArrowLeft", rect((0, 0.5), pos=(240, 120), size=(80, 80)),
+        # The guidance arrows at mid height, clear of the mini map and the kill feed above them.
+        ui("ArrowLeft", rect((0, 0.5), pos=(240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        ui("ArrowRight", rect((1, 0.5), pos=(-240, 120), size=(80, 80)),
+        ui("ArrowRight", rect((1, 0.5), pos=(-240, 0), size=(80, 80)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
-        button("SettingsButton", rect((1, 1), pos=(-50, -50), size=(72, 72)), "icon_settings", None,
-               "Canvas", "Open"),
     ]
     kids.append(settings_window())
     kids.append(controls_help("Canvas/ControlsHelp"))
@@ -380,7 +418,10 @@ def game_over_window():
     dark = "#3a3a4aff"
     return ui("GameOverWindow", stretch(), [image("white", "#000000a0")], [
         ui("Panel", rect((0.5, 0.5), size=(640, 600)), [image("panel")], [
-            ui("Trophy", rect((0.5, 1), pos=(0, -70), size=(96, 96)), [image("icon_trophy", raycast=False)]),
+            # The picture of the placing: the winner's cup, the top ten's medal, everyone else's clover.
+            ui("Trophy", rect((0.5, 1), pos=(0, -72), size=(108, 108)), [
+                image("result_win", raycast=False),
+                {"type": "GameOverTrophy", "Win": "result_win", "TopTen": "result_top", "Rest": "result_rest"}]),
             ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
             ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
             ui("Kills", rect((0.5, 1), pos=(0, -290), size=(400, 44)), [], [
@@ -414,10 +455,7 @@ def tutorial_box():
 # ---------------------------------------------------------------- scenes
 
 def flags():
-    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
-    if "us" in names:
-        names.remove("us")
-    return ["us"] + names
+    return national_flags()
 
 
 def player_object():
@@ -432,7 +470,7 @@ def hud_refs(c, exit_mark):
     """The match manager's references into the battle HUD under canvas path `c` (same for every island)."""
     return {
         "BlackPanel": c + "BlackPanel",
-        "BluePanel": c + "BluePanel",
+        "BluePanel": "WorldEffects/BluePanel",
         "CountKillsText": c + "Kills/Value",
         "GeneralCountPlayersText": c + "PlayersLeft/Value",
         "UiTimer": c + "Clock/Time",
@@ -451,6 +489,30 @@ def hud_refs(c, exit_mark):
         "RewardCoin": c + "GameOverWindow/Panel/Reward/RewardCoin",
         "VideoRewardedButton": c + "GameOverWindow/Panel/VideoRewarded",
     }
+
+
+# What the screen shows over the open full map: the windows, the tutorial's message, the map's own fade
+# and the match's black fade. Each is a layer of its own above the navigator's canvas; the rest of the
+# HUD (sticks, buttons, clock, kill feed, arrows) stays under it.
+OVER_MAP = ("SettingWindow", "ControlsHelp", "GameOverWindow", "TutorialBox", "GrayPanel", "BlackPanel")
+OVER_MAP_ORDER = 10  # the navigator's canvas draws at 5, the HUD's at 0
+
+
+# The panels at the top of the battle screen that the fighters' tags keep clear of, so that a jumping
+# fighter's tag never slips under them (the mini map marks itself in the navigator).
+TAGS_KEEP_CLEAR = ("PlayersLeft", "Kills", "Clock", "DeadInfo")
+
+
+def over_the_map(hud):
+    """Adds the map's fade to the battle HUD (over the screen, under the black fade), lifts the windows
+    above the navigator and marks the panels that tags keep clear of."""
+    kids = hud["children"]
+    kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+    for kid in kids:
+        if kid["name"] in OVER_MAP:
+            kid["components"].append({"type": "Canvas", "overrideSorting": True, "sortingOrder": OVER_MAP_ORDER})
+        if kid["name"] in TAGS_KEEP_CLEAR:
+            kid["components"].append({"type": "NameTagKeepOut"})
 
 
 def game_scene():
@@ -484,15 +546,14 @@ def game_scene():
         {"name": "Levels", "children": areas},
         {"name": "Houses", "children": houses},
         player_object(),
+        world_effects(ZONE_TINT),
         hud,
     ]
     if has_type("Qel_PathManager"):
         with_map = has_type("Qel_MapManager")
         objects.append(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map))
         if with_map:
-            # Over the battle screen, under the match's own black fade.
-            kids = hud["children"]
-            kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+            over_the_map(hud)
     objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},

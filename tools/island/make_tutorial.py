@@ -224,9 +224,9 @@ def hud():
     menu = find(panel, "Main")
     menu["components"][0]["anchoredPosition"] = [0, 60]
     # Pointer hints, over the controls and under the windows.
-    at = kids.index(find(canvas, "SettingsButton"))
+    at = kids.index(find(canvas, "SettingWindow"))
     kids[at:at] = [
-        pointer("NavigatorHint", (1, 1), (-205, -300), "Your navigator shows the way", (2, 3), 0),
+        pointer("NavigatorHint", (1, 1), (-300, -290), "Your navigator shows the way", (2, 3), -35),
         pointer("FireHint", (1, 0), (-210, 380), "Aim and fire with this stick", (4, 4), 180),
     ]
     return canvas
@@ -278,8 +278,7 @@ def tutorial_scene():
                 "OtherObj": other, "OtherObjPaths": late}
     player = ms.player_object()
     player["position"] = [land.PLAYER_X, 0.2]
-    kids = canvas["children"]
-    kids.insert(len(kids) - 1, navigator_map.gray_panel(ui, image, stretch))
+    ms.over_the_map(canvas)
     objects = [
         {"name": "CameraRig", "position": [land.PLAYER_X, GROUND + 3.0, -10], "components": [{"type": "Qel_CameraManager"}],
          "children": [{"name": "Main Camera", "tag": "MainCamera",
@@ -289,6 +288,7 @@ def tutorial_scene():
         {"name": "Houses", "children": [house()]},
         exit_mark(),
         player,
+        ms.world_effects(ms.ZONE_TINT),
         canvas,
         navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()]),
         {"name": "Tutorial", "components": [tutorial]},

@@ -22,7 +22,9 @@ BOX = 200          # side of a box, map pixels
 DOT_SPAN = 160     # the row of dots runs over this much of the box
 DOTS_PER_UNIT = 1 / 6.0  # one dot for every 6 units of an area's length
 COMPASS_WIDTH = 170
-CLOSE_POS = (700, 420)  # the full map's close button: off the mini map's window whichever area it shows
+CLOSE_POS = (-40, -40)  # the full map's close button, from the screen's top right corner
+CLOSE_SIZE = 120
+SEA_MARGIN = 400  # the sea reaches this far past the screen on the full map
 LINE_FULL = {"color": "#ffd54aff", "width": 8}
 LINE_MINI = {"color": "#ffd54aff", "width": 10}  # drawn at MINI_SCALE
 BIOME_COLOURS = {"1": "#dfe8f2ff", "2": "#8cc66aff", "3": "#74b35aff", "4": "#ead49bff"}
@@ -58,12 +60,14 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
     player_icon = ui("PlayerIcon", rect((0.5, 0.5), size=(40, 40)), [image("icon_map_player", "#ff4040ff", raycast=False)])
     target = ui("Target", rect((0.5, 0.5), size=(30, 30)), active=False)
     target_icon = ui("TargetIcon", rect((0.5, 0.5), size=(48, 48)), [image("icon_star", raycast=False)], active=False)
-    # Under the boxes: the sea, which takes the taps that set a target on the full map. It covers the
-    # whole screen on the full map; on the mini map the window clips it.
-    # Wide enough to cover the open map at any window shape (up to 3.5:1).
-    sea = ui("Sea", rect((0.5, 0.5), size=(4000, 2000)),
+    # Under the boxes: the sea, which takes the taps that set a target on the full map. On the full map
+    # it stretches over the whole navigator canvas (the screen at any shape) and a margin; on the mini
+    # map the window clips it.
+    sea = ui("Sea", rect((0, 0), (1, 1), size=(SEA_MARGIN, SEA_MARGIN)),
              [image("white", "#1b2030e8"), {"type": "Button", "target": "Navigator", "operation": "CreateTarget"}])
-    close = button("Close", rect((0.5, 0.5), pos=CLOSE_POS, size=(100, 100)), "icon_close", None, "Navigator", "CloseMap")
+    # The full map's own close button, in the screen's top right corner; hidden on the mini map.
+    close = button("Close", rect((1, 1), pos=CLOSE_POS, size=(CLOSE_SIZE, CLOSE_SIZE), pivot=(1, 1)), "icon_close",
+                   None, "Navigator", "CloseMap", active=False)
     content = {"name": "Map", "scale": [MINI_SCALE, MINI_SCALE, 1],
                "children": [sea] + boxes + list(marks) + [route, player_point, target, target_icon, player_icon, close]}
     window = ui("Window", rect((0, 0), (1, 1), size=(-10 * UI, -10 * UI)), [image("white", "#1b2030ff"), {"type": "Mask"}],
@@ -71,9 +75,12 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
     # Over the window: a tap on the mini map opens the full map.
     opener = ui("Open", rect((0, 0), (1, 1), size=(0, 0)),
                 [image(None, "#00000000"), {"type": "Button", "target": "Navigator", "operation": "OpenMap"}])
-    compass = ui("Compas", rect((0.5, 0), pos=(0, -14 * UI), size=(COMPASS_WIDTH * UI, 10 * UI)), [image("white", "#000000a0", raycast=False)],
+    compass = ui("Compas", rect((0.5, 0), pos=(0, -14 * UI), size=(COMPASS_WIDTH * UI, 10 * UI)),
+                 [image("white", "#000000a0", raycast=False), {"type": "NameTagKeepOut"}],
                  [ui("Mark", rect((0.5, 0.5), size=(8 * UI, 18 * UI)), [image("white", "#ffd54aff", raycast=False)])])
-    frame = ui("MiniMap", rect((1, 1), pos=(-110 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)), [image("panel_dark", "#000000c0")],
+    # Fighters' tags keep clear of the mini map and its compass (a jumping fighter's tag never slips under them).
+    frame = ui("MiniMap", rect((1, 1), pos=(-16 * UI, -16 * UI), size=(190 * UI, 190 * UI), pivot=(1, 1)),
+               [image("panel_dark", "#000000c0"), {"type": "NameTagKeepOut"}],
                [window, opener, compass])
     finder = {"type": "Qel_PathManager",
               "ContainerBox": [map_path + "/" + a for a in land.AREAS],
@@ -95,7 +102,8 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
                            "ImageTarget": map_path + "/TargetIcon",
                            "SpriteDeadPlayer": "icon_skull",
                            "MaskComponent": "Navigator/MiniMap/Window",
-                           "Compas": "Navigator/MiniMap/Compas"})
+                           "Compas": "Navigator/MiniMap/Compas",
+                           "FullMapControls": map_path + "/Close"})
     return {"name": "Navigator", "components": components, "children": [frame]}
 
 

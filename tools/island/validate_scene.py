@@ -32,6 +32,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from ui.builder import FLAG_DIR, national_flags  # noqa: E402
+
 AREAS = [c + r for r in "1234" for c in "ABCD"]
 DOOR_TAG = "Travel house trigger"
 COLLIDERS = ("BoxCollider2D", "CapsuleCollider2D", "CircleCollider2D", "PolygonCollider2D")
@@ -190,6 +193,12 @@ def validate(doc, templates_dir, label, guided=False):
         bad("(scene)", "no object carries a Qel_GameManager")
         return problems
     gm, gm_path = manager
+    # A bot shows a flag drawn from AllFlags: a picture of the set that is no national flag (its blank
+    # stand-ins above all) reads as no flag at all.
+    nations = set(national_flags()) if os.path.isdir(FLAG_DIR) else None
+    for flag in gm.get("AllFlags", []) if nations is not None else []:
+        if flag not in nations:
+            bad(gm_path, "AllFlags holds \"%s\", which is no national flag" % flag)
 
     # References of the manager.
     def check_ref(field, ref):
@@ -308,9 +317,6 @@ def validate(doc, templates_dir, label, guided=False):
                     check_tutorial_objects(scene, c, p, bad)
     check_pictures(scene, templates_dir, bad)
     return problems
-
-
-FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 
 
 def check_pictures(scene, templates_dir, bad):

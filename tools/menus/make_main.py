@@ -20,12 +20,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
-from ui.builder import DEFAULT as F, Tree, nine_slice, write_json  # noqa: E402
+from ui.builder import DEFAULT as F, Tree, national_flags, nine_slice, write_json  # noqa: E402
 from windows import loading, logo, main_page, profile_editor, settings, tutorial_box, tutorial_tour  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "scenes", "Main.json")
 ANIM = os.path.join(ROOT, "assets", "anim")
-FLAG_DIR = "/usr/share/iso-flags-png-320x240"
 CONTROLLER = "MainGame"  # the object carrying the menu controller
 TUTORIAL = "Tutorial"    # the object carrying the tutorial's message box (it stays active)
 
@@ -46,11 +45,8 @@ WINDOWS = [
 
 
 def flags():
-    """Every flag picture, "us" first (the flag of a new profile)."""
-    names = sorted(f[:-4] for f in os.listdir(FLAG_DIR) if f.endswith(".png")) if os.path.isdir(FLAG_DIR) else []
-    if "us" in names:
-        names.remove("us")
-    return ["us"] + names
+    """Every national flag, "us" first (the flag of a new profile)."""
+    return national_flags()
 
 
 def module(name):

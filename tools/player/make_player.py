@@ -173,12 +173,12 @@ def corpse():
     return obj("PhisicsBody", (0, -0.2), [dead], kids, active=False, layer=L_CORPSE, scale=[RIG, RIG, 1])
 
 
-def head_canvas():
+def head_canvas(name_color="#ffffffff"):
     """Name, flag and the reload bar over the head; the controller flips it to stay readable."""
     def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
         return KIT.rect(amin, amax, pos, size, pivot)
     name = obj("Name", (0, 0), [rect((4, 3), (60, 10)), {"type": "Text", "text": "Player", "fontSize": 7,
-                                                      "bold": True, "color": "#ffffffff", "wrap": False,
+                                                      "bold": True, "color": name_color, "wrap": False,
                                                       "raycastTarget": False}])
     flag = obj("Flag", (0, 0), [rect((-24, 3), (9, 6.5)), {"type": "Image", "picture": "us", "raycastTarget": False}])
     fill = obj("Fill", (0, 0), [rect((0, 0), (0, 0), (0, 0), (1, 1)),
@@ -201,6 +201,17 @@ SKIN_PATHS = {
     "RightLegSkin": "Body/LegR", "RightLegmSkin": "Body/LegR/ShinR",
     "LeftLegSkin": "Body/LegL", "LeftLegmSkin": "Body/LegL/ShinL",
 }
+
+
+# The player's own fighter stands out among the bots: a gold ring glows at its feet (it goes with the
+# living body, so a corpse has none) and its name reads in gold.
+PLAYER_GOLD = "#ffd54aff"
+
+
+def marked(body):
+    feet = round((-1.5 - body["position"][1]) / RIG, 3)  # the feet, in the body's own scale
+    body["children"].insert(0, obj("Mark", (0, feet), [sprite("player_ring", BASE - 5)]))
+    return body
 
 
 def player():
@@ -244,7 +255,7 @@ def player():
         {"type": "PlayerHudSpawner", "Hud": "template:PlayerHud"},
         {"type": "PlayerDesktopControls"},
     ], [
-        rig(), corpse(), head_canvas(),
+        marked(rig()), corpse(), head_canvas(PLAYER_GOLD),
         obj("TriggerGround", (0, -1.5)),
         obj("TriggerWeapon", (0, -1.0)),
         # Melee volumes reach in front of the fighter (it faces -x at scale +1).
@@ -295,7 +306,8 @@ def hud():
         round_button("HealButton", (0, 0), (78, 330), 96, "icon_kit", "HealthButton", active=False, children=[
             ui("Hint", rect((0.5, 1), pos=(0, 50), size=(64, 64)), [image("icon_arrow", "#ffd54aff", raycast=False)],
                active=False),
-            ui("KitCount", rect((1, 0), pos=(-12, 14), size=(40, 32)), [text("0", 26)]),
+            # How many kits the bag holds: a dark chip on the button's top right corner, inside the screen.
+            ui("KitCount", rect((1, 1), pos=(-10, -12), size=(36, 32)), [image("panel_dark", "#000000c0", raycast=False), text("0", 22, bold=True)]),
         ]),
         ui("SlotButtons", rect((0.5, 0), pos=(0, 0), size=(0, 0)), [], [
             ui("Slot1", rect((0.5, 0), pos=(-40, 192), size=(56, 56)),
@@ -315,15 +327,14 @@ def hud():
             ui("Icon", rect((0, 0.5), pos=(28, 0), size=(38, 38)), [image(icon, raycast=False)]),
             ui("Value", rect((0, 0), (1, 1), pos=(24, 0), size=(-56, 0)), [text(value, 28, "left")]),
         ])
-    heal_panel = ui("HealPanel", rect((0.5, 0.5), pos=(0, -40), size=(260, 44)), [image("bar_bg")], [
+    # The heal's countdown joins the health and armour chips at the left edge, off the fighter.
+    heal_panel = ui("HealPanel", rect((0, 1), pos=(24, -264), size=(210, 38), pivot=(0, 1)), [image("bar_bg")], [
         ui("Bar", rect((0, 0), (1, 1), size=(-8, -8)),
            [image("bar_fill", "#5ad16aff", raycast=False, fillMethod="horizontal")], [
-            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 26)])]),
+            ui("Group", rect((0, 0), (1, 1)), [], [ui("Seconds", rect((0, 0), (1, 1)), [text("5.5", 24)])]),
         ]),
     ], active=False)
     panel = ui("Panel", rect((0, 0), (1, 1)), [], [
-        ui("DamageFlash", rect((0, 0), (1, 1)),
-           [image("white", "#ff1e1e00", raycast=False), {"type": "Animator", "controller": "damage_flash"}]),
         stat("Health", -150, "icon_heart", "100"),
         stat("Armour", -206, "icon_shield", "0"),
         ui("Bag", rect((0, 1), pos=(184, -150), size=(50, 50), pivot=(0, 1)), [image(BAG_SPRITES[0], raycast=False,
@@ -336,7 +347,7 @@ def hud():
             "ArmorText": p + "Panel/Armour/Value",
             "WeaponsCasesUI": [p + "Panel/WeaponBar/" + n for n in ["EmptyHand"] + KINDS],
             "ButtonsChangeWeapon": [p + "Buttons/SlotButtons/Slot1", p + "Buttons/SlotButtons/Slot2"],
-            "ReloadButton": p + "Buttons/ReloadButton", "DamagePanel": p + "Panel/DamageFlash",
+            "ReloadButton": p + "Buttons/ReloadButton",
             "HealthText": p + "Panel/Health/Value", "ButtonHealth": p + "Buttons/HealButton",
             "KitCountText": p + "Buttons/HealButton/KitCount", "PanelHealth": p + "Panel/HealPanel",
             "PanelHealthText": p + "Panel/HealPanel/Bar/Group/Seconds",
@@ -439,7 +450,7 @@ def controllers():
                 {"path": "", "component": "Image", "field": "color", "channel": "a", "keys": [[0, 0]]}]}},
             {"name": "damage", "loop": False, "clip": {"length": 0.45, "loop": False, "curves": [
                 {"path": "", "component": "Image", "field": "color", "channel": "a",
-                 "keys": [[0, 0.38], [0.45, 0]]}]}},
+                 "keys": [[0, 0.9], [0.5, 0]]}]}},
         ],
         "transitions": [{"from": "damage", "to": "idle", "hasExitTime": True, "exitTime": 1}],
     }
@@ -474,6 +485,22 @@ def physics():
     }
 
 
+def world_effects(tint=None):
+    """The canvas drawn over the world and under the HUD and the map: the closed area's tint of the
+    world (`tint`, the match manager's blue panel, when the scene has a zone), the closed area's
+    glowing edge and the player's hit flash (ZoneLook hands the flash to the fighter)."""
+    kids = []
+    if tint:
+        kids.append(ui("BluePanel", rect((0, 0), (1, 1)), [image("white", tint, raycast=False)]))
+    kids.append(ui("ZoneEdge", rect((0, 0), (1, 1)), [image("zone_edge", "#ffffff00", raycast=False)]))
+    kids.append(ui("DamageFlash", rect((0, 0), (1, 1)),
+                   [image("hurt_edge", "#ffffff00", raycast=False), {"type": "Animator", "controller": "damage_flash"}]))
+    return {"name": "WorldEffects",
+            "components": [{"type": "Canvas", "renderMode": "camera", "sortingOrder": -20},
+                           {"type": "ZoneLook", "Edge": "WorldEffects/ZoneEdge", "DamageFlash": "WorldEffects/DamageFlash"}],
+            "children": kids}
+
+
 def range_scene():
     """A short firing range for the fighter alone: screenshots, scripted runs and benchmarks."""
     ground = [obj(f"Ground{i}", (-12 + i * 2.56, -1.5), [sprite("ground_grass", 5)]) for i in range(10)
@@ -493,6 +520,7 @@ def range_scene():
         {"name": "Ak47", "template": "Ak47", "position": [-2.5, -1.2]},
         {"name": "Pistol", "template": "Pistol", "position": [3.5, -1.2]},
         {"name": "Kit", "template": "Kit", "position": [5, -1.45]},
+        world_effects(),
         canvas,
     ]}
 

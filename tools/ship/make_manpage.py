@@ -28,8 +28,8 @@ without a window for tests and soak runs, drive the game from a script and write
 FOOTER = r""".SH CONTROLS
 The left stick moves, the right stick aims and fires; on-screen buttons jump, crouch, pick up, reload,
 heal and switch weapon slots. On a keyboard: A and D move, the arrow keys (or J and L) aim and fire,
-Space jumps, S crouches, E picks up, R reloads, H heals, 1 and 2 switch slots; Escape is the back key
-and F11 toggles fullscreen. A gamepad drives the same sticks and buttons.
+Space jumps, S crouches, E picks up, R reloads, H heals, 1 and 2 switch slots, M opens and closes the
+map; Escape is the back key (it closes an open map first) and F11 toggles fullscreen. A gamepad drives the same sticks and buttons.
 .SH SCRIPTS
 A script holds one step a line; \fB#\fR starts a comment and each step waits for the one before:
 \fBframes\fR N, \fBwait\fR T, \fBtap\fR PATH, \fBtouch down\fR|\fBdrag\fR|\fBup\fR ID X Y,

@@ -31,6 +31,24 @@ PALETTE = {
     "disabled": "#ffffff66",
 }
 
+# The system's flag set (Debian's iso-flags-png-320x240): a picture per ISO country code.
+FLAG_DIR = "/usr/share/iso-flags-png-320x240"
+
+
+def national_flags(flag_dir=FLAG_DIR):
+    """The set's national flags by their two-letter ISO code, "us" first (a new profile's flag). The
+    set's other pictures are left out: regions and organisations ("_wales", "eu"), signs ("brl") and
+    its blank stand-ins ("_generic", "zz"), which on a fighter's tag read as no flag at all."""
+    names = sorted(f[:-4] for f in os.listdir(flag_dir) if f.endswith(".png")) if os.path.isdir(flag_dir) else []
+    names = [n for n in names if len(n) == 2 and n.isalpha() and n not in NOT_COUNTRIES]
+    if "us" in names:
+        names.remove("us")
+    return ["us"] + names
+
+
+NOT_COUNTRIES = {"zz", "eu", "eo"}  # the blank stand-in, the European Union, Esperanto
+
+
 # Framed pictures drawn nine-sliced in the menus: corners of this many picture pixels keep their shape
 # whatever the size of the panel, chip or button.
 SLICES = {"panel": 44, "panel_dark": 44, "button": 30, "button_blue": 30, "button_red": 30}

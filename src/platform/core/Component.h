@@ -51,17 +51,26 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    // A kind that keeps these as they are is left out of their passes after its first call.
+    // A kind that keeps these as they are is left out of their passes (and the physics' notices) after
+    // its first call.
     virtual void update() { skipsPass(kUpdatePass); }
     virtual void lateUpdate() { skipsPass(kLateUpdatePass); }
     virtual void fixedUpdate() { skipsPass(kFixedUpdatePass); }
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
-    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) { skipsPass(kTriggerEnterPass); }
+    virtual void onTriggerStay(Collider&) { skipsPass(kTriggerStayPass); }
+    virtual void onTriggerExit(Collider&) { skipsPass(kTriggerExitPass); }
+    virtual void onCollisionEnter(const Collision&) { skipsPass(kCollisionEnterPass); }
 
-    enum Pass : uint8_t { kUpdatePass = 1, kLateUpdatePass = 2, kFixedUpdatePass = 4 };
+    enum Pass : uint8_t {
+        kUpdatePass = 1,
+        kLateUpdatePass = 2,
+        kFixedUpdatePass = 4,
+        kTriggerEnterPass = 8,
+        kTriggerStayPass = 16,
+        kTriggerExitPass = 32,
+        kCollisionEnterPass = 64,
+    };
     // Whether components of this concrete class are known to do nothing in the pass.
     static bool kindSkips(int kind, Pass pass);
 

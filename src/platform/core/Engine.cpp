@@ -99,6 +99,7 @@ void Engine::reset() {
     scene_.reset();
     pendingScene_.clear();
     time_ = Time{};
+    *input_ = Input{};  // no key, press or pointer place carries over into the next run
     quit_ = false;
 }
 

@@ -83,6 +83,12 @@ void Object::markScene(Scene* s) {
     for (auto& ch : children_) ch->markScene(s);
 }
 
+void Object::setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    if (scene_) scene_->noteLayerChange();
+}
+
 void Object::setTag(std::string t) {
     if (t == tag_) return;
     tag_ = std::move(t);

@@ -26,7 +26,7 @@ class Object : public std::enable_shared_from_this<Object> {
     const std::string& tag() const { return tag_; }
     void setTag(std::string t);
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
     Scene* scene() const { return scene_; }
     std::string path() const;  // names from the scene root joined by "/", name[i] for repeated names
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ class Scene {
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     template <class T>
     T* findComponent() const;  // the scene's single (first active) component of a kind
+    // The first active component of a kind, in tree order, that passes `pred` (no list is built).
+    template <class T, class Pred>
+    T* findComponentWhere(Pred&& pred) const;
     template <class T>
     std::vector<T*> findComponents() const;
 
@@ -89,6 +93,10 @@ class Scene {
     void indexComponent(Component& c);
     void indexTag(Object& o);
     bool loading() const { return loading_; }
+    // Called by Object when an object in the scene changes layer; systems that sort pieces by layer
+    // compare the count with the one they sorted at.
+    void noteLayerChange() { ++layerChanges_; }
+    uint64_t layerChanges() const { return layerChanges_; }
 
     // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
     // components in their list order).
@@ -126,6 +134,7 @@ class Scene {
     void compactIndex();
 
     std::string name_;
+    uint64_t layerChanges_ = 0;
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;
@@ -147,9 +156,15 @@ class Scene {
 
 template <class T>
 T* Scene::findComponent() const {
+    return findComponentWhere<T>([](T*) { return true; });
+}
+
+template <class T, class Pred>
+T* Scene::findComponentWhere(Pred&& pred) const {
     T* best = nullptr;
     const Component* bestComponent = nullptr;
     forEachIndexed<T>([&](T* t, Component& c) {
+        if (!pred(t)) return;
         if (!bestComponent || comesBefore(c, *bestComponent)) {
             best = t;
             bestComponent = &c;

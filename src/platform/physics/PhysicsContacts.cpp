@@ -40,13 +40,14 @@ void PhysicsWorld::Impl::removePairsOf(const Collider& c) {
         }
     if (!any) return;
     std::erase_if(pairs, [](const Pair& p) { return p.ka == nullptr; });
-    pairIndex.clear();
-    for (size_t i = 0; i < pairs.size(); ++i) pairIndex.emplace(PairKey(pairs[i].ka, pairs[i].kb), i);
+    pairIndex.clear(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) pairIndex.insert(PairKey(pairs[i].ka, pairs[i].kb), i);
 }
 
 void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
-    std::vector<Pair> now;
-    std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex;
+    std::vector<Pair>& now = nowPairs;
+    now.clear();
+    nowIndex.clear(static_cast<size_t>(world.GetContactCount()));
     for (b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) {
         if (!ct->IsTouching()) continue;
         b2Fixture* fa = ct->GetFixtureA();
@@ -54,22 +55,20 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
         Collider* a = colliderOf(fa);
         Collider* b = colliderOf(fb);
         if (!a || !b || a == b) continue;
-        PairKey key(a, b);
-        if (nowIndex.count(key)) continue;
-        nowIndex.emplace(key, now.size());
+        if (!nowIndex.insert(PairKey(a, b), now.size())) continue;
         now.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b, fa->IsSensor() || fb->IsSensor(), ct});
     }
     for (auto& p : pendingLeaves)
         if (p.trigger) events.emplace_back(EventKind::TriggerExit, p);
     pendingLeaves.clear();
     for (auto& p : pairs) {
-        auto it = nowIndex.find(PairKey(p.ka, p.kb));
-        bool ended = it == nowIndex.end() || now[it->second].trigger != p.trigger;
+        size_t at = nowIndex.find(PairKey(p.ka, p.kb));
+        bool ended = at == PairTable::kNone || now[at].trigger != p.trigger;
         if (ended && p.trigger) events.emplace_back(EventKind::TriggerExit, p);
     }
     for (auto& p : now) {
-        auto it = pairIndex.find(PairKey(p.ka, p.kb));
-        bool fresh = it == pairIndex.end() || pairs[it->second].trigger != p.trigger;
+        size_t at = pairIndex.find(PairKey(p.ka, p.kb));
+        bool fresh = at == PairTable::kNone || pairs[at].trigger != p.trigger;
         if (!fresh) continue;
         if (p.trigger)
             events.emplace_back(EventKind::TriggerEnter, p);
@@ -79,8 +78,8 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
     for (auto& p : now)
         if (p.trigger) events.emplace_back(EventKind::TriggerStay, p);
     for (auto& p : now) p.contact = nullptr;
-    pairs = std::move(now);
-    pairIndex = std::move(nowIndex);
+    pairs.swap(now);
+    pairIndex.swap(nowIndex);
 }
 
 PhysicsWorld::Impl::Event PhysicsWorld::Impl::collisionEvent(const Pair& p) {
@@ -116,16 +115,23 @@ PhysicsWorld::Impl::Event PhysicsWorld::Impl::collisionEvent(const Pair& p) {
 }
 
 template <class F>
-void PhysicsWorld::Impl::tell(Collider& own, Collider& other, F&& call) {
+void PhysicsWorld::Impl::tell(Collider& own, Collider& other, Component::Pass notice, F&& call) {
     std::array<Object*, 2> targets{&own.object(), nullptr};
     if (Rigidbody2D* rb = own.attachedRigidbody(); rb && &rb->object() != &own.object())
         targets[1] = &rb->object();
+    auto listens = [&](const Object& o) {
+        for (auto& comp : o.components())
+            if (!Component::kindSkips(comp->kindId(), notice)) return true;
+        return false;
+    };
+    if (!(targets[0] && listens(*targets[0])) && !(targets[1] && listens(*targets[1]))) return;
     Ref<Collider> ownRef(own), otherRef(other);
     for (Object* o : targets) {
         if (!o || o->destroyed()) continue;
         auto comps = o->components();
         for (auto& comp : comps) {
             if (!ownRef || !otherRef) return;
+            if (Component::kindSkips(comp->kindId(), notice)) continue;
             if (!comp->isActiveAndEnabled() || o->destroyed()) continue;
             call(*comp);
         }
@@ -139,23 +145,26 @@ void PhysicsWorld::Impl::deliver(const Event& e) {
     if (e.kind != EventKind::TriggerExit && (!live(a) || !live(b))) return;
     switch (e.kind) {
         case EventKind::TriggerEnter:
-            tell(*a, *b, [&](Component& c) { c.onTriggerEnter(*b); });
-            if (e.a && e.b && live(a) && live(b)) tell(*b, *a, [&](Component& c) { c.onTriggerEnter(*a); });
+            tell(*a, *b, Component::kTriggerEnterPass, [&](Component& c) { c.onTriggerEnter(*b); });
+            if (e.a && e.b && live(a) && live(b))
+                tell(*b, *a, Component::kTriggerEnterPass, [&](Component& c) { c.onTriggerEnter(*a); });
             break;
         case EventKind::TriggerStay:
-            tell(*a, *b, [&](Component& c) { c.onTriggerStay(*b); });
-            if (e.a && e.b && live(a) && live(b)) tell(*b, *a, [&](Component& c) { c.onTriggerStay(*a); });
+            tell(*a, *b, Component::kTriggerStayPass, [&](Component& c) { c.onTriggerStay(*b); });
+            if (e.a && e.b && live(a) && live(b))
+                tell(*b, *a, Component::kTriggerStayPass, [&](Component& c) { c.onTriggerStay(*a); });
             break;
         case EventKind::TriggerExit:
-            tell(*a, *b, [&](Component& c) { c.onTriggerExit(*b); });
-            if (e.a && e.b) tell(*b, *a, [&](Component& c) { c.onTriggerExit(*a); });
+            tell(*a, *b, Component::kTriggerExitPass, [&](Component& c) { c.onTriggerExit(*b); });
+            if (e.a && e.b)
+                tell(*b, *a, Component::kTriggerExitPass, [&](Component& c) { c.onTriggerExit(*a); });
             break;
         case EventKind::CollisionEnter: {
             Collision forA{b, a, e.point, -e.normal, e.relativeVelocity};
             Collision forB{a, b, e.point, e.normal, -e.relativeVelocity};
-            tell(*a, *b, [&](Component& c) { c.onCollisionEnter(forA); });
+            tell(*a, *b, Component::kCollisionEnterPass, [&](Component& c) { c.onCollisionEnter(forA); });
             if (e.a && e.b && live(a) && live(b))
-                tell(*b, *a, [&](Component& c) { c.onCollisionEnter(forB); });
+                tell(*b, *a, Component::kCollisionEnterPass, [&](Component& c) { c.onCollisionEnter(forB); });
             break;
         }
     }

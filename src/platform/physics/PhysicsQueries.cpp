@@ -42,10 +42,53 @@ void PhysicsWorld::Impl::overlapCircle(Vec2 center, float radius, uint32_t mask,
     world.QueryAABB(&q, box);
 }
 
+// The same test as overlapCircle, answered from the pieces filed under the mask's layers when they are
+// few (a probe for lying weapons among a crowd of fighters), else from the broad phase. Either way a
+// piece counts when its layer passes and its shape overlaps the circle, so the answers agree.
+bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask) {
+    constexpr size_t kFewPieces = 64;
+    flush();
+    refileIfLayersChanged();
+    size_t pieces = 0;
+    for (size_t l = 0; l < byLayer.size(); ++l)
+        if ((mask >> l) & 1u)
+            for (const ColliderRec* r : byLayer[l]) pieces += r->fixtures.size();
+    if (pieces > kFewPieces) {
+        std::vector<Collider*> out;
+        overlapCircle(center, radius, mask, true, out);
+        return !out.empty();
+    }
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, 0.f);
+    b2Transform xf(toB2(center), b2Rot(0));
+    // A margin well over the overlap test's own tolerance, so no piece it would count is skipped.
+    const float reach = circle.m_radius + 2 * b2_linearSlop;
+    b2AABB box;
+    box.lowerBound = toB2(center - Vec2{reach, reach});
+    box.upperBound = toB2(center + Vec2{reach, reach});
+    for (size_t l = 0; l < byLayer.size(); ++l) {
+        if (!((mask >> l) & 1u)) continue;
+        for (const ColliderRec* r : byLayer[l])
+            for (b2Fixture* f : r->fixtures) {
+                if (!f->GetBody()->IsEnabled() || !passes(f, mask, true))
+                    continue;  // no longer in the broad phase
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                    if (b2TestOverlap(f->GetAABB(i), box) &&
+                        b2TestOverlap(&circle, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform()))
+                        return true;
+            }
+    }
+    return false;
+}
+
 Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, uint32_t layerMask) {
     std::vector<Collider*> out;
     impl_->overlapCircle(center, radius, layerMask, true, out);
     return out.empty() ? nullptr : out.front();
+}
+
+bool PhysicsWorld::touchesCircle(Vec2 center, float radius, uint32_t layerMask) {
+    return impl_->touchesCircle(center, radius, layerMask);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius, uint32_t layerMask) {

@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::destroyFixtures(ColliderRec& r) {
 
 void PhysicsWorld::Impl::detach(ColliderRec& r) {
     destroyFixtures(r);
+    unfile(r);
     if (r.ownBody) world.DestroyBody(r.ownBody);
     if (r.rb) massDirty.push_back(r.rb);
     r.ownBody = nullptr;
@@ -172,6 +173,34 @@ void PhysicsWorld::Impl::build(ColliderRec& r) {
         }
     }
     if (r.rb) massDirty.push_back(r.rb);
+    file(r, r.layer);
+}
+
+void PhysicsWorld::Impl::file(ColliderRec& r, int layer) {
+    if (r.filedLayer == layer) return;
+    unfile(r);
+    if (layer < 0 || layer > 31) return;
+    auto& list = byLayer[static_cast<size_t>(layer)];
+    r.filedLayer = layer;
+    r.filedSlot = list.size();
+    list.push_back(&r);
+}
+
+void PhysicsWorld::Impl::unfile(ColliderRec& r) {
+    if (r.filedLayer < 0) return;
+    auto& list = byLayer[static_cast<size_t>(r.filedLayer)];
+    list[r.filedSlot] = list.back();
+    list[r.filedSlot]->filedSlot = r.filedSlot;
+    list.pop_back();
+    r.filedLayer = -1;
+}
+
+// An object may change layer between two steps; the queries file its pieces again first.
+void PhysicsWorld::Impl::refileIfLayersChanged() {
+    if (scene.layerChanges() == filedAtLayerChanges) return;
+    filedAtLayerChanges = scene.layerChanges();
+    for (auto& r : colliders)
+        if (!r->pending) file(*r, r->c->layer());
 }
 
 bool PhysicsWorld::Impl::changed(ColliderRec& r) {
@@ -205,6 +234,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRec& r) {
     } else if (c.layer() != r.layer) {
         r.layer = c.layer();
         for (b2Fixture* f : r.fixtures) f->Refilter();
+        file(r, r.layer);
     }
 }
 
@@ -327,10 +357,12 @@ void PhysicsWorld::Impl::step(float dt) {
     world.Step(dt, kVelocityIterations, kPositionIterations);
     solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     writeBack();
-    std::vector<Event> events;
+    std::vector<Event> events = std::move(eventScratch);
     collectEvents(events);
     begins.clear();
     for (const Event& e : events) deliver(e);
+    events.clear();
+    eventScratch = std::move(events);
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {

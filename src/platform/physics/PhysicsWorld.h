@@ -44,6 +44,9 @@ class PhysicsWorld : public SceneSystem {
 
     // Queries see triggers too. A collider passes the mask when bit (1 << its layer) is set.
     Collider* overlapCircle(Vec2 center, float radius, uint32_t layerMask = ~0u);
+    // Whether anything passing the mask overlaps the circle (overlapCircle's test, cheaper for masks of
+    // few pieces).
+    bool touchesCircle(Vec2 center, float radius, uint32_t layerMask = ~0u);
     std::vector<Collider*> overlapCircleAll(Vec2 center, float radius, uint32_t layerMask = ~0u);
     Collider* overlapPoint(Vec2 point, uint32_t layerMask = ~0u);
     // The nearest collider along the ray; a ray that starts inside a collider does not hit it.

@@ -59,6 +59,49 @@ struct PairKeyHash {
     }
 };
 
+// Touching pairs by key to their place in the step's list, rebuilt every step: open addressing over
+// one array that keeps its size between steps, so a step with hundreds of contacts allocates nothing.
+class PairTable {
+  public:
+    static constexpr size_t kNone = ~size_t{0};
+
+    void clear(size_t expected) {
+        size_t want = 16;
+        while (want < expected * 2) want *= 2;
+        if (slots_.size() < want) slots_.resize(want);
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+    }
+    size_t find(const PairKey& k) const {
+        if (slots_.empty()) return kNone;
+        for (size_t i = start(k);; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (s.value == kNone) return kNone;
+            if (s.key == k) return s.value;
+        }
+    }
+    // Adds the key unless it is there; false when it was.
+    bool insert(const PairKey& k, size_t value) {
+        for (size_t i = start(k);; i = (i + 1) & mask()) {
+            Slot& s = slots_[i];
+            if (s.value == kNone) {
+                s = {k, value};
+                return true;
+            }
+            if (s.key == k) return false;
+        }
+    }
+    void swap(PairTable& other) { slots_.swap(other.slots_); }
+
+  private:
+    struct Slot {
+        PairKey key{nullptr, nullptr};
+        size_t value = kNone;
+    };
+    size_t mask() const { return slots_.size() - 1; }
+    size_t start(const PairKey& k) const { return PairKeyHash()(k) * 0x9E3779B97F4A7C15ull >> 7 & mask(); }
+    std::vector<Slot> slots_;
+};
+
 }  // namespace eng::physics_detail
 
 namespace eng {
@@ -67,6 +110,7 @@ struct PhysicsWorld::Impl {
     using Affine2 = physics_detail::Affine2;
     using PairKey = physics_detail::PairKey;
     using PairKeyHash = physics_detail::PairKeyHash;
+    using PairTable = physics_detail::PairTable;
 
     struct ColliderRec {
         Collider* c = nullptr;
@@ -83,6 +127,9 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         Vec3 syncedPosition;
         float syncedRotation = 0;
+        // Where the piece is filed by layer for the queries (-1: not filed).
+        int filedLayer = -1;
+        size_t filedSlot = 0;
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -143,12 +190,18 @@ struct PhysicsWorld::Impl {
     b2Body* ground = nullptr;
     bool anyPending = false;
     std::vector<Pair> pairs;  // touching pairs after the last step, in contact order
-    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
+    PairTable pairIndex;
+    std::vector<Pair> nowPairs;  // the next step's list while it is built
+    PairTable nowIndex;
     std::vector<Pair> pendingLeaves;  // pairs that ended because a collider left the world
     std::vector<Begin> begins;
+    std::vector<Event> eventScratch;  // the step's notifications, kept for the next step's
     std::vector<float> scratchKey;
     std::vector<ColliderShape> scratchShapes;
     std::vector<Rigidbody2D*> massDirty;
+    // Attached pieces by layer, so a query for a few layers visits only their pieces.
+    std::array<std::vector<ColliderRec*>, 32> byLayer;
+    uint64_t filedAtLayerChanges = 0;
 
     bool collides(int a, int b) const {
         if (a < 0 || a > 31 || b < 0 || b > 31) return true;
@@ -170,6 +223,9 @@ struct PhysicsWorld::Impl {
     void build(ColliderRec& r);
     bool changed(ColliderRec& r);
     void refreshCollider(ColliderRec& r);
+    void file(ColliderRec& r, int layer);
+    void unfile(ColliderRec& r);
+    void refileIfLayersChanged();
 
     // ---- bodies ----
     void syncBody(Rigidbody2D& rb);
@@ -195,7 +251,7 @@ struct PhysicsWorld::Impl {
     static bool live(const Collider* c) { return c && c->slot_ >= 0 && c->isActiveAndEnabled(); }
     // The objects told about a collider: its own and the one holding its Rigidbody2D.
     template <class F>
-    static void tell(Collider& own, Collider& other, F&& call);
+    static void tell(Collider& own, Collider& other, Component::Pass notice, F&& call);
     void deliver(const Event& e);
 
     // ---- queries (PhysicsQueries.cpp) ----
@@ -207,6 +263,7 @@ struct PhysicsWorld::Impl {
         return layer >= 0 && layer <= 31 && ((mask >> layer) & 1u);
     }
     void overlapCircle(Vec2 center, float radius, uint32_t mask, bool firstOnly, std::vector<Collider*>& out);
+    bool touchesCircle(Vec2 center, float radius, uint32_t mask);
 };
 
 }  // namespace eng

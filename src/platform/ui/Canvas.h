@@ -18,7 +18,11 @@ class Camera;
 //  - "camera": covers the screen as well, but its space is the main camera's world units;
 //  - "world": placed in the world by its own transform (labels over fighters); size = its sizeDelta.
 // Overlay and camera canvases scale from `referenceResolution` to the screen, matching the width (0),
-// the height (1) or a blend. Canvases draw in `sortingOrder`; overlay ones above the others.
+// the height (1) or a blend.
+// Drawing order: world canvases go with the world, under every screen-covering one; those draw in
+// `sortingOrder`, a camera canvas under an overlay one of the same order. A canvas inside another
+// draws with it, unless `overrideSorting` makes it a layer of its own in its own `sortingOrder` (a
+// window over a map that covers the rest of its parent's screen); it keeps its root's space.
 class Canvas : public Component {
     ENG_COMPONENT(Canvas)
   public:
@@ -26,12 +30,16 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    bool overrideSorting = false;
 
     static void describe(TypeBuilder<Canvas>& b);
     void awake() override;
     void onDestroy() override;
 
     bool isRoot() const;  // no canvas above it
+    // A canvas that is drawn, and takes pointers, as a layer of its own: a root, or one with
+    // `overrideSorting`.
+    bool isLayer() const { return overrideSorting || isRoot(); }
     bool overlay() const { return renderMode == "overlay"; }
     bool fillsScreen() const { return renderMode != "world"; }
     float scaleFactor() const;  // screen pixels per canvas pixel

@@ -30,9 +30,11 @@ Mask* activeMask(Object& o) {
     return m && m->enabled() ? m : nullptr;
 }
 
-// Visits the active tree under a canvas in drawing order, keeping the clip of the masks above.
+// Visits the active tree under a layer's canvas in drawing order, keeping the clip of the masks above.
+// The canvases in `apart` are layers of their own: their trees are left to their own turn.
 template <class Visit, class Push, class Pop>
-void walk(Object& o, std::optional<Rect> clip, Visit& visit, Push& push, Pop& pop) {
+void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>& apart, Visit& visit, Push& push,
+          Pop& pop) {
     if (!o.activeSelf()) return;
     Mask* mask = activeMask(o);
     visit(o, clip, mask && !mask->showMaskGraphic);
@@ -42,9 +44,20 @@ void walk(Object& o, std::optional<Rect> clip, Visit& visit, Push& push, Pop& po
         inner = intersect(clip, bounds ? *bounds : Rect{});
         push(*inner);
     }
-    for (size_t i = 0; i < o.childCount(); ++i)
-        if (Object* ch = o.child(i)) walk(*ch, inner, visit, push, pop);
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        Object* ch = o.child(i);
+        if (!ch || std::find(apart.begin(), apart.end(), ch) != apart.end()) continue;
+        walk(*ch, inner, apart, visit, push, pop);
+    }
     if (mask) pop();
+}
+
+// World canvases first, then the screen's in their order, a camera one under an overlay one.
+bool drawsBefore(const UiSystem::Layer& a, const UiSystem::Layer& b) {
+    const bool aWorld = !a.root->fillsScreen(), bWorld = !b.root->fillsScreen();
+    if (aWorld != bWorld) return aWorld;
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    return !a.root->overlay() && b.root->overlay();
 }
 }  // namespace
 
@@ -58,19 +71,34 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
+std::vector<UiSystem::Layer> UiSystem::layers() const {
     std::vector<Component*> live;
     for (auto& c : canvases_)
-        if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isRoot())
+        if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isLayer())
             live.push_back(canvas);
     if (live.size() > 1) Scene::sortInTreeOrder(live);
-    std::vector<Canvas*> out;
+    std::vector<Layer> out;
     out.reserve(live.size());
-    for (Component* c : live) out.push_back(static_cast<Canvas*>(c));
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        if (a->overlay() != b->overlay()) return !a->overlay();
-        return a->sortingOrder < b->sortingOrder;
-    });
+    for (Component* c : live) {
+        auto* canvas = static_cast<Canvas*>(c);
+        Canvas* root = uiCanvas(canvas->object());
+        if (root && root->isActiveAndEnabled()) out.push_back({canvas, root});
+    }
+    std::stable_sort(out.begin(), out.end(), drawsBefore);
+    return out;
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (const Layer& l : layers())
+        if (l.canvas == l.root) out.push_back(l.canvas);
+    return out;
+}
+
+std::vector<const Object*> UiSystem::apart(const std::vector<Layer>& layers) {
+    std::vector<const Object*> out;
+    for (const Layer& l : layers)
+        if (l.canvas != l.root) out.push_back(&l.canvas->object());
     return out;
 }
 
@@ -84,14 +112,26 @@ void UiSystem::frameStart() {
     dispatch(engine().input().frameEvents());
 }
 
+// Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
+// and hits need the drawing order.
 void UiSystem::layout() {
-    for (Canvas* c : canvases()) {
-        c->place();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         Object& o = c->object();
-        // The canvas object's own rectangle as the rest of the UI sees it; below it, every level's
-        // size and pivot follow from its parent's, in one pass down the tree.
-        NodeFrame top{uiSize(o), uiPivot(o)};
-        if (auto* rt = o.getComponent<RectTransform>()) rt->sync();
+        // The canvas object's own rectangle as the rest of the UI sees it (a screen canvas is the
+        // screen and places itself; a world canvas is its own rectangle, which stays where it is put);
+        // below it, every level's size and pivot follow from its parent's, in one pass down the tree.
+        NodeFrame top;
+        auto* rt = o.getComponent<RectTransform>();
+        if (c->fillsScreen()) {
+            c->place();
+            top = {c->canvasSize(), {0.5f, 0.5f}};
+        } else if (rt) {
+            top = {rt->sizeDelta, rt->pivot};
+        } else {
+            top = {uiSize(o), uiPivot(o)};
+        }
         if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
         for (size_t i = 0; i < o.childCount(); ++i)
             if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, top);
@@ -101,15 +141,22 @@ void UiSystem::layout() {
 // Below the root canvas: no canvas of its own counts as a root, so the plain rectangle rules apply.
 void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
     NodeFrame own = parent;
-    if (auto* rt = o.getComponent<RectTransform>()) {
+    // One look through the object's components for both kinds the layout reads.
+    RectTransform* rt = nullptr;
+    VerticalLayoutGroup* g = nullptr;
+    for (auto& c : o.components()) {
+        if (!rt) rt = componentCast<RectTransform>(c.get());
+        if (!g) g = componentCast<VerticalLayoutGroup>(c.get());
+    }
+    if (rt) {
         own.size = rt->sizeDelta + Vec2{(rt->anchorMax.x - rt->anchorMin.x) * parent.size.x,
                                         (rt->anchorMax.y - rt->anchorMin.y) * parent.size.y};
         own.pivot = rt->pivot;
         rt->syncWithin(parent.size, parent.pivot);
     }
-    if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) {
+    if (g && g->enabled()) {
         g->arrange();
-        if (auto* rt = o.getComponent<RectTransform>()) own.pivot = rt->pivot;
+        if (rt) own.pivot = rt->pivot;
     }
     for (size_t i = 0; i < o.childCount(); ++i)
         if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, own);
@@ -117,8 +164,10 @@ void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
 
 Object* UiSystem::raycast(Vec2 px) {
     Object* hit = nullptr;
-    for (Canvas* canvas : canvases()) {
-        auto inCanvas = canvas->fromPixels(px);
+    const std::vector<Layer> all = layers();
+    const std::vector<const Object*> skip = apart(all);
+    for (const Layer& layer : all) {
+        auto inCanvas = layer.root->fromPixels(px);
         if (!inCanvas) continue;
         Vec2 world = *inCanvas;
         auto visit = [&](Object& o, const std::optional<Rect>& clip, bool) {
@@ -136,7 +185,7 @@ Object* UiSystem::raycast(Vec2 px) {
         };
         auto push = [](Rect) {};
         auto pop = [] {};
-        walk(canvas->object(), std::nullopt, visit, push, pop);
+        walk(layer.canvas->object(), std::nullopt, skip, visit, push, pop);
     }
     return hit;
 }
@@ -256,7 +305,10 @@ void UiSystem::draw(Painter& painter) {
     layout();
     laidOutAtDraw_ = true;
     drawnScreen_ = screenSize();
-    for (Canvas* canvas : canvases()) {
+    const std::vector<Layer> all = layers();
+    const std::vector<const Object*> skip = apart(all);
+    for (const Layer& layer : all) {
+        Canvas* canvas = layer.root;
         auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic) {
             // What a mask clips away entirely is not painted (the rows of a long list out of view).
             if (clip) {
@@ -280,7 +332,7 @@ void UiSystem::draw(Painter& painter) {
         };
         auto push = [&](Rect r) { painter.pushClip(r); };
         auto pop = [&] { painter.popClip(); };
-        walk(canvas->object(), std::nullopt, visit, push, pop);
+        walk(layer.canvas->object(), std::nullopt, skip, visit, push, pop);
     }
 }
 

@@ -32,8 +32,15 @@ class UiSystem : public SceneSystem {
 
     // The topmost UI object under a window pixel that takes hits, or null.
     Object* raycast(Vec2 windowPixel);
-    // Canvases in drawing order (the last is on top).
+    // Root canvases in drawing order (the last is on top).
     std::vector<Canvas*> canvases() const;
+    // What is drawn, and hit by pointers, in turn: every root canvas and every canvas inside one that
+    // sorts on its own, in drawing order (the last is on top).
+    struct Layer {
+        Canvas* canvas;  // the layer's own canvas (its order)
+        Canvas* root;    // the root canvas whose space it is in
+    };
+    std::vector<Layer> layers() const;
     // Canvases sign in when they come to life and out when destroyed.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
@@ -55,6 +62,8 @@ class UiSystem : public SceneSystem {
     void pointerUp(int id, Vec2 px);
     void key(const std::string& name);
     static std::vector<PointerReceiver*> receiversOn(Object& o);
+    // The objects of the layers that sort on their own inside another canvas.
+    static std::vector<const Object*> apart(const std::vector<Layer>& layers);
     // The scrolling parent that takes over a press moved this far from where it went down, or null.
     static Object* dragTaker(Object& pressed, Vec2 moved);
 

@@ -148,6 +148,7 @@ TEST_F(PhysicsTest, OverlapCircleHonoursTheLayerMaskAndSeesTriggers) {
         SCOPED_TRACE("mask " + std::to_string(c.mask) + " at x " + std::to_string(c.center.x));
         Collider* first = world().overlapCircle(c.center, 0.1f, c.mask);
         auto all = world().overlapCircleAll(c.center, 0.1f, c.mask);
+        EXPECT_EQ(world().touchesCircle(c.center, 0.1f, c.mask), !c.expected.empty());
         ASSERT_EQ(all.size(), c.expected.size());
         if (c.expected.empty()) {
             EXPECT_EQ(first, nullptr);
@@ -159,6 +160,48 @@ TEST_F(PhysicsTest, OverlapCircleHonoursTheLayerMaskAndSeesTriggers) {
             EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), hit->object().name()),
                       c.expected.end());
     }
+}
+
+// touchesCircle answers from the pieces it keeps by layer when they are few: it must follow an object
+// that changes layer between steps, a body taken out of the simulation, a piece switched off, and give
+// the broad phase's answer when a layer holds many pieces.
+TEST_F(PhysicsTest, TouchesCircleFollowsLayerChangesAndPiecesLeavingTheWorld) {
+    json item = box("Item", {0, 0}, {0.5f, 0.5f}, {body({{"gravityScale", 0}})});
+    item["layer"] = 8;
+    json crowd = json::array();
+    for (int i = 0; i < 80; ++i) {
+        json piece = box("Piece" + std::to_string(i), {static_cast<float>(i) * 2.f + 10.f, 0}, {1, 1});
+        piece["layer"] = 6;
+        crowd.push_back(piece);
+    }
+    crowd.push_back(item);
+    load({{"objects", crowd}});
+    steps(1);
+    const uint32_t items = 1u << 8, ground = 1u << 6;
+    auto agree = [&](Vec2 at, uint32_t mask, bool expected) {
+        EXPECT_EQ(world().touchesCircle(at, 0.1f, mask), expected);
+        EXPECT_EQ(world().overlapCircle(at, 0.1f, mask) != nullptr, expected);
+    };
+    agree({0, 0}, items, true);
+    agree({0, 0}, ground, false);
+    agree({30, 0}, ground, true);   // among many pieces
+    agree({31.2f, 0}, ground, false);
+
+    obj("Item").setLayer(11);  // no step in between
+    agree({0, 0}, items, false);
+    agree({0, 0}, 1u << 11, true);
+    obj("Item").setLayer(8);
+    agree({0, 0}, items, true);
+
+    rb("Item").simulated = false;
+    steps(1);
+    agree({0, 0}, items, false);
+    rb("Item").simulated = true;
+    steps(1);
+    agree({0, 0}, items, true);
+
+    obj("Item").getComponent<BoxCollider2D>()->setEnabled(false);
+    agree({0, 0}, items, false);
 }
 
 TEST_F(PhysicsTest, FloorSwitchedToTriggerLetsABodyThroughAndBackStopsTheNext) {

@@ -365,5 +365,49 @@ TEST_F(UiFixture, TapHelperReportsObjectsOffAnyCanvas) {
     EXPECT_NEAR(c->y, 0.5, 1e-5);
 }
 
+// A screen HUD, a map on a camera canvas over it and a window inside the HUD that sorts above the map:
+// the topmost shown layer takes the tap and is drawn last.
+TEST_F(UiFixture, CanvasLayersTakePointersInTheirDrawingOrder) {
+    auto cover = [](const char* name) {
+        return json{{"name", name},
+                    {"components",
+                     {rect({{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}),
+                      {{"type", "Image"}}}}};
+    };
+    struct Case {
+        const char* what;
+        int mapOrder;
+        bool mapShown, windowShown;
+        const char* top;        // what a tap in the middle reaches
+        const char* lastLayer;  // drawn last
+    } cases[] = {
+        {"the window over the map over the HUD", 5, true, true, "Hud/Window", "Hud/Window"},
+        {"the map over the HUD", 5, true, false, "Map/Sea", "Map"},
+        {"the HUD alone", 5, false, false, "Hud/Cover", "Hud"},
+        {"a camera canvas under an overlay one of the same order", 0, true, false, "Hud/Cover", "Hud"},
+        {"a map above the window's order", 20, true, true, "Map/Sea", "Map"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json window = cover("Window");
+        window["components"].push_back({{"type", "Canvas"}, {"overrideSorting", true}, {"sortingOrder", 10}});
+        window["active"] = c.windowShown;
+        json map = {{"name", "Map"},
+                    {"active", c.mapShown},
+                    {"components", {{{"type", "Canvas"}, {"renderMode", "camera"}, {"sortingOrder", c.mapOrder}}}},
+                    {"children", {cover("Sea")}}};
+        load({{"objects",
+               {{{"name", "Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
+                {{"name", "Hud"}, {"components", {{{"type", "Canvas"}}}}, {"children", {cover("Cover"), window}}},
+                map}}});
+        auto& ui = scene().system<UiSystem>();
+        EXPECT_EQ(ui.raycast({640, 360}), scene().find(c.top));
+        auto layers = ui.layers();
+        ASSERT_FALSE(layers.empty());
+        EXPECT_EQ(&layers.back().canvas->object(), scene().find(c.lastLayer));
+        EXPECT_EQ(ui.canvases().size(), c.mapShown ? 2u : 1u);  // the window is no root
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,131 @@
+#include "player/NameTagBoard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "player/NameTag.h"
+
+namespace {
+
+bool overlaps(const eng::Rect& a, const eng::Rect& b, float gap) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
+}
+
+bool meetsAny(const eng::Rect& r, const std::vector<eng::Rect>& panels) {
+    return std::any_of(panels.begin(), panels.end(), [&](const eng::Rect& p) { return overlaps(r, p, 0); });
+}
+
+// Out of every panel it meets, to the nearer of the panel's top and bottom edges: up where that stays on
+// the screen and clear of the other panels, else down.
+void clearOfPanels(eng::Rect& r, const std::vector<eng::Rect>& panels, float gap) {
+    for (size_t pass = 0; pass <= panels.size(); ++pass) {
+        auto met = std::find_if(panels.begin(), panels.end(), [&](const eng::Rect& p) { return overlaps(r, p, 0); });
+        if (met == panels.end()) return;
+        eng::Rect above = r, below = r;
+        above.y = met->y - gap - r.h;
+        below.y = met->y + met->h + gap;
+        const bool up = above.y >= 0 && !meetsAny(above, panels) && r.y - above.y < below.y - r.y;
+        r = up ? above : below;
+    }
+}
+
+}  // namespace
+
+void NameTagBoard::add(NameTag& tag) { tags_.emplace_back(&tag); }
+
+void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel}); }
+
+std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels,
+                                         float gap) {
+    std::vector<float> up;
+    std::vector<eng::Rect> placed;
+    up.reserve(tags.size());
+    for (const eng::Rect& natural : tags) {
+        eng::Rect r = natural;
+        clearOfPanels(r, panels, gap);
+        // Each move clears the tag it met; a bounded number of moves ends even in a crowd that has
+        // no free place left.
+        for (size_t tries = 0; tries < 2 * placed.size() + 2; ++tries) {
+            auto met = std::find_if(placed.begin(), placed.end(), [&](const eng::Rect& p) { return overlaps(r, p, gap); });
+            if (met == placed.end()) break;
+            eng::Rect above = r;
+            above.y = met->y - gap - r.h;
+            if (above.y >= 0 && !meetsAny(above, panels)) {
+                r = above;
+            } else {
+                r.y = met->y + met->h + gap;
+                clearOfPanels(r, panels, gap);
+            }
+        }
+        placed.push_back(r);
+        up.push_back(natural.y - r.y);
+    }
+    return up;
+}
+
+void NameTagBoard::frameEnd() {
+    std::erase_if(tags_, [](const eng::Ref<NameTag>& t) { return !t; });
+    std::erase_if(panels_, [](const Panel& p) { return !p.object; });
+    if (tags_.empty()) return;
+    eng::Camera* cam = camera_.get();
+    if (!cam || !cam->isActiveAndEnabled()) {
+        cam = eng::Camera::main(scene_);
+        camera_ = cam;
+    }
+    if (!cam) return;
+
+    struct Shown {
+        NameTag* tag;
+        float pixelsPerUnit;  // screen pixels per unit of the tag's own height
+    };
+    std::vector<Shown> shown;
+    std::vector<eng::Rect> rects;
+    for (auto& ref : tags_) {
+        NameTag& tag = *ref;
+        eng::Object& o = tag.object();
+        eng::Object* holder = o.parent();
+        const eng::Rect box = tag.LocalBox();
+        if (!holder || box.w <= 0 || !tag.isActiveAndEnabled()) continue;
+        eng::Canvas* canvas = eng::uiCanvas(o);
+        if (!canvas || canvas->fillsScreen()) continue;  // tags in the world only
+        // The tag's box where it would stand unmoved, in screen pixels.
+        eng::Vec2 a = cam->worldToPixels(holder->transformPoint(eng::Vec2{box.x, box.y}));
+        eng::Vec2 b = cam->worldToPixels(holder->transformPoint(eng::Vec2{box.x + box.w, box.y + box.h}));
+        eng::Vec2 unit = cam->worldToPixels(holder->transformPoint(eng::Vec2{0, 1})) -
+                         cam->worldToPixels(holder->transformPoint(eng::Vec2{0, 0}));
+        const float ppu = -unit.y;
+        if (ppu <= 0) continue;
+        rects.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+        shown.push_back({&tag, ppu});
+    }
+    std::vector<eng::Rect> panels;
+    const eng::Vec2 screen = eng::screenSize();
+    for (Panel& p : panels_) {
+        if (!p.object->activeInScene()) continue;
+        if (p.screen != screen) {
+            auto bounds = eng::uiScreenBounds(*p.object);
+            p.onScreen = bounds.has_value();
+            p.rect = bounds.value_or(eng::Rect{});
+            p.screen = screen;
+        }
+        if (p.onScreen) panels.push_back(p.rect);
+    }
+
+    const std::vector<float> up = Arrange(rects, panels, kGap);
+    const float glide = std::clamp(eng::engine().time().deltaTime * kGlide, 0.f, 1.f);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        NameTag& tag = *shown[i].tag;
+        const float want = up[i] / shown[i].pixelsPerUnit;
+        float lift = tag.Lift() + (want - tag.Lift()) * glide;
+        eng::Rect at = rects[i];
+        at.y -= lift * shown[i].pixelsPerUnit;
+        if (meetsAny(at, panels)) lift = want;  // out from under a panel at once
+        tag.SetLift(lift);
+    }
+}

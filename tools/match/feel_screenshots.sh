@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Screenshots of the match as a player sees it, at three window shapes, under Xvfb:
+#   battle (bots close to the fighter), jump (the fighter in the air), map (the full map open with a
+#   route), house (inside a house), closed (standing in a closed area), loss (the game over of a loss).
+# Usage: tools/match/feel_screenshots.sh OUTDIR [BINARY]   (writes OUTDIR/NAME-WxH.png and a log per shot)
+#
+# Every shot records its session to a scratch file: a recorded window run keeps the fixed frame time of
+# a headless run, so the same seed gives the same match and the same picture on every machine.
+set -euo pipefail
+out="${1:?usage: $0 OUTDIR [BINARY]}"
+cd "$(dirname "$0")/../.."
+bin="$(realpath "${2:-build/release/redazev}")"
+mkdir -p "$out"
+out="$(realpath "$out")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+sizes=(1280x720 2340x1080 1024x768)
+
+# NAME SIZE ARGS...: one shot in its own store.
+shot() {
+    local name="$1" size="$2"; shift 2
+    local dir="$work/$name-$size"
+    mkdir -p "$dir"
+    if SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2400x1200x24" "$bin" --window "$size" --vsync off \
+        --data-dir "$dir/data" --clock 2026-12-23T10:00:00 --set-int TutorialStage=3 --record "$dir/session.txt" \
+        --screenshot "$out/$name-$size.png" "$@" >"$out/$name-$size.log" 2>&1; then
+        echo "$out/$name-$size.png"
+    else
+        echo "$name-$size: the game exited with $? (see $out/$name-$size.log)" >&2
+    fi
+}
+
+# The fighter jumps from the ground where the match starts and is seen near the top of the jump.
+printf 'frames 90\nkey down space\nframes 2\nkey up space\nframes 20\nquit\n' > "$work/jump.txt"
+# The full map opens from the mini map, and a tap on the map's far side sets a route to it.
+printf 'frames 120\ntap Navigator/MiniMap/Open\nframes 40\ntouch down 1 0.3 0.3\ntouch up 1 0.3 0.3\nframes 30\nquit\n' \
+    > "$work/map.txt"
+# The fighter goes to A3 and the zone is called in on it (the guided match's call, which closes A3
+# among others after its 59 s warning); seen 3 s after the area closed.
+printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 62\nquit\n' \
+    > "$work/closed.txt"
+
+for size in "${sizes[@]}"; do
+    # The pilot meets two bots in D3 about 14 s in (seed 11); it is inside a house in C1 18 s in (seed
+    # 12); it is killed between 80 and 90 s in (seed 9) and the game over shows.
+    shot battle "$size" --scene Game --seed 11 --autoplay --frames 900 &
+    shot jump "$size" --scene Game --seed 11 --script "$work/jump.txt" &
+    shot map "$size" --scene Game --seed 11 --script "$work/map.txt" &
+    wait
+    shot house "$size" --scene Game --seed 12 --autoplay --frames 1080 &
+    shot loss "$size" --scene Game --seed 9 --autoplay --frames 5400 &
+    shot closed "$size" --scene Game --seed 4 --script "$work/closed.txt" &
+    wait
+done
