@@ -21,5 +21,5 @@ shot menu --scene Main --set-int TutorialStage=3 --set-int Coin=2450 --set-int D
     --set-int LevelPlayer=4 --set-text Nickname=Rivka --script "$work/menu.txt"
 # The pilot fights its way through a match.
 shot battle --scene Game --set-int TutorialStage=3 --autoplay --seed 11 --seconds 40
-printf 'frames 240\ntap Navigator/MiniMap/Open\nframes 60\nquit\n' > "$work/map.txt"
+printf 'frames 240\ntap Navigator/MiniMap/Open\nframes 120\nquit\n' > "$work/map.txt"
 shot map --scene Game --set-int TutorialStage=3 --seed 11 --script "$work/map.txt"
