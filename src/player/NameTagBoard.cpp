@@ -80,12 +80,10 @@ void NameTagBoard::frameEnd() {
     }
     if (!cam) return;
 
-    struct Shown {
-        NameTag* tag;
-        float pixelsPerUnit;  // screen pixels per unit of the tag's own height
-    };
-    std::vector<Shown> shown;
-    std::vector<eng::Rect> rects;
+    auto& shown = shown_;
+    auto& rects = rects_;
+    shown.clear();
+    rects.clear();
     for (auto& ref : tags_) {
         NameTag& tag = *ref;
         eng::Object& o = tag.object();
@@ -104,7 +102,8 @@ void NameTagBoard::frameEnd() {
         rects.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
         shown.push_back({&tag, ppu});
     }
-    std::vector<eng::Rect> panels;
+    auto& panels = panelRects_;
+    panels.clear();
     const eng::Vec2 screen = eng::screenSize();
     for (Panel& p : panels_) {
         if (!p.object->activeInScene()) continue;

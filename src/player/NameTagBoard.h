@@ -17,10 +17,9 @@ class Object;
 // panel of the HUD that marks itself as one to keep clear of (the clock): a tag that would cover one
 // placed before it stands just above it instead (just below, when above would take it under a panel
 // or off the screen), and a tag under a panel moves out past its nearer edge (down, when up would leave
-// the screen). Tags are placed in the order they
-// came into the match, the player's first, so a fighter keeps his place in a crowd while he moves and
-// the player's own tag stays on his head. A tag glides to a new place in the stack; it leaves a panel
-// at once.
+// the screen). Tags are placed in the order they came into the match, the player's first, so a fighter
+// keeps his place in a crowd while he moves and the player's own tag stays on his head. A tag glides to
+// a new place in the stack; it leaves a panel at once.
 class NameTagBoard : public eng::SceneSystem {
 public:
     explicit NameTagBoard(eng::Scene& scene) : scene_(scene) {}
@@ -47,8 +46,17 @@ private:
         bool onScreen = false;
     };
 
+    // A tag shown this frame and how many screen pixels a unit of its own height takes.
+    struct Shown {
+        NameTag* tag;
+        float pixelsPerUnit;
+    };
+
     eng::Scene& scene_;
     std::vector<eng::Ref<NameTag>> tags_;
+    // This frame's tags and panels on the screen, kept between frames so no frame allocates them.
+    std::vector<Shown> shown_;
+    std::vector<eng::Rect> rects_, panelRects_;
     std::vector<Panel> panels_;
     eng::Ref<eng::Camera> camera_;
 };

@@ -50,6 +50,13 @@ void collectPickups(eng::Object& o, std::vector<eng::Ref<eng::Object>>& out) {
 }
 
 int sign(float v) { return v < 0 ? -1 : 1; }
+
+// A bot of the match that is in play and still fighting.
+bool livingEnemy(const eng::Ref<eng::Object>& b) {
+    if (!b || !b->activeInScene()) return false;
+    auto* bot = b->getComponent<Qel_EnemyController>();
+    return bot && !bot->isDeath;
+}
 }  // namespace
 
 void PlayerAutopilot::describe(eng::TypeBuilder<PlayerAutopilot>& b) {
@@ -257,8 +264,7 @@ eng::Object* PlayerAutopilot::NearestEnemy(float& dx, float& dy) const {
     float bestDist = 1e9f;
     const eng::Vec3 me = object().position();
     for (auto& b : gm_->AllBots) {
-        if (!b || !b->activeInScene()) continue;
-        if (auto* bot = b->getComponent<Qel_EnemyController>(); !bot || bot->isDeath) continue;
+        if (!livingEnemy(b)) continue;
         const float ddx = b->position().x - me.x, ddy = b->position().y - me.y;
         const float d = std::fabs(ddx) + 2 * std::fabs(ddy);  // one floor counts more than a step aside
         if (d < bestDist) {
@@ -383,9 +389,7 @@ int PlayerAutopilot::EnemiesNear(float range) const {
     const eng::Vec3 me = object().position();
     int n = 0;
     for (auto& b : gm_->AllBots) {
-        if (!b || !b->activeInScene()) continue;
-        auto* bot = b->getComponent<Qel_EnemyController>();
-        if (!bot || bot->isDeath) continue;
+        if (!livingEnemy(b)) continue;
         if (std::fabs(b->position().x - me.x) < range && std::fabs(b->position().y - me.y) < 3.5f) ++n;
     }
     return n;

@@ -398,19 +398,18 @@ void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bo
         return;
     }
     // Stretched or mirrored: each drawn row is sampled into a scratch row first.
-    std::vector<int> xs, xw, ys, yw;
-    samples(src.w, whole.w, ox, dst.w, flipX, xs, xw);
-    samples(src.h, whole.h, oy, dst.h, flipY, ys, yw);
+    samples(src.w, whole.w, ox, dst.w, flipX, xs_, xw_);
+    samples(src.h, whole.h, oy, dst.h, flipY, ys_, yw_);
     scratch_.resize(static_cast<size_t>(dst.w));
     for (int y = 0; y < dst.h; ++y) {
-        const int sy = src.y + ys[static_cast<size_t>(y)];
+        const int sy = src.y + ys_[static_cast<size_t>(y)];
         const uint32_t* r0 = image.row(sy);
         const uint32_t* r1 = image.row(std::min(sy + 1, src.y + src.h - 1));
-        const uint32_t wy = static_cast<uint32_t>(yw[static_cast<size_t>(y)]);
+        const uint32_t wy = static_cast<uint32_t>(yw_[static_cast<size_t>(y)]);
         for (int x = 0; x < dst.w; ++x) {
-            const int sx = src.x + xs[static_cast<size_t>(x)];
+            const int sx = src.x + xs_[static_cast<size_t>(x)];
             const int sx1 = std::min(sx + 1, src.x + src.w - 1);
-            const uint32_t wx = static_cast<uint32_t>(xw[static_cast<size_t>(x)]);
+            const uint32_t wx = static_cast<uint32_t>(xw_[static_cast<size_t>(x)]);
             const uint32_t top = wx ? lerpPixel(r0[sx], r0[sx1], wx) : r0[sx];
             const uint32_t bottom = wx ? lerpPixel(r1[sx], r1[sx1], wx) : r1[sx];
             scratch_[static_cast<size_t>(x)] = wy ? lerpPixel(top, bottom, wy) : top;

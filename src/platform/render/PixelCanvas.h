@@ -59,6 +59,7 @@ class PixelCanvas {
     SDL_Surface* target_;
     PixelRect clip_;
     std::vector<uint32_t> scratch_;
+    std::vector<int> xs_, xw_, ys_, yw_;  // where a stretched copy samples, kept between copies
 };
 
 }  // namespace eng
