@@ -144,7 +144,8 @@ void Qel_MissionManager::start() {
         } else {
             RebuildCards();
         }
-        if (w >= 7) {
+        // A week whose start lies ahead (the clock went back) begins again too.
+        if (w >= 7 || w < 0) {
             StartWeek();
             G::Write(G::CountWeekStars, 0);
             for (int n = 3; n < 5; ++n) G::Write(G::isOpenedChest, n, 0);

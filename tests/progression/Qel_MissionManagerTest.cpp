@@ -74,7 +74,7 @@ TEST_F(MissionTest, ANewDayRedrawsAndClearsTheDayButTheWeekWaitsSevenDays) {
     const Row rows[] = {
         {"2026-03-10T23:59:59", false, false},  // same day
         {"2026-03-11T00:00:01", true, false},   // just after midnight
-        {"2026-03-09T12:00:00", true, false},   // the clock set back a day
+        {"2026-03-09T12:00:00", true, true},    // the clock set back a day: the week begins again too
         {"2026-03-16T12:00:00", true, false},   // day 6 of the week
         {"2026-03-17T00:00:00", true, true},    // day 7
     };

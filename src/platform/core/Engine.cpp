@@ -109,7 +109,7 @@ void Engine::runFrame(float realDeltaTime) {
     time_.unscaledTime += realDeltaTime;
     time_.deltaTime = std::min(realDeltaTime, Time::kMaxFrame) * time_.timeScale;
     time_.time += time_.deltaTime;
-    clock_->advance(realDeltaTime);
+    clock_->tick(realDeltaTime);
     input_->beginFrame();
     if (!scene_) return;
     Scene& scene = *scene_;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/FileText.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PixelImage.h"
 
@@ -150,9 +151,8 @@ SDL_Surface* PictureLibrary::loadSurface(const std::string& name, int w, int h, 
 
 uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
     if (auto it = hashes_.find(file); it != hashes_.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    uint64_t h = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
+    const auto bytes = readFileText(file);
+    uint64_t h = bytes ? fnv1a(bytes->data(), bytes->size()) : 0;
     hashes_[file] = h;
     return h;
 }
