@@ -203,6 +203,10 @@ void WindowBackend::pumpEvents() {
                     updateScreenSize();
                     SDL_GetWindowSize(window_, &ww, &wh);
                 }
+                // Followed from the events, so a window that never had the focus (no window
+                // manager) counts as focused until it is told otherwise.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -284,6 +288,20 @@ void WindowBackend::draw(Scene& scene) {
                                  lastFrame_->pitch);
     }
     SDL_RenderPresent(renderer_);
+}
+
+bool WindowBackend::visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+double WindowBackend::refreshRate() const {
+    // The software renderer does not wait for the display, whatever the display says.
+    if (software_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {

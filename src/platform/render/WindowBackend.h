@@ -45,6 +45,9 @@ class WindowBackend : public FrameBackend {
 
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
+    bool visible() const override;
+    bool focused() const override { return focused_; }
+    double refreshRate() const override;
     void setKeepFrames(bool on) { keepFrames_ = on; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -62,6 +65,7 @@ class WindowBackend : public FrameBackend {
     bool quit_ = false;
     bool fullscreen_ = false;
     bool keepFrames_ = false;
+    bool focused_ = true;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
     std::unique_ptr<GamepadReader> gamepad_;
