@@ -112,6 +112,9 @@ private:
     bool EraseShortcutPressed() const;
     void EraseAllData();
 
+    void BlockTaps(bool on);
+
     eng::Ref<Qel_TutorialManager> tutorial_;
     bool matchStarting_ = false;
+    bool switching_ = false;  // a window switch is under way (the screen is going dark)
 };
