@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RecordingPainter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -66,6 +67,11 @@ class WindowBackend : public FrameBackend {
     bool fullscreen_ = false;
     bool keepFrames_ = false;
     bool focused_ = true;
+    // The last frame painted, to leave a still screen as it is.
+    RecordingPainter recordings_[2];  // this frame's and the last one painted
+    int current_ = 0;
+    int paintedW_ = 0, paintedH_ = 0;
+    bool repaint_ = true;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
     std::unique_ptr<GamepadReader> gamepad_;
