@@ -371,7 +371,8 @@ def game_hud():
     kids.append(tutorial_box())
     kids.append(fade_panel())
     return {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
+                                              "fitWhole": True},
                                              {"type": "MatchSettings", "Window": "Canvas/SettingWindow",
                                               "HelpWindow": "Canvas/ControlsHelp",
                                               "SoundLabel": "Canvas/SettingWindow/Panel/Sound/Label"}],

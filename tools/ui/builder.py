@@ -205,8 +205,10 @@ class Format:
 
     @staticmethod
     def canvas(name, children=(), reference=(1280, 720), match=1, extra=()):
+        """A screen canvas; the whole reference rectangle fits on any screen shape."""
         return {"name": name, "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": list(reference), "matchWidthOrHeight": match}]
+                                              "referenceResolution": list(reference), "matchWidthOrHeight": match,
+                                              "fitWhole": True}]
                 + list(extra), "children": list(children)}
 
 

@@ -97,6 +97,8 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    // Below this the menu's texts would shrink past reading (the UI scales to fit the whole screen).
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands

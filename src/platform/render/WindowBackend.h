@@ -34,6 +34,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height);
 // open a window.
 class WindowBackend : public FrameBackend {
   public:
+    static constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
+
     explicit WindowBackend(const WindowOptions& options = {});
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
