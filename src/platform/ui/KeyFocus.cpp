@@ -129,11 +129,15 @@ std::vector<Object*> KeyFocus::refresh() {
     refreshedFrame_ = engine().time().frame;
     std::vector<Object*> now = reachable();
     Object* current = focused_.get();
-    bool kept = current && std::find(now.begin(), now.end(), current) != now.end();
+    const auto at = std::find(now.begin(), now.end(), current);
+    const bool kept = current && at != now.end();
     Object* take = nullptr;
-    for (Object* o : now) {
+    // A main button shown just now takes the focus, unless it lies under the focused control (the
+    // page's Play coming back beneath an open message).
+    for (auto it = kept ? at + 1 : now.begin(); it != now.end(); ++it) {
+        Object* o = *it;
         Button* b = buttonOn(*o);
-        if (!b || !b->focusFirst || o == current) continue;
+        if (!b || !b->focusFirst) continue;
         bool isNew = std::none_of(seen_.begin(), seen_.end(), [o](const Ref<Object>& r) { return r.get() == o; });
         if (isNew) take = o;  // the topmost of the newly shown main buttons
     }
