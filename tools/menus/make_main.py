@@ -39,6 +39,7 @@ WINDOWS = [
     ("chests", "OpenedChestPanel", None),
     ("daily_reward", "CalendarWindow", "Calendar"),
     ("video_panel", "RewardedVideoWindow", "TimedReward"),
+    ("erase_question", "EraseWindow", None),
     ("promo_panel", "PromoWindow", None),
     ("levelup", "LevelRewardWindow", None),
 ]
@@ -137,6 +138,7 @@ def scene():
         "AvatarGridImage": grid["cells"],
         "dayManager": r["daily_reward"]["controller"],
         "BlackPanel": fade,
+        "EraseWindow": r["erase_question"]["window"],
     }
     ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],
                                   "LoadingWindow": over["loading_window"], "BlackPanel": fade})

@@ -8,7 +8,7 @@ INK = PALETTE["ink"]
 # Frames of the desktop's rewarded clip: the island's fighters and their chests.
 CLIP = ["avatar%d" % i for i in range(7)] + ["chest%d" % i for i in range(5)]
 # Windows the back key closes, topmost first, by the module that built them.
-BACK = ["levelup", "video_panel", "chests", "daily_reward", "owned_chests", "missions", "leaderboard", "shop"]
+BACK = ["erase_question", "levelup", "video_panel", "chests", "daily_reward", "owned_chests", "missions", "leaderboard", "shop"]
 
 
 def clip_panel(ui, host, host_obj):
