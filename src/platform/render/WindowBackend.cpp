@@ -272,6 +272,7 @@ void WindowBackend::draw(Scene& scene) {
         renderScene(scene, painter);
     }
     texts_->endFrame();
+    pictures_->endFrame();
     if (keepFrames_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
