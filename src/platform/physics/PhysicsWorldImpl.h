@@ -175,10 +175,6 @@ struct PhysicsWorld::Impl {
         world.SetContactFilter(&filter);
         world.SetContactListener(&listener);
         world.SetAllowSleeping(false);
-        // No swept (time-of-impact) step: the only fast bodies, bullets, are triggers, whose overlaps
-        // Box2D never sweeps, and fighters and loot move far less than their own size in a step. The
-        // sweep cost more than the rest of the step with a crowd on screen.
-        world.SetContinuousPhysics(false);
     }
 
     Scene& scene;
