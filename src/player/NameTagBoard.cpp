@@ -99,9 +99,10 @@ std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, con
     for (const eng::Rect& natural : tags) {
         eng::Rect r = natural;
         clearOfPanels(r, panels, gap);
-        // Each move clears the tag it met; a bounded number of moves ends even in a crowd that has
-        // no free place left.
-        for (size_t tries = 0; tries < 2 * placed.size() + 2; ++tries) {
+        // Each move clears the tag it met. A tag that has climbed past a screenful of others has no
+        // place a player could read it in, so a crowd costs a bounded number of moves a tag.
+        const size_t moves = std::min(2 * placed.size() + 2, kMaxMoves);
+        for (size_t tries = 0; tries < moves; ++tries) {
             const eng::Rect* met = placed.firstMet(r, gap);
             if (!met) break;
             eng::Rect above = r;
