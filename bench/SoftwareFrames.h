@@ -82,6 +82,7 @@ class FrameTimes {
         const double begin = threadSeconds();
         frame();
         ms_.push_back((threadSeconds() - begin) * 1e3);
+        if (getenv("FT_PRINT")) fprintf(stderr, "%.1f ", ms_.back());
     }
     void report(benchmark::State& state) const {
         if (ms_.empty()) return;

@@ -68,6 +68,35 @@ std::optional<uint32_t> oneColour(const SDL_Surface& s) {
     return c;
 }
 
+// The one colour of the part `r` of a picture, if it has one.
+std::optional<uint32_t> partColour(const PixelImage& image, const PixelRect& r) {
+    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > image.width() || r.y + r.h > image.height())
+        return std::nullopt;
+    const uint32_t c = image.row(r.y)[r.x];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* row = image.row(y);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (row[x] != c) return std::nullopt;
+    }
+    return c;
+}
+
+// The part `r` of a picture stretched over all of `out` by SDL's own (vectorised) bilinear stretch;
+// false where it does not apply (a mirrored part).
+bool stretchLinear(const PixelImage& image, const PixelRect& r, SDL_Surface& out, bool flipX, bool flipY) {
+    if (flipX || flipY || image.height() <= 0) return false;
+    const int pitch = static_cast<int>(reinterpret_cast<const uint8_t*>(image.row(image.height() > 1 ? 1 : 0)) -
+                                       reinterpret_cast<const uint8_t*>(image.row(0)));
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.row(0)), image.width(),
+                                                           image.height(), 32, image.height() > 1 ? pitch : image.width() * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!view) return false;
+    SDL_Rect from{r.x, r.y, r.w, r.h};
+    const bool done = SDL_SoftStretchLinear(view, &from, &out, nullptr) == 0;
+    SDL_FreeSurface(view);
+    return done;
+}
+
 void mirror(SDL_Surface* s, int flip) {
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -174,13 +203,15 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
 }
 
 PixelImage* PictureLibrary::flatImage(Entry& e) {
-    if (!e.flatImage) {
-        SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!dot) return nullptr;
-        *static_cast<uint32_t*>(dot->pixels) = *e.flat;
-        e.flatImage = makeImage(dot, kFlipNone);
-    }
+    if (!e.flatImage) e.flatImage = dotImage(*e.flat);
     return e.flatImage.get();
+}
+
+std::unique_ptr<PixelImage> PictureLibrary::dotImage(uint32_t colour) {
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dot) return nullptr;
+    *static_cast<uint32_t*>(dot->pixels) = colour;
+    return makeImage(dot, kFlipNone);
 }
 
 void PictureLibrary::probeFlat(const std::string& name, Entry& e, bool vector) {
@@ -298,14 +329,24 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     Piece& p = it->second;
     if (fresh) return nullptr;
     p.used = frame_;
-    if (!p.image) {
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!out) return nullptr;
+    if (p.image) return p.image.get();
+    if (auto colour = partColour(image, src)) {  // a plain part (a panel's centre) is a fill at any size
+        p.image = dotImage(*colour);
+        if (p.image) held_ += bytesOf(1, 1);
+        return p.image.get();
+    }
+    // Making pieces is spread over frames, so a window settling makes no frame long; the rest are
+    // drawn quickly meanwhile.
+    if (madeThisFrame_ > 0 && madeThisFrame_ + bytesOf(w, h) / 4 > kPiecePixelsPerFrame) return nullptr;
+    madeThisFrame_ += bytesOf(w, h) / 4;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (!stretchLinear(image, src, *out, flipX, flipY)) {
         PixelCanvas canvas(out);
         canvas.copy(image, src, {0, 0, w, h}, flipX, flipY, PixelTint{}, false);
-        p.image = makeImage(out, kFlipNone);
-        if (p.image) held_ += bytesOf(w, h);
     }
+    p.image = makeImage(out, kFlipNone);
+    if (p.image) held_ += bytesOf(w, h);
     return p.image.get();
 }
 
@@ -323,6 +364,7 @@ void PictureLibrary::dropPiecesOf(const PixelImage* image) {
 void PictureLibrary::endFrame() {
     // Sizes asked for once and not again (an animation's) are forgotten after a moment.
     std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
+    madeThisFrame_ = 0;
     if (held_ > budget_) trim();
     if (sourceHeld_ > kDefaultSourceBudget) {
         std::vector<std::pair<uint64_t, Entry*>> sources;

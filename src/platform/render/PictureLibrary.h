@@ -93,6 +93,7 @@ class PictureLibrary {
     };
 
     PixelImage* flatImage(Entry& e);
+    std::unique_ptr<PixelImage> dotImage(uint32_t colour);  // 1x1, drawn as a fill
     SDL_Surface* makeSurface(const std::string& name, Entry& e, int w, int h, bool vector);
     SDL_Surface* bitmap(const std::string& name, Entry& e, int w, int h);
     SDL_Surface* rasterise(const std::string& name, int w, int h, const std::filesystem::path& file);
@@ -112,6 +113,8 @@ class PictureLibrary {
     size_t held_ = 0;        // bytes of made images and pieces
     size_t sourceHeld_ = 0;  // bytes of decoded bitmaps
     size_t decodes_ = 0;
+    size_t madeThisFrame_ = 0;  // pixels of pieces made in this frame
+    static constexpr size_t kPiecePixelsPerFrame = 400000;
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<PieceKey, Piece> pieces_;
     struct FileFacts {
