@@ -344,6 +344,7 @@ void WindowBackend::draw(Scene& scene) {
         frame.replay(painter);
     }
     texts_->endFrame();
+    pictures_->endFrame();
     if (keepFrames_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
