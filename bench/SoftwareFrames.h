@@ -23,7 +23,7 @@ class SoftwareWindow {
           renderer_(SDL_CreateSoftwareRenderer(target_)),
           pictures_(std::in_place, renderer_, eng::ArtCatalog::shared(),
                     eng::PictureLibrary::defaultCacheDir(), true),
-          texts_(std::in_place, renderer_, eng::TextRenderer::kDefaultFont, true) {}
+          texts_(std::in_place, renderer_, eng::FontSet{}, true) {}
     ~SoftwareWindow() {
         pictures_.reset();
         texts_.reset();
