@@ -226,8 +226,8 @@ def hud():
     # Pointer hints, over the controls and under the windows.
     at = kids.index(find(canvas, "SettingWindow"))
     kids[at:at] = [
-        pointer("NavigatorHint", (1, 1), (-300, -290), "Your navigator shows the way", (2, 3), -35),
-        pointer("FireHint", (1, 0), (-210, 380), "Aim and fire with this stick", (4, 4), 180),
+        pointer("NavigatorHint", (1, 1), (-300, -290), "tutorial.navigator", (2, 3), -35),
+        pointer("FireHint", (1, 0), (-210, 380), "tutorial.stick_aim", (4, 4), 180),
     ]
     return canvas
 
@@ -290,7 +290,7 @@ def tutorial_scene():
         player,
         ms.world_effects(ms.ZONE_TINT),
         canvas,
-        navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()]),
+        navigator_map.navigator(rect, ui, image, button, text, land=land, marks=[next_point()]),
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},
     ]
@@ -298,7 +298,7 @@ def tutorial_scene():
 
 
 def main():
-    ms.write_json(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), tutorial_scene())
+    ms.write_json(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), ms.nine_slice_document(tutorial_scene()))
 
 
 if __name__ == "__main__":
