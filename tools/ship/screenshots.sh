@@ -17,13 +17,14 @@ cd "$(dirname "$0")/../.."
 bin="$(realpath "${1:-build/release/redazev}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# FILE SIZE ARGS...: one shot in its own store.
+# FILE SIZE ARGS...: one shot in its own store. A recorded run keeps a fixed frame time, so the
+# scripts' waits see the same frames however busy the machine is.
 shot() {
     local file="$1" size="$2"; shift 2
     local dir="$work/$(basename "$file" .png)"
     rm -rf "$dir"
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2400x1200x24" "$bin" --window "$size" \
-        --data-dir "$dir" --clock 2026-12-23T10:00:00 --screenshot "$file" "$@" >"${file%.png}.log" 2>&1 ||
+        --data-dir "$dir" --clock 2026-12-23T10:00:00 --record "$dir.rec" --screenshot "$file" "$@" >"${file%.png}.log" 2>&1 ||
         echo "$file: the game exited with $?" >&2
     echo "$file"
 }

@@ -54,7 +54,7 @@ NOT_COUNTRIES = {"zz", "eu", "eo"}  # the blank stand-in, the European Union, Es
 # corner radius) keep their shape whatever the size of the panel, chip or button; a rectangle too
 # small for two corners draws them smaller, still round.
 SLICES = {"panel": 44, "panel_dark": 44, "button": 30, "button_blue": 30, "button_red": 30, "bar_bg": 16,
-          "button_round": 60}
+          "button_round": 58}
 
 FONTS = {"huge": 96, "title": 48, "heading": 40, "button": 30, "body": 28, "small": 24, "tiny": 20}
 

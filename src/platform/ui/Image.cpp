@@ -101,8 +101,10 @@ Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
     Mesh m;
     if (r.w <= 0 || r.h <= 0 || pictureSize.x <= 0 || pictureSize.y <= 0) return m;
     // The corners take `border` picture pixels. A rectangle smaller than two of them draws all four
-    // corners scaled down alike, so they stay round rather than cut off.
-    const float ux = std::min(border, pictureSize.x / 2), uy = std::min(border, pictureSize.y / 2);
+    // corners scaled down alike, so they stay round rather than cut off. The middle keeps at least
+    // two picture pixels to stretch: a middle of none cannot be sampled.
+    const float ux = std::clamp(std::min(border, pictureSize.x / 2 - 1), 0.f, pictureSize.x / 2),
+                uy = std::clamp(std::min(border, pictureSize.y / 2 - 1), 0.f, pictureSize.y / 2);
     const float k = std::min({1.f, r.w / (2 * ux), r.h / (2 * uy)});
     const float bx = ux * k, by = uy * k;
     float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
