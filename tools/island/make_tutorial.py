@@ -99,7 +99,8 @@ def house_marker(x):
             "components": [marker((0, 3))],
             "children": [{"name": "Bob", "position": [0, 2.9], "children": [
                 sprite("Glow", "loot_glow", 0, 0, 20, scale=1.6, color="#ffd54a90"),
-                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color=MARKER_GOLD), rotation=180),
+                # The picture points right: turned a quarter clockwise it points down at the door.
+                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color=MARKER_GOLD), rotation=-90),
             ]}]}
 
 
@@ -193,7 +194,7 @@ def house():
         {"name": "Marker", "position": [0, 0], "components": [marker((3, 3))], "children": [
             {"name": "Bob", "position": [0, 1.6], "children": [
                 sprite("Glow", "loot_glow", 0, 0, 20, color="#7cff7a90"),
-                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=180)]}]},
+                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=-90)]}]},
     ]}
     h["children"].append(kit)
     return h
@@ -235,7 +236,7 @@ def hud():
 def exit_mark():
     return {"name": "ExitMark", "active": False, "position": [0, 0], "children": [
         {"name": "Bob", "position": [0, 4.6], "children": [
-            dict(sprite("Arrow", "icon_arrow", 0, 0, 22, color="#ffffffff", scale=0.8), rotation=180)]}]}
+            dict(sprite("Arrow", "icon_arrow", 0, 0, 22, color="#ffffffff", scale=0.8), rotation=-90)]}]}
 
 
 def next_point():
