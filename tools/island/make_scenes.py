@@ -452,11 +452,13 @@ def game_over_window():
 
 
 def tutorial_box():
-    return ui("TutorialBox", rect((0.5, 0), pos=(0, 200), size=(760, 200)), [], [
+    """The message box of a battle: at the top under the clock, clear of the fighter, the doors, the
+    loot on the ground and the buttons along the bottom; its words clear of its close button."""
+    return ui("TutorialBox", rect((0.5, 1), pos=(0, -112), size=(640, 200), pivot=(0.5, 1)), [], [
         ui("Panel", stretch(), [image("panel")]),
-        ui("Text", rect((0, 0), (1, 1), pos=(0, 16), size=(-80, -60)), [text("", 28, color="#3a3a4aff")]),
+        ui("Text", rect((0, 0), (1, 1), pos=(50, 32), size=(-160, -96)), [text("", 26, color="#3a3a4aff")]),
         ui("Picture", rect((0, 1), pos=(40, 0), size=(96, 96)), [image("icon_star", raycast=False)]),
-        button("Close", rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "common.ok", "Tutorial", "CloseTutorial",
+        button("Close", rect((1, 0), pos=(-110, 40), size=(180, 64)), "button", "common.ok", "Tutorial", "CloseTutorial",
                label_size=26),
     ], active=False)
 
