@@ -414,9 +414,9 @@ def controls_help(path):
                                            "Keys": path + "/Panel/Keys", "Pads": path + "/Panel/Pads"}], [
         ui("Panel", rect((0.5, 0.5), size=(1060, 480)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -50), size=(700, 56)), [text("match.controls", 40, color=ink, bold=True)]),
-            ui("Hint", rect((0.5, 1), pos=(0, -88), size=(960, 30)),
-               [text("controls.hint_short",
-                     20, color="#8a8f9aff", wrap=False)]),
+            # Two lines at most, inside the panel in either language.
+            ui("Hint", rect((0.5, 1), pos=(0, -90), size=(900, 48)),
+               [text("controls.hint_short", 18, color="#8a8f9aff", wrap=True)]),
             *columns,
             button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
         ]),

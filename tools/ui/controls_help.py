@@ -9,9 +9,9 @@ def controls_panel(ui, parent, F, fonts, palette, name="ControlsHelp"):
     panel = ui.add(veil, "Panel", F.rect((0.5, 0.5), size=(1060, 520)), [F.image("panel")])
     ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -50), size=(700, 56)), "settings.controls", fonts["heading"],
             color=palette["ink"], bold=True, wrap=False)
-    ui.text(panel, "Hint", F.rect((0.5, 1), pos=(0, -96), size=(900, 34)),
-            "controls.hint", fonts["tiny"],
-            color=palette["grey"], wrap=False)
+    # Two lines at most, inside the panel in either language.
+    ui.text(panel, "Hint", F.rect((0.5, 1), pos=(0, -100), size=(900, 48)), "controls.hint", fonts["tiny"] - 2,
+            color=palette["grey"], wrap=True)
     columns = {}
     for col, (x, width, head) in {"Actions": (-290, 300, "controls.action"), "Keys": (40, 300, "controls.keyboard"),
                                   "Pads": (330, 330, "controls.gamepad")}.items():
