@@ -22,15 +22,17 @@ trap 'rm -rf "$work"' EXIT
 shot() {
     local file="$1" size="$2"; shift 2
     local dir="$work/$(basename "$file" .png)"
+    local log="$dir.log"
+    [ -n "$all" ] && log="${file%.png}.log"  # beside the shots; the README's get none
     rm -rf "$dir"
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2400x1200x24" "$bin" --window "$size" \
-        --data-dir "$dir" --clock 2026-12-23T10:00:00 --record "$dir.rec" --screenshot "$file" "$@" >"${file%.png}.log" 2>&1 ||
+        --data-dir "$dir" --clock 2026-12-23T10:00:00 --record "$dir.rec" --screenshot "$file" "$@" >"$log" 2>&1 ||
         echo "$file: the game exited with $?" >&2
     echo "$file"
 }
-# A returning player: guided match done, a few coins earned.
+# A returning player: guided match done, a few coins earned, two skins owned and the pirate worn.
 returning=(--scene Main --set-int TutorialStage=3 --set-int Coin=2450 --set-int Diamond=6 --set-int LevelPlayer=6
-           --set-text Nickname=Rivka)
+           --set-text Nickname=Rivka --set-int isOpenedSkins0=1 --set-int isOpenedSkins2=1 --set-int SelectedSkin=2)
 close_calendar='wait 6.5\ntap Canvas/CalendarWindow/Panel/Close\nwait 1.5\n'
 printf "${close_calendar}quit\n" > "$work/menu.txt"
 printf "${close_calendar}tap Canvas/MainWindow/RightColumn/Shop\nwait 1\nquit\n" > "$work/shop.txt"
