@@ -20,7 +20,8 @@ std::string label(std::string_view key) {
         {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "controls.key_space"},
         {"pad_a", "A"}, {"pad_b", "B"}, {"pad_x", "X"}, {"pad_y", "Y"},
         {"pad_leftshoulder", "controls.left_shoulder"}, {"pad_rightshoulder", "controls.right_shoulder"},
-        {"pad_dpdown", "controls.dpad_down"}, {"pad_righttrigger", "controls.right_trigger"}, {"pad_back", "controls.pad_back"}};
+        {"pad_dpdown", "controls.dpad_down"}, {"pad_dpup", "controls.dpad_up"},
+        {"pad_righttrigger", "controls.right_trigger"}, {"pad_back", "controls.pad_back"}, {"return", "controls.key_enter"}};
     for (auto& [k, v] : names)
         if (k == key) return v.find('.') == std::string_view::npos ? std::string(v) : eng::tr(v);
     std::string s(key);
@@ -51,6 +52,9 @@ const std::vector<DesktopBinding>& desktopBindings() {
         {A::Slot1, "controls.slots", {"1", "pad_leftshoulder"}},
         {A::Slot2, "controls.slots", {"2", "pad_rightshoulder"}},
         {A::Map, "controls.map", {"m", "pad_back"}},
+        {A::Travel, "controls.travel", {"t", "return", "pad_dpup"}},
+        // Pressed through the keyboard's focus, which the message's OK holds while it is shown.
+        {A::MessageOk, "controls.message_ok", {"return", "space", "pad_a"}},
     };
     return table;
 }
