@@ -15,6 +15,7 @@
 #include "progression/Qel_MissionManager.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
 
@@ -189,9 +190,7 @@ void Qel_DayliReward::GetReward() {
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
     if (countDay == 0 && tutorial::guidedMatch() && G::Tutorial_step == 1)
         if (auto* box = scene().findComponent<Qel_TutorialManager>())
-            box->ShowMessage(
-                "It's time to introduce yourself. Write your nickname and choose your national flag. In the "
-                "future, you can change the data by clicking the avatar in the main menu.",
+            box->ShowMessage(eng::tr("tutorial.introduce"),
                 0.5f);
     closing_ = true;
     startRoutine(CloseCalendarCorountine(0.5f, true));
@@ -245,7 +244,7 @@ void Qel_DayliReward::TimedRewardStep() {
     countSecond = static_cast<int>(left % 60);
     isReadyOpenChest = isWaitRewarded == 1;
     if (TimeText)
-        TimeText->text = isWaitRewarded == 1 ? "得到奖励" : CountdownText(countHour, countMinute, countSecond);
+        TimeText->text = isWaitRewarded == 1 ? eng::tr("main.free_chest_ready") : CountdownText(countHour, countMinute, countSecond);
     if (isWaitRewarded != 0) return;
     if (isAddTime == 1) {
         // An end further away than the whole wait: the clock went back since the countdown started.

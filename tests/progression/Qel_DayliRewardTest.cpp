@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(daily().isAddTime, 1);
         advance(static_cast<double>(daily().newRewardedTime - dayclock::now()));
         frames(2);  // the text follows one frame after the reward is marked ready
-        ASSERT_EQ(countdown(), "得到奖励");
+        ASSERT_EQ(countdown(), "Free chest!");
         daily().OpenVideoReward();
         at("Bridge").send("VideoHandleAds", std::string("1"));
         frames(1);  // the next countdown starts
@@ -44,7 +44,7 @@ TEST_F(DailyTest, TheFirstCountdownLastsFiveSecondsAndEveryWaitGrowsToTwentyHour
     frames(60 * 4);
     EXPECT_EQ(countdown(), "0:00:01");
     frames(65);
-    EXPECT_EQ(countdown(), "得到奖励");
+    EXPECT_EQ(countdown(), "Free chest!");
     EXPECT_EQ(storedInt("isWaitRewarded"), 1);
     EXPECT_EQ(storedInt("countReward"), 1);
     const int expected[] = {5 * 60, 30 * 60, 2 * 3600, 20 * 3600, 20 * 3600, 20 * 3600};
@@ -72,7 +72,7 @@ TEST_F(DailyTest, ACountdownThatEndedWhileTheMenuWasClosedIsReadyOnReturn) {
     EXPECT_EQ(daily().isWaitRewarded, 1);
     relaunch(60);
     frames(1);
-    EXPECT_EQ(countdown(), "得到奖励");
+    EXPECT_EQ(countdown(), "Free chest!");
 }
 
 TEST_F(DailyTest, ARunningCountdownSurvivesARestart) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the match as a player sees it, at three window shapes, under Xvfb:
 #   battle (bots close to the fighter), jump (the fighter in the air), map (the full map open with a
-#   route), house (inside a house), closed (standing in a closed area), loss (the game over of a loss).
+#   route), house (inside a house), closing (the zone's warning over the fighter's own area), closed
+#   (standing in a closed area), loss (the game over of a loss), win (the winner after the match) and
+#   guided (the guided match's first pointer hints and message).
 # Usage: tools/match/feel_screenshots.sh OUTDIR [BINARY]   (writes OUTDIR/NAME-WxH.png and a log per shot)
 #
 # Every shot records its session to a scratch file: a recorded window run keeps the fixed frame time of
@@ -39,6 +41,9 @@ printf 'frames 120\ntap Navigator/MiniMap/Open\nframes 40\ntouch down 1 0.3 0.3\
 # among others after its 59 s warning); seen 3 s after the area closed.
 printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 62\nquit\n' \
     > "$work/closed.txt"
+# The same call seen 20 s into its warning, with the fighter still in A3.
+printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 20\nquit\n' \
+    > "$work/closing.txt"
 
 for size in "${sizes[@]}"; do
     # The pilot meets two bots in D3 about 14 s in (seed 11); it is inside a house in C1 18 s in (seed
@@ -50,5 +55,10 @@ for size in "${sizes[@]}"; do
     shot house "$size" --scene Game --seed 12 --autoplay --frames 1080 &
     shot loss "$size" --scene Game --seed 9 --autoplay --frames 5400 &
     shot closed "$size" --scene Game --seed 4 --script "$work/closed.txt" &
+    wait
+    shot closing "$size" --scene Game --seed 4 --script "$work/closing.txt" &
+    # The pilot is the last one standing with seed 4; seen well after the game over opened.
+    shot win "$size" --scene Game --seed 4 --autoplay --seconds 600 &
+    shot guided "$size" --scene Tutorial --set-int TutorialStage=0 --seed 1 --seconds 6 &
     wait
 done

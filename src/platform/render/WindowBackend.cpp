@@ -162,7 +162,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     // In software the painter copies pictures into the window itself, so they keep their pixels.
     pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared(),
                                                  PictureLibrary::defaultCacheDir(), software_);
-    texts_ = std::make_unique<TextRenderer>(renderer_, TextRenderer::kDefaultFont, software_);
+    texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
