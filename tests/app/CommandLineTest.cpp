@@ -244,10 +244,11 @@ TEST(CommandLine, AContentFileThatIsAFolderExitsWithCodeThreeNamingIt) {
     std::error_code ec;
     fs::create_hard_link(REDAZEV_BINARY, dir / "bin" / "redazev", ec);
     if (ec) fs::copy_file(REDAZEV_BINARY, dir / "bin" / "redazev");
-    fs::copy(fs::path(REDAZEV_BINARY).parent_path().parent_path().parent_path() / "assets", dir / "assets",
+    // The game looks for its assets beside its binary.
+    fs::copy(fs::path(REDAZEV_BINARY).parent_path().parent_path().parent_path() / "assets", dir / "bin" / "assets",
              fs::copy_options::recursive);
     for (const char* file : {"templates/Armor.json", "anim/stickman.json", "data/physics.json"}) {
-        const fs::path f = dir / "assets" / file;
+        const fs::path f = dir / "bin" / "assets" / file;
         fs::rename(f, fs::path(f) += ".away");
         fs::create_directory(f);
         const std::string cmd = (dir / "bin" / "redazev").string() +
