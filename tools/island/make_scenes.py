@@ -454,7 +454,8 @@ def game_over_window():
             ui("Trophy", rect((0.5, 1), pos=(0, -72), size=(108, 108)), [
                 image("result_win", raycast=False),
                 {"type": "GameOverTrophy", "Win": "result_win", "TopTen": "result_top", "Rest": "result_rest"}]),
-            ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
+            # One line for every title in either language.
+            ui("Title", rect((0.5, 1), pos=(0, -150), size=(600, 56)), [text("", 34, color=dark, bold=True)]),
             ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
             ui("Kills", rect((0.5, 1), pos=(0, -290), size=(400, 44)), [], [
                 ui("Icon", rect((0, 0.5), pos=(80, 0), size=(40, 40)), [image("icon_kills", "#3a3a4aff", raycast=False)]),

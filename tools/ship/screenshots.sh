@@ -48,7 +48,8 @@ if [ -z "$all" ]; then
     shot "$out/window-4x3.png" 1024x768 "${returning[@]}" --script "$work/shop.txt"
     # The pilot fights its way through a match.
     shot "$out/battle.png" 1280x720 --scene Game --set-int TutorialStage=3 --autoplay --seed 11 --seconds 40
-    printf 'frames 240\ntap Navigator/MiniMap/Open\nframes 120\nquit\n' > "$work/map.txt"
+    # The map open with a route to the far side of the island.
+    printf 'frames 240\ntap Navigator/MiniMap/Open\nframes 60\ntouch down 1 0.3 0.2\ntouch up 1 0.3 0.2\nframes 60\nquit\n' > "$work/map.txt"
     shot "$out/map.png" 1280x720 --scene Game --set-int TutorialStage=3 --seed 11 --script "$work/map.txt"
     exit 0
 fi
