@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Backends.h"
+#include "app/FramePacer.h"
 #include "app/Script.h"
 #include "platform/audio/Audio.h"
 #include "app/SessionRecorder.h"
@@ -64,9 +65,15 @@ class Loop {
   public:
     Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
 
+    // Frames of a window are held to the display's pace; headless and --vsync off run flat out.
+    static FramePacer::Settings pacing(const Options& o, bool recording) {
+        return {o.headless || !o.vsync, recording};
+    }
+
     int run(ScriptRunner* script, SessionRecorder* recorder) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
+        FramePacer pacer(pacing(o_, recorder != nullptr));
         for (long frame = 0;; ++frame) {
             if (o_.frames && frame >= *o_.frames) break;
             if (o_.seconds && e_.time().unscaledTime + 1e-9 >= *o_.seconds) break;
@@ -90,7 +97,11 @@ class Loop {
             }
             e_.runFrame(dt);
             if (recorder) recorder->afterFrame(e_);
-            if (auto* b = e_.backend()) b->draw(*e_.scene());
+            if (auto* b = e_.backend()) {
+                const bool seen = b->visible();
+                if (seen) b->draw(*e_.scene());
+                pacer.wait(seen, b->refreshRate());
+            }
         }
         return kOk;
     }

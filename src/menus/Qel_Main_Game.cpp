@@ -207,15 +207,17 @@ void Qel_Main_Game::CloseEraseQuestion() {
 // ------------------------------------------------------------------ Play
 
 void Qel_Main_Game::StartLoading() {
-    if (isLoading || matchStarting_) return;
+    if (isLoading || matchStarting_ || switching_) return;
     startRoutine(StartLoadingCorountine());
 }
 
 eng::Routine Qel_Main_Game::StartLoadingCorountine() {
+    BlockTaps(true);  // the page closes: none of its buttons may open a window over the loading screen
     if (auto* anim = MainAnim.get()) anim->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     if (auto* anim = LoadingAnim.get()) anim->object().setActive(true);
     isLoading = true;
+    BlockTaps(false);
 }
 
 eng::Routine Qel_Main_Game::MatchStartCorountine() {
@@ -245,16 +247,27 @@ eng::Routine Qel_Main_Game::MatchStartCorountine() {
 
 void Qel_Main_Game::SwitchWindows(std::vector<eng::Ref<eng::Object>> hide, std::vector<eng::Ref<eng::Object>> showing,
                                   std::function<void()> then) {
+    // One switch at a time: a second tap while the screen goes dark would open a second window.
+    if (switching_) return;
     startRoutine(FadeCorountine(std::move(hide), std::move(showing), std::move(then)));
+}
+
+void Qel_Main_Game::BlockTaps(bool on) {
+    switching_ = on;
+    // While the screen goes dark the fade panel takes every tap, so nothing under it can be pressed.
+    if (auto* panel = BlackPanel.get())
+        if (auto* image = panel->getComponent<eng::Image>()) image->raycastTarget = on;
 }
 
 eng::Routine Qel_Main_Game::FadeCorountine(std::vector<eng::Ref<eng::Object>> hide,
                                            std::vector<eng::Ref<eng::Object>> showing, std::function<void()> then) {
+    BlockTaps(true);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     for (auto& o : hide) show(o, false);
     for (auto& o : showing) show(o, true);
     if (auto* panel = BlackPanel.get()) panel->play("Open");
+    BlockTaps(false);
     if (then) then();
 }
 

@@ -116,6 +116,9 @@ private:
     void ShowFlag(eng::Image* image, const std::string& code);
     void AskEraseAllData();
 
+    void BlockTaps(bool on);
+
     eng::Ref<Qel_TutorialManager> tutorial_;
     bool matchStarting_ = false;
+    bool switching_ = false;  // a window switch is under way (the screen is going dark)
 };

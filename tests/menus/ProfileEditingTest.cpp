@@ -216,7 +216,8 @@ TEST_F(ProfileEditingTest, MutedSoundEffectsPlayNothing) {
     tap("Canvas/MainWindow/Settings");
     EXPECT_EQ(audio->playedCount(), before + 1) << "every button clicks";
     MenuSettings::SetSoundOn(false);
-    tap("Canvas/MainWindow/Settings");
+    seconds(1);  // the settings window is open
+    tap("Canvas/SettingWindow/Panel/Back");
     EXPECT_EQ(audio->playedCount(), before + 1);
     MenuSettings::SetSoundOn(true);
     EXPECT_FALSE(audio->muted());

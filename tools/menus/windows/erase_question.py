@@ -18,4 +18,5 @@ def build(ui, parent):
               "EraseAllData")
     keep = ui.button(q["panel"], "Keep", F.rect((0.5, 0), pos=(88, 62), size=(160, 76)), "button", "KEEP", ctl,
                      "CloseEraseQuestion")
-    return {"window": q["window"], "back": keep}
+    ui.key_role(keep, main=True, closes=True)
+    return {"window": q["window"]}
