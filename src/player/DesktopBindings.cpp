@@ -50,9 +50,9 @@ const std::vector<DesktopBinding>& desktopBindings() {
         {A::Slot1, "Slot 1 / Slot 2", {"1", "pad_leftshoulder"}},
         {A::Slot2, "Slot 1 / Slot 2", {"2", "pad_rightshoulder"}},
         {A::Map, "Open / close the map", {"m", "pad_back"}},
-        {A::Travel, "Go through a door or passage", {"t", "return", "pad_dpup"}},
+        {A::Travel, "Door / passage", {"t", "return", "pad_dpup"}},
         // Pressed through the keyboard's focus, which the message's OK holds while it is shown.
-        {A::MessageOk, "OK in a message", {"return", "space", "pad_a"}},
+        {A::MessageOk, "Message OK", {"return", "space", "pad_a"}},
     };
     return table;
 }

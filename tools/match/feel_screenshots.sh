@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Screenshots of the match as a player sees it, at three window shapes, under Xvfb:
+# Screenshots of the match as a player sees it, at four window shapes, under Xvfb:
 #   battle (bots close to the fighter), jump (the fighter in the air), map (the full map open with a
-#   route), house (inside a house), closed (standing in a closed area), loss (the game over of a loss).
+#   route), house (inside a house), closed (standing in a closed area), loss (the game over of a loss),
+#   and the match's windows: settings (paused), controls (its help), message (the guided match's first
+#   message), focus (the settings with the keyboard's focus ring).
 # Usage: tools/match/feel_screenshots.sh OUTDIR [BINARY]   (writes OUTDIR/NAME-WxH.png and a log per shot)
 #
 # Every shot records its session to a scratch file: a recorded window run keeps the fixed frame time of
@@ -14,7 +16,7 @@ mkdir -p "$out"
 out="$(realpath "$out")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-sizes=(1280x720 2340x1080 1024x768)
+sizes=(1280x720 2340x1080 1024x768 720x1280)
 
 # NAME SIZE ARGS...: one shot in its own store.
 shot() {
@@ -35,6 +37,13 @@ printf 'frames 90\nkey down space\nframes 2\nkey up space\nframes 20\nquit\n' > 
 # The full map opens from the mini map, and a tap on the map's far side sets a route to it.
 printf 'frames 120\ntap Navigator/MiniMap/Open\nframes 40\ntouch down 1 0.3 0.3\ntouch up 1 0.3 0.3\nframes 30\nquit\n' \
     > "$work/map.txt"
+# The settings window (the back key), its controls help, and the keyboard's focus moved in it.
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nquit\n' > "$work/settings.txt"
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\ntap Canvas/SettingWindow/Panel/Controls\nframes 40\nquit\n' \
+    > "$work/controls.txt"
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nkey down left\nkey up left\nframes 10\nquit\n' > "$work/focus.txt"
+# The guided match's first message, which pauses it.
+printf 'frames 150\nquit\n' > "$work/message.txt"
 # The fighter goes to A3 and the zone is called in on it (the guided match's call, which closes A3
 # among others after its 59 s warning); seen 3 s after the area closed.
 printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 62\nquit\n' \
@@ -50,5 +59,12 @@ for size in "${sizes[@]}"; do
     shot house "$size" --scene Game --seed 12 --autoplay --frames 1080 &
     shot loss "$size" --scene Game --seed 9 --autoplay --frames 5400 &
     shot closed "$size" --scene Game --seed 4 --script "$work/closed.txt" &
+    wait
+    shot settings "$size" --scene Game --seed 11 --script "$work/settings.txt" &
+    shot controls "$size" --scene Game --seed 11 --script "$work/controls.txt" &
+    shot focus "$size" --scene Game --seed 11 --script "$work/focus.txt" &
+    wait
+    # The guided match needs a player who has not played it yet.
+    shot message "$size" --scene Tutorial --seed 11 --set-int TutorialStage=0 --script "$work/message.txt" &
     wait
 done
