@@ -19,7 +19,7 @@ import island  # noqa: E402
 import navigator_map  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
-from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
+from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, key_role, national_flags, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 PPU = 100.0  # sprite pixels per world unit
@@ -380,16 +380,6 @@ def game_hud():
 
 
 KEYS_OF_THEIR_OWN = ("SettingsButton", "InputPlayer", "AllButtonsUi", "TravelButtons")
-
-
-def key_role(o, main=False, closes=False):
-    """Marks a button for the keyboard and gamepad: its window's main button, or the one that closes it."""
-    comp = next(c for c in o["components"] if c["type"] == "Button")
-    if main:
-        comp["focusFirst"] = True
-    if closes:
-        comp["closesWindow"] = True
-    return o
 
 
 def settings_window():
