@@ -115,14 +115,12 @@ class Loop {
 
 std::filesystem::path findAssets() {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
-        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
-    }
-    return REDAZEV_ASSETS_DIR;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto here = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    const auto installed = (here / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+    for (const auto& dir : {installed, here / "assets"})
+        if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return dir;
+    return installed;  // where an install keeps them: the content error names it
 }
 
 std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
@@ -152,6 +150,8 @@ int runGame(const Options& given) {
         if (auto err = applySessionSetup(parsed.steps, o, o.script); !err.empty()) return fail(kBadArguments, err);
         steps = std::move(parsed.steps);
     }
+    // Before anything is written: a window nobody can see would play on unseen.
+    if (auto why = displayProblem(o); !why.empty()) return fail(kBadArguments, why);
     eng::Engine& engine = eng::engine();
     engine.setAssetsDir(findAssets());
     engine.setHeadless(o.headless);
@@ -183,6 +183,10 @@ int runGame(const Options& given) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     engine.openStore(std::filesystem::path(o.dataDir) / "redazev.db");
+    // A recorded session brings its whole store; it never replaces a player's progress.
+    if (o.emptyStore && !engine.store().all().empty())
+        return fail(kBadArguments, "the script starts from the store it recorded, and " + o.dataDir +
+                                       " already holds one; replay it with --data-dir set to an empty folder");
     applyStoreSettings(o, engine.store());
 
     int code = kOk;

@@ -40,6 +40,7 @@ WINDOWS = [
     ("chests", "OpenedChestPanel", None),
     ("daily_reward", "CalendarWindow", "Calendar"),
     ("video_panel", "RewardedVideoWindow", "TimedReward"),
+    ("erase_question", "EraseWindow", None),
     ("levelup", "LevelRewardWindow", None),
 ]
 
@@ -151,6 +152,7 @@ def scene():
         "AvatarGridImage": grid["cells"],
         "dayManager": r["daily_reward"]["controller"],
         "BlackPanel": fade,
+        "EraseWindow": r["erase_question"]["window"],
     }
     ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],
                                   "LoadingWindow": over["loading_window"], "BlackPanel": fade})

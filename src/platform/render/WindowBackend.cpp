@@ -80,6 +80,25 @@ bool graphicsDevice() {
     return false;
 }
 
+// SDL's drivers that draw where no one can see: picked only when there is no display at all.
+bool invisibleDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+void setIcon(SDL_Window* window, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return;
+    constexpr int kIconPixels = 128;
+    SDL_Surface* icon = file.extension() == ".svg" ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels)
+                                                   : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 SDL_Renderer* softwareRenderer(SDL_Window* window) {
     // Present straight to the window's own framebuffer rather than through an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -87,6 +106,25 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+std::string missingDisplay() {
+    constexpr const char* kNoDisplay = "no display found; use --headless to run without a window";
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return {};  // the user's choice stands
+#if defined(__linux__)
+    // Without an X or a Wayland display only a console's own screen is left: asking the desktop
+    // drivers would only have their libraries complain.
+    auto set = [](const char* name) { return SDL_getenv(name) && *SDL_getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        return kNoDisplay;
+    }
+    const bool invisible = invisibleDriver(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return invisible ? kNoDisplay : std::string();
+}
 
 WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options.keepFrames) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -100,6 +138,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     // Below this the menu's texts would shrink past reading (the UI scales to fit the whole screen).
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    setIcon(window_, options.icon);
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
@@ -176,7 +215,6 @@ void WindowBackend::handleKey(bool down, int keycode, bool repeat) {
         }
         return;
     }
-    if (down && keycode == SDLK_F11) setFullscreen(!fullscreen_);
     // Paste arrives as typed text, so every text field takes it the same way.
     SDL_Keymod mod = SDL_GetModState();
     bool paste = (keycode == SDLK_v && (mod & KMOD_CTRL)) || (keycode == SDLK_INSERT && (mod & KMOD_SHIFT));
@@ -311,6 +349,7 @@ void WindowBackend::draw(Scene& scene) {
         frame.replay(painter);
     }
     texts_->endFrame();
+    pictures_->endFrame();
     if (keepFrames_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);

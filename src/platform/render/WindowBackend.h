@@ -24,7 +24,13 @@ struct WindowOptions {
     std::string title = "Redazev";
     // Keep a copy of every drawn frame so saveScreenshot can write the last one (for --screenshot).
     bool keepFrames = false;
+    // The window's icon (SVG or PNG); none when empty or unreadable.
+    std::filesystem::path icon;
 };
+
+// Why no game window can open on this machine ("no display found; ..."), or empty when one can: with
+// neither an X nor a Wayland display, SDL would fall back to drawing into memory where nobody sees it.
+std::string missingDisplay();
 
 // "1280x720" -> {1280, 720}; false on anything else.
 bool parseWindowSize(const std::string& text, int& width, int& height);

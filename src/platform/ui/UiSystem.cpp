@@ -32,12 +32,14 @@ Mask* activeMask(Object& o) {
 
 // Visits the active tree under a layer's canvas in drawing order, keeping the clip of the masks above.
 // The canvases in `apart` are layers of their own: their trees are left to their own turn.
+// `settling` carries how much larger the scale animations above will leave the object.
 template <class Visit, class Push, class Pop>
 void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>& apart, Visit& visit, Push& push,
-          Pop& pop) {
+          Pop& pop, float settling = 1) {
     if (!o.activeSelf()) return;
+    settling *= o.scaleSettling();
     Mask* mask = activeMask(o);
-    visit(o, clip, mask && !mask->showMaskGraphic);
+    visit(o, clip, mask && !mask->showMaskGraphic, settling);
     std::optional<Rect> inner = clip;
     if (mask) {
         auto bounds = uiScreenBounds(o);
@@ -47,7 +49,7 @@ void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>&
     for (size_t i = 0; i < o.childCount(); ++i) {
         Object* ch = o.child(i);
         if (!ch || std::find(apart.begin(), apart.end(), ch) != apart.end()) continue;
-        walk(*ch, inner, apart, visit, push, pop);
+        walk(*ch, inner, apart, visit, push, pop, settling);
     }
     if (mask) pop();
 }
@@ -171,7 +173,7 @@ Object* UiSystem::raycast(Vec2 px) {
         auto inCanvas = layer.root->fromPixels(px);
         if (!inCanvas) continue;
         Vec2 world = *inCanvas;
-        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool) {
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool, float) {
             if (clip && !clip->contains(px)) return;
             for (auto& c : o.components()) {
                 auto* g = componentCast<UiGraphic>(c.get());
@@ -320,7 +322,7 @@ void UiSystem::draw(Painter& painter) {
     const std::vector<const Object*> skip = apart(all);
     for (const Layer& layer : all) {
         Canvas* canvas = layer.root;
-        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic) {
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
             // What a mask clips away entirely is not painted (the rows of a long list out of view).
             if (clip) {
                 auto b = uiScreenBounds(o);
@@ -328,7 +330,7 @@ void UiSystem::draw(Painter& painter) {
                           b->y + b->h < clip->y))
                     hideGraphic = true;
             }
-            UiPaintContext ctx{painter, *canvas, o};
+            UiPaintContext ctx{painter, *canvas, o, settling};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
                 if (auto* g = componentCast<UiGraphic>(c.get())) {
