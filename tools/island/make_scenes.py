@@ -19,8 +19,8 @@ import island  # noqa: E402
 import navigator_map  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
-from ui.builder import (Format, Key, Literal, RECT_KEYS_PIVOT_FIRST, national_flags, nine_slice_document,  # noqa: E402
-                        write_json)
+from ui.builder import (Format, Key, Literal, RECT_KEYS_PIVOT_FIRST, key_role, national_flags,  # noqa: E402
+                        nine_slice_document, write_json)
 
 ASSETS = os.path.join(ROOT, "assets")
 PPU = 100.0  # sprite pixels per world unit
@@ -389,16 +389,6 @@ def game_hud():
 
 
 KEYS_OF_THEIR_OWN = ("SettingsButton", "InputPlayer", "AllButtonsUi", "TravelButtons")
-
-
-def key_role(o, main=False, closes=False):
-    """Marks a button for the keyboard and gamepad: its window's main button, or the one that closes it."""
-    comp = next(c for c in o["components"] if c["type"] == "Button")
-    if main:
-        comp["focusFirst"] = True
-    if closes:
-        comp["closesWindow"] = True
-    return o
 
 
 def settings_window():

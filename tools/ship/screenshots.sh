@@ -2,11 +2,12 @@
 # Screenshots under Xvfb.
 #   tools/ship/screenshots.sh [BINARY]            renews the README's: the main menu, a window open at
 #                                                 4:3, a battle and the open map (docs/screenshots/*.png)
-#   tools/ship/screenshots.sh --all OUTDIR [BINARY]   every menu screen a player reads at a glance, at
-#                                                 1280x720, 2340x1080 and 1024x768: the menu (also in
-#                                                 Chinese), the skins tab, the gem prices, the avatar
-#                                                 grid, the settings, the timed reward's video and the
-#                                                 first visit's welcome (OUTDIR/NAME-WxH.png)
+#   tools/ship/screenshots.sh --all OUTDIR [BINARY]   every window and screen of the menu at 1024x768,
+#                                                 1280x720, 2340x1080 and 720x1280 (OUTDIR/NAME-WxH.png),
+#                                                 to look at each for anything cut, off the screen or
+#                                                 hard to read: the menu (also in Chinese), every window,
+#                                                 the prices, the quit question, the focus ring, the
+#                                                 loading overlay and the first visit's welcome
 set -euo pipefail
 all=""
 if [ "${1:-}" = "--all" ]; then
@@ -55,15 +56,44 @@ if [ -z "$all" ]; then
 fi
 
 mkdir -p "$all"
-for size in 1280x720 2340x1080 1024x768; do
+# NAME SIZE SCRIPT-STEPS ARGS...: the menu with one window open, from a script of its own.
+window() {
+    local name="$1" size="$2" steps="$3"; shift 3
+    printf "$steps" > "$work/$name-$size.txt"
+    shot "$all/$name-$size.png" "$size" --script "$work/$name-$size.txt" "$@"
+}
+back=(--set-int TutorialStage=3 --set-int OpenedDays0=1 --set-int Coin=2450 --set-int Diamond=35)
+m=Canvas/MainWindow
+open="wait 6\n"
+for size in 1024x768 1280x720 2340x1080 720x1280; do
     shot "$all/menu-$size.png" "$size" "${returning[@]}" --script "$work/menu.txt" &
     shot "$all/menu-zh-$size.png" "$size" "${returning[@]}" --set-text Language=zh --script "$work/menu.txt" &
-    shot "$all/shop-$size.png" "$size" "${returning[@]}" --script "$work/shop.txt" &
+    shot "$all/skins-$size.png" "$size" "${returning[@]}" --script "$work/shop.txt" &
     shot "$all/prices-$size.png" "$size" "${returning[@]}" --script "$work/prices.txt" &
     wait
     shot "$all/avatars-$size.png" "$size" "${returning[@]}" --script "$work/avatars.txt" &
-    shot "$all/settings-$size.png" "$size" "${returning[@]}" --script "$work/settings.txt" &
     shot "$all/video-$size.png" "$size" "${returning[@]}" --script "$work/video.txt" &
+    window shop_coins "$size" "${open}tap $m/RightColumn/Shop\nwait 1\ntap Canvas/ShopWindow/Tabs/Tab1\nwait 1\nquit\n" "${back[@]}" &
+    window shop_gems "$size" "${open}tap $m/RightColumn/Shop\nwait 1\ntap Canvas/ShopWindow/Tabs/Tab2\nwait 1\nquit\n" "${back[@]}" &
+    wait
+    window skin "$size" "${open}tap $m/RightColumn/Shop\nwait 1\ntap Canvas/ShopWindow/Body/Skins/Cards/Skin9\nwait 1\nquit\n" "${back[@]}" &
+    window leaderboard "$size" "${open}tap $m/LeftColumn/Leaderboard\nwait 1.5\nquit\n" "${back[@]}" &
+    window missions "$size" "${open}tap $m/LeftColumn/Missions\nwait 1.5\nquit\n" "${back[@]}" &
+    window chests "$size" "${open}tap $m/LeftColumn/Chests\nwait 1.5\nquit\n" "${back[@]}" --set-int ChestCount0=2 &
+    wait
+    window calendar "$size" "${open}tap $m/LeftColumn/Calendar\nwait 1.5\nquit\n" "${back[@]}" &
+    window settings "$size" "${open}tap $m/Settings\nwait 1.5\nquit\n" "${back[@]}" &
+    window controls "$size" "${open}tap $m/Settings\nwait 1\ntap Canvas/SettingWindow/Panel/Controls\nwait 1\nquit\n" "${back[@]}" &
+    window editor "$size" "${open}tap $m/Settings\nwait 1\ntap Canvas/SettingWindow/Panel/Profile/Edit\nwait 1.5\nquit\n" "${back[@]}" &
+    wait
+    window flags "$size" "${open}tap $m/Settings\nwait 1\ntap Canvas/SettingWindow/Panel/Profile/Edit\nwait 1\ntap Canvas/StartMainWindow/Panel/FlagButton\nwait 1.5\nquit\n" "${back[@]}" &
+    window levelup "$size" "${open}wait 1\nquit\n" "${back[@]}" --set-int isReadyShowLevelUp=1 --set-int LevelPlayer=5 &
+    window promo "$size" "${open}tap $m/Promo\nwait 1\nquit\n" "${back[@]}" &
+    window quit "$size" "${open}key down escape\nkey up escape\nwait 1\nquit\n" "${back[@]}" &
+    wait
+    window focus "$size" "${open}key down tab\nkey up tab\nwait 0.5\nquit\n" "${back[@]}" &
+    window loading "$size" "wait 4\nquit\n" &
+    window play "$size" "${open}tap $m/Play\nwait 1.2\nquit\n" "${back[@]}" &
     # A first visit: the welcome box over the main page.
     shot "$all/welcome-$size.png" "$size" --scene Main --seconds 9 &
     wait

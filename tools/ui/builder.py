@@ -268,6 +268,17 @@ class Format:
 DEFAULT = Format()
 
 
+def key_role(o, main=False, closes=False):
+    """Marks the button object `o` for the keyboard and gamepad: `main`, its window's main button, which
+    holds the focus when the window opens; `closes`, the one the back key presses. Returns `o`."""
+    comp = next(c for c in o["components"] if c["type"] == "Button")
+    if main:
+        comp["focusFirst"] = True
+    if closes:
+        comp["closesWindow"] = True
+    return o
+
+
 # ------------------------------------------------------------------ trees that name their paths
 
 def nine_slice(o):
@@ -335,13 +346,8 @@ class Tree:
         return path
 
     def key_role(self, path, main=False, closes=False):
-        """Marks the button at `path` for the keyboard and gamepad: `main`, its window's main button,
-        which holds the focus when the window opens; `closes`, the one the back key presses."""
-        comp = next(c for c in self._nodes[path]["components"] if c["type"] == "Button")
-        if main:
-            comp["focusFirst"] = True
-        if closes:
-            comp["closesWindow"] = True
+        """`key_role` for the button at `path`; returns the path."""
+        key_role(self._nodes[path], main, closes)
         return path
 
     def hide(self, path):
