@@ -117,9 +117,11 @@ void BM_MenuFrameAtSize(benchmark::State& state) {
             window.draw(*engine.scene());
         });
     frames.report(state);
+    state.counters["pictures_MB"] = static_cast<double>(window.pictures().bytesHeld()) / (1 << 20);
     engine.reset();
 }
 BENCHMARK(BM_MenuFrameAtSize)
+    ->ArgsProduct({{0, 1, 2, 3}, {1280}, {720}})
     ->ArgsProduct({{0, 1, 2, 3}, {1920}, {1080}})
     ->ArgsProduct({{0, 1, 2, 3}, {2340}, {1080}})
     ->Iterations(120)

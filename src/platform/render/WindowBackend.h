@@ -45,7 +45,7 @@ class WindowBackend : public FrameBackend {
 
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
-    void setKeepFrames(bool on) { keepFrames_ = on; }
+    void setKeepFrames(bool on);
     SDL_Renderer* renderer() const { return renderer_; }
 
   private:
