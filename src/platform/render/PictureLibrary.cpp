@@ -260,8 +260,6 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
             m->used = frame_;
             return m->image.get();
         }
-    } else {
-        ++e.exactSizes;
     }
     // A picture the frame has no time left for is loaded in the background; something else stands in
     // for it meanwhile.
@@ -272,6 +270,7 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
         if (!it->second->done) return standIn(e, flip);
         return finishLoad(e, it);
     }
+    if (exact) ++e.exactSizes;
     const bool large = static_cast<size_t>(w) * static_cast<size_t>(h) > kLargePixels;  // a frame's worth alone
     if (background_ && workers_.threaded() && (loadSeconds_ > kLoadSecondsPerFrame || large) &&
         !(e.source && !vector)) {
