@@ -33,9 +33,18 @@ SdlPainter::~SdlPainter() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlPainter::limitTo(Rect r) {
+    limit_ = PixelRect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                       static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
+                       static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))};
+    pushClip({static_cast<float>(limit_->x), static_cast<float>(limit_->y), static_cast<float>(limit_->w),
+              static_cast<float>(limit_->h)});
+}
+
 void SdlPainter::clearNow() {
     if (!pendingClear_) return;
-    direct_->setClip(nullptr);  // a clear ignores the clip, as the renderer's does
+    // A clear ignores the clip, as the renderer's does, but not the frame's limit.
+    direct_->setClip(limit_ ? &*limit_ : nullptr);
     direct_->fill({0, 0, 1 << 20, 1 << 20}, *pendingClear_, false);
     pendingClear_.reset();
     applyClip();

@@ -112,6 +112,7 @@ void UiSystem::frameStart() {
     laidOutAtDraw_ = false;
     if (!drawnSince) layout();
     dispatch(engine().input().frameEvents());
+    keys_.frame(engine().time().unscaledDeltaTime);
 }
 
 // Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
@@ -223,6 +224,7 @@ void UiSystem::dispatch(const std::vector<InputEvent>& events) {
 }
 
 void UiSystem::pointerDown(int id, Vec2 px) {
+    keys_.pointerUsed();
     layout();
     Object* hit = raycast(px);
     Object* target = hit;
@@ -283,14 +285,23 @@ void UiSystem::pointerUp(int id, Vec2 px) {
 }
 
 void UiSystem::key(const std::string& name) {
-    InputField* f = focus_.get();
-    if (!f || !f->isActiveAndEnabled()) return;
-    if (name.rfind("text:", 0) == 0)
-        f->insertText(std::string_view(name).substr(5));
-    else if (name == "backspace")
-        f->deleteBack();
-    else if (name == "return" || name == "enter" || name == "keypad_enter")
-        f->setFocused(false);
+    const bool typing = name.rfind("text:", 0) == 0;
+    if (InputField* f = focus_.get(); f && f->isActiveAndEnabled()) {
+        if (typing)
+            f->insertText(std::string_view(name).substr(5));
+        else if (name == "backspace")
+            f->deleteBack();
+        else if (name == "return" || name == "enter" || name == "keypad_enter" || name == "tab" || name == "up" ||
+                 name == "down" || name == "pad_a" || name == "pad_b") {
+            // Done typing; Tab and the arrows go on to the next control at once.
+            f->setFocused(false);
+            if (name == "tab" || name == "up" || name == "down") key(name);
+        }
+        return;
+    }
+    if (typing) return;
+    const Input& in = engine().input();
+    keys_.key(name, in.keyHeld("lshift") || in.keyHeld("rshift"));
 }
 
 void UiSystem::focusChanged(InputField& field, bool focused) {
@@ -336,6 +347,7 @@ void UiSystem::draw(Painter& painter) {
         auto pop = [&] { painter.popClip(); };
         walk(layer.canvas->object(), std::nullopt, skip, visit, push, pop);
     }
+    keys_.drawRing(painter);
 }
 
 std::optional<Vec2> screenCentreFraction(Object& o) {
