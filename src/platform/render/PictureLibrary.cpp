@@ -175,6 +175,7 @@ void mirror(SDL_Surface* s, int flip) {
 // A load running in the background, and what it gave once done.
 struct PictureLibrary::Loading {
     std::atomic<bool> done{false};
+    uint64_t asked = 0;  // the last frame that drew its stand-in (main thread only)
     SDL_Surface* surface = nullptr;
     std::unique_ptr<PixelImage> image;  // made in the background when the pixels are kept
     std::optional<uint32_t> flat;
@@ -267,6 +268,7 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
     for (auto it = loading_.lower_bound({picture.name, 0, 0, 0}); it != loading_.end() && std::get<0>(it->first) == picture.name; ++it) {
         const auto& [n, lw, lh, lflip] = it->first;
         if (lflip != flip || !near(lw, lh)) continue;
+        it->second->asked = frame_;
         if (!it->second->done) return standIn(e, flip);
         return finishLoad(e, it);
     }
@@ -303,6 +305,7 @@ PixelImage* PictureLibrary::flatImage(Entry& e) {
 
 void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vector) {
     auto loading = std::make_shared<Loading>();
+    loading->asked = frame_;
     loading_[key] = loading;
     const auto& [name, w, h, flip] = key;
     const uint64_t content = contentHash(info.file);
@@ -340,6 +343,10 @@ PixelImage* PictureLibrary::finishLoad(Entry& e, std::map<LoadKey, std::shared_p
     if (made) held_ += bytesOf(made->width(), made->height());
     e.made.push_back({w, h, flip, std::move(made), frame_});
     return e.made.back().image.get();
+}
+
+bool PictureLibrary::loadsArrived() const {
+    return std::any_of(loading_.begin(), loading_.end(), [](const auto& kv) { return kv.second->done.load(); });
 }
 
 // While a picture loads: the same picture at another size if one is made, else nothing.
@@ -498,6 +505,8 @@ void PictureLibrary::endFrame() {
     std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
     madeThisFrame_ = 0;
     loadSeconds_ = 0;
+    // A load done for a picture no longer drawn is dropped (it is loaded again if it is asked for again).
+    std::erase_if(loading_, [&](const auto& kv) { return kv.second->done && kv.second->asked < frame_; });
     if (held_ > budget_) trim();
     if (sourceHeld_ > kDefaultSourceBudget) {
         std::vector<std::pair<uint64_t, Entry*>> sources;

@@ -57,6 +57,9 @@ class PictureLibrary {
     // before; null the first time (the caller stretches it itself), so a size seen only once, as in an
     // animation, is never kept.
     PixelImage* piece(const PixelImage& image, const PixelRect& src, int w, int h, bool flipX, bool flipY);
+    // Whether a picture loaded in the background is ready to be drawn in place of its stand-in (the
+    // window paints the next frame in full then, even if nothing else changed).
+    bool loadsArrived() const;
     // Ends a frame: what was not drawn in it may be dropped from now on, if the budget asks for it.
     void endFrame();
     // Whether a picture a frame has no time left for may be loaded in the background (and drawn a few

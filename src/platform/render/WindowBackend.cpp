@@ -335,6 +335,7 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (pictures_->loadsArrived()) repaint_ = true;  // a picture drawn late replaces its stand-in
     std::optional<Rect> area;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
         area = frame.changedSince(last);
