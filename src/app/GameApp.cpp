@@ -213,6 +213,7 @@ int runGame(const Options& given) {
             std::fprintf(stderr, "redazev: could not write the dump to %s\n", o.dump.c_str());
         engine.reset();
         engine.setBackend(nullptr);
+        if (kEndAtOnce) (void)backend.release();  // the window closes with the process
     } catch (const eng::ContentError& e) {
         return fail(kBadContent, e.what());
     }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameApp.h"
 
@@ -8,5 +9,10 @@ int main(int argc, char** argv) {
         std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    return app::runGame(parsed.options);
+    const int code = app::runGame(parsed.options);
+    if (app::kEndAtOnce) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -163,10 +163,17 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     // In software the painter copies pictures into the window itself, so they keep their pixels.
     pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared(),
                                                  PictureLibrary::defaultCacheDir(), software_);
+    pictures_->loadInBackground(!keepFrames_);
     texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
+}
+
+// A frame kept for a screenshot shows every picture it asks for.
+void WindowBackend::setKeepFrames(bool on) {
+    keepFrames_ = on;
+    pictures_->loadInBackground(!on);
 }
 
 WindowBackend::~WindowBackend() {
@@ -181,8 +188,10 @@ WindowBackend::~WindowBackend() {
 
 void WindowBackend::updateScreenSize() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
         setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        pictures_->fitBudgetTo(w, h);
+    }
 }
 
 void WindowBackend::setFullscreen(bool on) {
@@ -327,6 +336,7 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (pictures_->loadsArrived()) repaint_ = true;  // a picture drawn late replaces its stand-in
     std::optional<std::vector<Rect>> areas;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
         areas = frame.changedSince(last);
