@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "platform/render/Screen.h"
 #include "app/MatchRecorder.h"
-#include "player/PlayerAutopilot.h"
+#include "app/PlayerAutopilot.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/Qel_GlobalData.h"
 #include "platform/audio/SilentAudio.h"

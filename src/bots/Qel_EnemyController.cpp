@@ -14,7 +14,7 @@
 #include "player/MatchLink.h"
 #include "match/Qel_GameManager.h"
 #include "player/Qel_WeaponManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 using Self = Qel_EnemyController;
 

@@ -4,7 +4,7 @@
 
 #include "match/FighterNames.h"
 #include "match/GameOverTrophy.h"
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/anim/Animator.h"
@@ -21,8 +21,8 @@
 #include "player/Qel_WeaponManager.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 
@@ -119,7 +119,10 @@ void Qel_GameManager::describe(eng::TypeBuilder<Qel_GameManager>& b) {
 }
 
 Qel_GameManager::Qel_GameManager()
-    : allNames(kFighterNicknames) {}
+    : allNames(kFighterNicknames) {
+    reportDeath = [this](eng::Picture flag, std::string nickName) { SpawnDeadInfo(std::move(flag), std::move(nickName)); };
+    endMatch = [this] { GameOver(); };
+}
 
 // ---- Set-up and start ----
 
@@ -138,6 +141,9 @@ void Qel_GameManager::awake() {
     mManager = scene().findComponent<Qel_MapManager>();
     pManager = scene().findComponent<Qel_PathManager>();
     tManager = scene().findComponent<Qel_TutorialManager>();
+    // The fighter and the navigator map hold this match as their partner.
+    if (auto* pc = player ? player->getComponent<Qel_PlayerController>() : nullptr) pc->gManager = this;
+    if (mManager) mManager->gManager = this;
     NewBorders();
 }
 

@@ -12,8 +12,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 using G = Qel_GlobalData;
 

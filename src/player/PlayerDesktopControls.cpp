@@ -8,14 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
-#include "match/Qel_GameManager.h"
-#include "navigation/Qel_MapManager.h"
-#include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
-#include "bots/Qel_EnemyController.h"
-#include "player/Qel_WeaponManager.h"
 
 namespace player {
 
@@ -129,6 +124,5 @@ void PlayerDesktopControls::poll() {
 void PlayerDesktopControls::ToggleMap() {
     // With the clock stopped (the settings window, a tutorial message) the map stays as it is.
     if (eng::engine().time().timeScale == 0) return;
-    if (!map_) map_ = scene().findComponent<Qel_MapManager>();
-    if (Qel_MapManager* m = map_.get()) m->isOpenedMap ? m->CloseMap() : m->OpenMap();
+    scene().system<player::FighterInputSystem>().toggleMap();
 }

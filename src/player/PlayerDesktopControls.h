@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
-class Qel_MapManager;
 class Qel_PlayerController;
 class Qel_VirtualJoystick;
 class PlayerHudLink;
@@ -36,7 +36,19 @@ public:
     void add(eng::Component& c, FighterInput& input) { inputs_.push_back({eng::Ref<eng::Component>(&c), &input}); }
     void frameStart() override;
 
+    // What the map key does: the navigator map of the scene says it when it starts (opens or closes
+    // the full map). Nothing while none has, or once it is gone.
+    void setMapToggle(eng::Component& map, std::function<void()> toggle) {
+        map_ = eng::Ref<eng::Component>(&map);
+        toggleMap_ = std::move(toggle);
+    }
+    void toggleMap() {
+        if (map_ && toggleMap_) toggleMap_();
+    }
+
 private:
+    eng::Ref<eng::Component> map_;
+    std::function<void()> toggleMap_;
     struct Entry {
         eng::Ref<eng::Component> component;  // empty once the component is gone
         FighterInput* input;
@@ -62,5 +74,4 @@ private:
     void ToggleMap();
 
     player::StickDriver move_, attack_;
-    eng::Ref<Qel_MapManager> map_;  // found at the first press
 };

@@ -1,6 +1,6 @@
 #include "player/PlayerHudLink.h"
 
-#include "match/Qel_GameManager.h"
+#include "player/MatchBoard.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
@@ -101,7 +101,7 @@ ENG_REGISTER(PlayerHudSpawner)
 
 void PlayerHudSpawner::awake() {
     auto* pc = getComponent<Qel_PlayerController>();
-    auto* gm = scene().findComponent<Qel_GameManager>();
+    auto* gm = scene().findComponent<MatchBoard>();
     if (gm && gm->Nickname && pc) {
         pc->TextMainUI = gm->Nickname;
         if (eng::Object* row = gm->Nickname->object().parent())

@@ -15,7 +15,6 @@
 #include "player/FighterBody.h"
 #include "player/MatchLink.h"
 #include "player/Qel_WeaponManager.h"
-#include "match/Qel_GameManager.h"
 
 using Self = Qel_PlayerController;
 
@@ -112,7 +111,6 @@ void Qel_PlayerController::start() {
     rBody = getComponent<eng::Rigidbody2D>();
     anim = getComponent<eng::Animator>();
     mainCam = eng::Camera::main(scene());
-    gManager = scene().findComponent<Qel_GameManager>();
     MainCollider = getComponent<eng::CapsuleCollider2D>();
 
     const std::string nick = player::profile::nickname();

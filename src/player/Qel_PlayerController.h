@@ -17,7 +17,6 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 
-class Qel_GameManager;
 class Qel_WeaponManager;
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
@@ -42,7 +41,7 @@ public:
     bool isMobileInput = false;
     bool isAttackMobile = false;
     eng::Ref<eng::Rigidbody2D> rBody;
-    eng::Ref<Qel_GameManager> gManager;
+    eng::Ref<eng::Component> gManager;  // the match manager
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Camera> mainCam;
     eng::Ref<eng::CapsuleCollider2D> MainCollider;

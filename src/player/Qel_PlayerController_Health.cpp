@@ -16,7 +16,7 @@
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 constexpr float kFullHealth = 100;

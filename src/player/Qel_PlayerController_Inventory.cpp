@@ -17,7 +17,7 @@
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 constexpr int kWeaponLayer = 8;

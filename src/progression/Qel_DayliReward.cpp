@@ -11,8 +11,8 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/DayClock.h"
 #include "progression/Qel_MissionManager.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 using G = Qel_GlobalData;
 
@@ -71,6 +71,10 @@ void Qel_DayliReward::describe(eng::TypeBuilder<Qel_DayliReward>& b) {
 
 void Qel_DayliReward::awake() {
     ins = this;
+    AndroidAdsBridge::answerVideo(1, *this, [this] {
+        GetRewarded();
+        CloseVideoReward();
+    });
     loadInt("isAddTime", isAddTime);
     loadInt("isWaitRewarded", isWaitRewarded);
     loadInt("Hour", savedTime[0]);

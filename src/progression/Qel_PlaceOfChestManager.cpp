@@ -60,7 +60,10 @@ void Qel_PlaceOfChestManager::describe(eng::TypeBuilder<Qel_PlaceOfChestManager>
         .operation("BackButton", &P::BackButton);
 }
 
-void Qel_PlaceOfChestManager::awake() { ins = this; }
+void Qel_PlaceOfChestManager::awake() {
+    ins = this;
+    AndroidAdsBridge::answerVideo(2, *this, [this] { OpenVideoCard(); });
+}
 
 void Qel_PlaceOfChestManager::onEnable() {
     if (ChestImage && numberChest >= 0 && numberChest < static_cast<int>(ChestSprite.size()))

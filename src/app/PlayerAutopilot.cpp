@@ -1,7 +1,7 @@
-#include "player/PlayerAutopilot.h"
+#include "app/PlayerAutopilot.h"
 
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
