@@ -12,6 +12,7 @@
 #include "app/SessionRecorder.h"
 #include "app/SessionSteps.h"
 #include "platform/core/ContentError.h"
+#include "player/WeaponKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/LocalClock.h"
@@ -164,6 +165,7 @@ int runGame(const Options& given) {
     int code = kOk;
     try {
         engine.readBuildList();
+        player::weaponKinds();  // a bad weapon table stops here, before any scene
         if (engine.buildIndexOf(o.scene) < 0)
             return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
         // The first scene is parsed while the window opens.

@@ -49,6 +49,7 @@ void PlayerHudLink::awake() {
     give(pc->DragButton, DragButton);
     give(pc->BagImage, BagImage);
     give(pc->ArmorText, ArmorText);
+    if (pc->WeaponsCasesUI.size() < WeaponsCasesUI.size()) pc->WeaponsCasesUI.resize(WeaponsCasesUI.size());
     for (size_t i = 0; i < WeaponsCasesUI.size(); ++i) give(pc->WeaponsCasesUI[i], WeaponsCasesUI[i]);
     if (!ButtonsChangeWeapon.empty()) pc->ButtonsChangeWeapon = ButtonsChangeWeapon;
     give(pc->ReloadButton, ReloadButton);

@@ -119,7 +119,7 @@ void Qel_PlayerController::start() {
     if (FlagImage) FlagImage->picture = flag;
     if (FlagMainUI) FlagMainUI->picture = flag;
     if (TextMainUI) TextMainUI->text = nick;
-    UICasesWeapon[0] = WeaponsCasesUI[0];
+    if (!WeaponsCasesUI.empty()) UICasesWeapon[0] = WeaponsCasesUI[0];
     SkinManager();
 }
 

@@ -19,6 +19,7 @@ import island  # noqa: E402
 import navigator_map  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
+import weapons as weapon_table  # noqa: E402
 from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
@@ -54,9 +55,7 @@ def has_type(name):
 
 
 # Loot by rarity: entries 0 to 5 common, 6 and 7 uncommon (the likeliest class), 8 on rare.
-LOOTS = ["pistol ammo", "shotgun ammo", "AK47 ammo", "sniper ammo", "Kit", "Armor",
-         "Pistol", "Bat",
-         "Shotgun", "Ak47", "Sniper"]
+LOOTS = [name for name, _ in weapon_table.AMMO] + ["Kit", "Armor"] + weapon_table.LOOT
 
 
 def has_template(name):
