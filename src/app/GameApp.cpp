@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +37,17 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
     for (auto& [k, v] : o.setInts) store.setInt(k, v);
     for (auto& [k, v] : o.setFloats) store.setFloat(k, v);
     for (auto& [k, v] : o.setTexts) store.setText(k, v);
+}
+
+// Without --seed every launch draws its own numbers (the day's missions differ between players):
+// the wall clock in nanoseconds and the process id, mixed so that close launches differ in every bit.
+unsigned long long freshSeed() {
+    const auto nanos = std::chrono::system_clock::now().time_since_epoch().count();
+    uint64_t x = static_cast<uint64_t>(nanos) ^ (static_cast<uint64_t>(::getpid()) << 32);
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
 }
 
 #ifndef REDAZEV_ASSETS_FROM_BIN
@@ -134,7 +146,8 @@ int runGame(const Options& given) {
     engine.setAssetsDir(findAssets());
     engine.setHeadless(o.headless);
     eng::log().setEcho(!o.headless);
-    if (o.seed) engine.random().seed(*o.seed);
+    if (!o.seed) o.seed = freshSeed();  // a recording writes it, so the run still replays
+    engine.random().seed(*o.seed);
     if (!o.clock.empty() && !engine.clock().set(o.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
 

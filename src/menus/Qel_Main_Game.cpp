@@ -363,6 +363,7 @@ void Qel_Main_Game::ChooseAvatar(int number) {
 void Qel_Main_Game::SelectAvatar(int number) {
     if (number < 0 || number >= static_cast<int>(priceAvatars.size())) return;
     if (G::LevelPlayer >= levelAvatars[number]) {
+        G::Transaction whole;
         if (G::isOpenedAvatars[number] == 1) {
             ChooseAvatar(number);
         } else if (G::Coin >= priceAvatars[number]) {
@@ -411,9 +412,12 @@ void Qel_Main_Game::StartMain() {
 }
 
 eng::Routine Qel_Main_Game::ConfirmCorountine() {
-    G::Write(G::Nickname, NameInput ? NameInput->text : G::Nickname);
+    {
+        G::Transaction whole;
+        G::Write(G::Nickname, NameInput ? NameInput->text : G::Nickname);
+        G::Write(G::nameFlag, numberFlag);
+    }
     if (auto* t = NicknameMain.get()) t->text = G::Nickname;
-    G::Write(G::nameFlag, numberFlag);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     show(StartMainWindow, false);

@@ -81,6 +81,16 @@ def build_windows(ui, parent):
         ui.refs[name] = result
 
 
+def save_notice(ui, parent):
+    """The strip that says progress is not being saved; above every window, from the logo on."""
+    holder = ui.add(parent, "SaveNotice", F.stretch())
+    banner = ui.image(holder, "Banner", F.rect((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)), None, "#a02818e8")
+    ui.hide(banner)
+    label = ui.text(banner, "Text", F.stretch(8), "", size=24, color="#ffffff", wrap=True)
+    ui.component(holder, {"type": "SaveNotice", "Banner": banner, "Label": label})
+    return holder
+
+
 def scene():
     canvas = F.canvas("Canvas")
     ui = Tree(canvas)
@@ -100,6 +110,7 @@ def scene():
     start_logo = logo.build(ui, c)
     over = loading.overlay(ui, c, start_logo["window"])
     box = tutorial_box.build(ui, c, TUTORIAL)
+    save_notice(ui, c)
     fade = ui.fade_panel(c)
     nine_slice(canvas)
     ui.refs.update(profile_editor=edit, settings=sets, flag_list=flag_list, avatar_grid=grid, loading=match,
