@@ -51,7 +51,6 @@ ScriptHooks makeScriptHooks() {
     return hooks;
 }
 
-bool autoplayAvailable() { return true; }
 
 void applyPlayerSettings(const Options& options) { MenuSettings::ApplyStored(options.screenChosen); }
 

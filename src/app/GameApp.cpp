@@ -151,8 +151,6 @@ int runGame(const Options& given) {
     if (!o.clock.empty() && !engine.clock().set(o.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
 
-    if (o.autoplay && !autoplayAvailable())
-        return fail(kBadArguments, "--autoplay needs the player's pilot, which this build does not have yet");
     std::unique_ptr<SessionRecorder> recorder;
     if (!o.record.empty()) {
         std::string error;
