@@ -1,6 +1,7 @@
 #include "bots/BotRules.h"
 
 #include "player/WeaponKinds.h"
+#include "profile/MissionKinds.h"
 
 namespace bots::rules {
 
@@ -26,8 +27,8 @@ float meleeReach(bool weaponInHand, int enemyClass) {
 
 bool killCounts(int index, const std::string& w) {
     switch (index) {
-        case 0: case 1: case 2: return true;
-        case 12: return w.empty();
+        case missions::Kills5: case missions::Kills15: case missions::Kills45: return true;
+        case missions::FistKills: return w.empty();
         default: {
             // A weapon's own mission: the weapon table says which.
             const player::WeaponKind* kind = w.empty() ? nullptr : player::weaponKind(w);

@@ -23,6 +23,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "tutorial/Qel_TutorialManager.h"
 #include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void Qel_GameManager::start() {
             1);
     setText(Nickname, Qel_GlobalData::Nickname);
     Qel_GlobalData::RoundCount += 1;
-    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 6, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, missions::Play, 1);
 }
 
 // ---- Every frame ----
@@ -238,7 +239,7 @@ void Qel_GameManager::VictoryCheck() {
     // winner's coins.
     isWinner = true;
     GameOver();
-    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 4, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, missions::Win, 1);
 }
 
 void Qel_GameManager::TutorialHealHint() {
@@ -346,7 +347,7 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
 void Qel_GameManager::PayCoins(int coins) {
     Qel_GlobalData::Transaction whole;
     Qel_GlobalData::Add(Qel_GlobalData::Coin, coins);
-    Qel_GlobalData::Add(Qel_GlobalData::MissionValue, 5, coins);
+    Qel_GlobalData::Add(Qel_GlobalData::MissionValue, missions::Coins, coins);
 }
 
 void Qel_GameManager::isRewardedVideoADS() {

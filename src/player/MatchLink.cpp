@@ -6,6 +6,7 @@
 #include "player/MatchBoard.h"
 #include "profile/Qel_GlobalData.h"
 #include "tutorial/Qel_TutorialManager.h"
+#include "profile/MissionKinds.h"
 
 // The scene's match, found once and held. A scene without one (tests, the sandbox, the range) keeps its
 // lying weapons and the game-over flag in a small local record instead.
@@ -70,7 +71,7 @@ std::string nickname() { return Qel_GlobalData::Nickname; }
 std::string nameFlag() { return Qel_GlobalData::nameFlag; }
 int selectedSkin() { return Qel_GlobalData::SelectedSkin; }
 int levelPlayer() { return Qel_GlobalData::LevelPlayer; }
-int missionValue(int index) { return index >= 0 && index < 14 ? Qel_GlobalData::MissionValue[index] : 0; }
+int missionValue(int index) { return index >= 0 && index < missions::Count ? Qel_GlobalData::MissionValue[index] : 0; }
 void setMissionValue(int index, int value) { Qel_GlobalData::Write(Qel_GlobalData::MissionValue, index, value); }
 void addMissionValue(int index, int amount) { Qel_GlobalData::Add(Qel_GlobalData::MissionValue, index, amount); }
 }  // namespace player::profile

@@ -17,6 +17,7 @@
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
 #include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 
 namespace {
 constexpr float kFullHealth = 100;
@@ -50,7 +51,7 @@ void Qel_PlayerController::Death(float dir) {
 
 void Qel_PlayerController::HealthButton() {
     if (Health == kFullHealth) return;
-    player::profile::addMissionValue(3, 1);
+    player::profile::addMissionValue(missions::Heals, 1);
     // A heal whose time has just run out finishes on this frame's health step: a press now must
     // not start it over.
     if (timerHealth <= 0 && !isHealth) {

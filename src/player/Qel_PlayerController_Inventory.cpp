@@ -19,6 +19,7 @@
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 #include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 
 namespace {
 constexpr int kWeaponLayer = 8;
@@ -205,7 +206,7 @@ void Qel_PlayerController::EquipAmmo(eng::Object* obj) {
     }
     if (!handled && name == "Armor") {
         Armor = 100;
-        player::profile::setMissionValue(7, 1);
+        player::profile::setMissionValue(missions::Armor, 1);
         SpawnUIAmmo(icon(player::armorIcon()), "");
     } else if (!handled && name == "Kit") {
         if (KitCount > 5) return;

@@ -9,6 +9,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "profile/Qel_GlobalData.h"
+#include "profile/StoredKeys.h"
 #include "progression/DayClock.h"
 #include "progression/Qel_MissionManager.h"
 #include "tutorial/Qel_TutorialManager.h"
@@ -22,7 +23,7 @@ namespace {
 
 eng::KeyValueStore* store() { return eng::engine().hasStore() ? &eng::engine().store() : nullptr; }
 
-void loadInt(const char* key, int& field) {
+void loadInt(std::string_view key, int& field) {
     if (auto* s = store(); s && s->has(key)) field = s->getInt(key, field);
 }
 
@@ -75,19 +76,19 @@ void Qel_DayliReward::awake() {
         GetRewarded();
         CloseVideoReward();
     });
-    loadInt("isAddTime", isAddTime);
-    loadInt("isWaitRewarded", isWaitRewarded);
-    loadInt("Hour", savedTime[0]);
-    loadInt("Minute", savedTime[1]);
-    loadInt("Second", savedTime[2]);
-    loadInt("DayReward", savedTime[3]);
-    loadInt("countReward", countReward);
+    loadInt(keys::isAddTime, isAddTime);
+    loadInt(keys::isWaitRewarded, isWaitRewarded);
+    loadInt(keys::Hour, savedTime[0]);
+    loadInt(keys::Minute, savedTime[1]);
+    loadInt(keys::Second, savedTime[2]);
+    loadInt(keys::DayReward, savedTime[3]);
+    loadInt(keys::countReward, countReward);
 }
 
 void Qel_DayliReward::start() {
     // The calendar starts on the first menu visit ever and keeps its start from launch to launch: once
     // a start is in the store, the first-start flag is down.
-    if (auto* s = store(); s && s->has("Year")) G::isFirstStart = 0;
+    if (auto* s = store(); s && s->has(keys::Year)) G::isFirstStart = 0;
     auto start = dayclock::midnight(savedDate[2], savedDate[1], savedDate[0]);
     if (G::isFirstStart == 1 || !start) {
         SaveDate();
@@ -108,9 +109,9 @@ void Qel_DayliReward::SaveDate() {
     const auto today = dayclock::today();
     savedDate = {today.day, today.month, today.year};
     G::Transaction whole;
-    G::SaveInt("Day", today.day);
-    G::SaveInt("Month", today.month);
-    G::SaveInt("Year", today.year);
+    G::SaveInt(keys::Day, today.day);
+    G::SaveInt(keys::Month, today.month);
+    G::SaveInt(keys::Year, today.year);
     currentDate = dayclock::midnight(today);
 }
 
@@ -148,7 +149,7 @@ void Qel_DayliReward::GetReward() {
         // The day is marked taken in the same commit that pays it.
         G::Transaction whole;
         OpenedDays[countDay] = 1;
-        G::SaveInt(G::Key("OpenedDays", countDay), 1);
+        G::SaveInt(G::Key(keys::OpenedDays, countDay), 1);
         switch (countDay) {
             case 0:
                 addChests(0, 1);
@@ -238,9 +239,9 @@ void Qel_DayliReward::TimedRewardStep() {
         if (now >= newRewardedTime) {
             G::Transaction whole;
             countReward = G::Sum(countReward, 1);
-            G::SaveInt("countReward", countReward);
+            G::SaveInt(keys::countReward, countReward);
             isWaitRewarded = 1;
-            G::SaveInt("isWaitRewarded", 1);
+            G::SaveInt(keys::isWaitRewarded, 1);
         }
         return;
     }
@@ -251,12 +252,12 @@ void Qel_DayliReward::TimedRewardStep() {
     savedTime = {static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
                  static_cast<int>(ofDay % 60), end.day};
     G::Transaction whole;
-    G::SaveInt("Hour", savedTime[0]);
-    G::SaveInt("Minute", savedTime[1]);
-    G::SaveInt("Second", savedTime[2]);
-    G::SaveInt("DayReward", savedTime[3]);
+    G::SaveInt(keys::Hour, savedTime[0]);
+    G::SaveInt(keys::Minute, savedTime[1]);
+    G::SaveInt(keys::Second, savedTime[2]);
+    G::SaveInt(keys::DayReward, savedTime[3]);
     isAddTime = 1;
-    G::SaveInt("isAddTime", 1);
+    G::SaveInt(keys::isAddTime, 1);
 }
 
 int64_t Qel_DayliReward::CountdownEnd(int day, int hour, int minute, int second, int64_t now) {
@@ -309,8 +310,8 @@ void Qel_DayliReward::GetRewarded() {
         addChests(0, 1);
         isWaitRewarded = 0;
         isAddTime = 0;
-        G::SaveInt("isWaitRewarded", 0);
-        G::SaveInt("isAddTime", 0);
+        G::SaveInt(keys::isWaitRewarded, 0);
+        G::SaveInt(keys::isAddTime, 0);
     }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
     startRoutine(RewardedCorountine());
