@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using player::Projectile;
 
-TEST(WeaponKinds, TheGameHasItsFiveKindsInKindOrder) {
+// The five kinds every other part numbers (held copies, weapon bar, bots' weapons) come first, in this
+// order; new kinds follow them.
+TEST(WeaponKinds, TheGamesFiveKindsLeadInKindOrder) {
     struct Row {
         const char* name;
         int cls;
@@ -30,8 +32,8 @@ TEST(WeaponKinds, TheGameHasItsFiveKindsInKindOrder) {
         {"Sniper", 2, "sniper ammo", 15, Projectile::Bullet, 11},
     };
     const auto& kinds = player::weaponKinds();
-    ASSERT_EQ(kinds.size(), std::size(expected));
-    for (size_t i = 0; i < kinds.size(); ++i) {
+    ASSERT_GE(kinds.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(kinds[i].name, expected[i].name);
         EXPECT_EQ(kinds[i].weaponClass, expected[i].cls);
