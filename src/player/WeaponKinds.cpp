@@ -43,6 +43,7 @@ WeaponKind readKind(const json& row, const std::string& file, const std::string&
     else if (projectile == "blast") k.projectile = Projectile::Blast;
     else throw eng::ContentError(file, where, "projectile", "expected melee, bullet or blast");
     k.mission = wholeNumber(field(row, "mission", file, where), "mission", file, where);
+    k.loot = wholeNumber(field(row, "loot", file, where), "loot", file, where);
     return k;
 }
 
@@ -62,6 +63,13 @@ std::vector<WeaponKind> readWeaponKinds(const std::filesystem::path& path) {
 const std::vector<WeaponKind>& weaponKinds() {
     static const std::vector<WeaponKind> kinds = readWeaponKinds(eng::engine().assetsDir() / "data" / "weapons.json");
     return kinds;
+}
+
+LootBands lootBands() {
+    int ammo = 0;
+    for (const auto& k : weaponKinds()) ammo += k.ammo.empty() ? 0 : 1;
+    const int common = ammo + 2;  // the med kit and armour
+    return {common, common + kUncommonWeapons};
 }
 
 const WeaponKind* weaponKind(const std::string& name) {

@@ -17,7 +17,17 @@ struct WeaponKind {
     int ammoRounds = 0;      // rounds one pick-up adds
     Projectile projectile = Projectile::Bullet;
     int mission = -1;        // the daily mission a kill holding it counts for; -1 for none
+    int loot = 0;            // its place among the weapons of the island's loot list
 };
+
+// The island's loot list: every ammunition pick-up in kind order, the med kit and armour (the common
+// loot), then the weapons by their loot place; the first kUncommonWeapons of them are the uncommon
+// loot, the rest rare.
+inline constexpr int kUncommonWeapons = 2;
+struct LootBands {
+    int commonEnd, uncommonEnd;  // [0, commonEnd) common, [commonEnd, uncommonEnd) uncommon, then rare
+};
+LootBands lootBands();
 
 // Read from the assets once; bad content stops with the file, row and field named.
 const std::vector<WeaponKind>& weaponKinds();

@@ -48,7 +48,7 @@ TEST(WeaponKinds, TheGamesFiveKindsLeadInKindOrder) {
 
 TEST(WeaponKinds, ABadTableNamesTheRowAndTheField) {
     const std::string good = R"("name": "Pistol", "class": 1, "ammo": {"name": "pistol ammo", "rounds": 30}, )"
-                             R"("projectile": "bullet", "mission": 8)";
+                             R"("projectile": "bullet", "mission": 8, "loot": 0)";
     struct Case {
         const char* what;
         std::string text;

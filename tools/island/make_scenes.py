@@ -46,7 +46,8 @@ COUNT_WAVE = 1
 ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
 
 
-# Loot by rarity: entries 0 to 5 common, 6 and 7 uncommon (the likeliest class), 8 on rare.
+# Loot by rarity: the pick-ups common, the first two weapons by loot place uncommon (the likeliest
+# class), the rest rare; the match manager reads the same bands from the weapon table.
 LOOTS = [name for name, _ in weapon_table.AMMO] + ["Kit", "Armor"] + weapon_table.LOOT
 
 
