@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/Backends.h"
+#include "app/FramePacer.h"
 #include "app/Script.h"
 #include "platform/audio/Audio.h"
 #include "app/SessionRecorder.h"
@@ -65,9 +66,15 @@ class Loop {
   public:
     Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
 
+    // Frames of a window are held to the display's pace; headless and --vsync off run flat out.
+    static FramePacer::Settings pacing(const Options& o, bool recording) {
+        return {o.headless || !o.vsync, recording};
+    }
+
     int run(ScriptRunner* script, SessionRecorder* recorder) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
+        FramePacer pacer(pacing(o_, recorder != nullptr));
         for (long frame = 0;; ++frame) {
             if (o_.frames && frame >= *o_.frames) break;
             if (o_.seconds && e_.time().unscaledTime + 1e-9 >= *o_.seconds) break;
@@ -91,7 +98,11 @@ class Loop {
             }
             e_.runFrame(dt);
             if (recorder) recorder->afterFrame(e_);
-            if (auto* b = e_.backend()) b->draw(*e_.scene());
+            if (auto* b = e_.backend()) {
+                const bool seen = b->visible();
+                if (seen) b->draw(*e_.scene());
+                pacer.wait(seen, b->refreshRate());
+            }
         }
         return kOk;
     }
@@ -105,14 +116,12 @@ class Loop {
 
 std::filesystem::path findAssets() {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
-        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
-    }
-    return REDAZEV_ASSETS_DIR;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto here = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    const auto installed = (here / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+    for (const auto& dir : {installed, here / "assets"})
+        if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return dir;
+    return installed;  // where an install keeps them: the content error names it
 }
 
 std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
@@ -142,6 +151,8 @@ int runGame(const Options& given) {
         if (auto err = applySessionSetup(parsed.steps, o, o.script); !err.empty()) return fail(kBadArguments, err);
         steps = std::move(parsed.steps);
     }
+    // Before anything is written: a window nobody can see would play on unseen.
+    if (auto why = displayProblem(o); !why.empty()) return fail(kBadArguments, why);
     eng::Engine& engine = eng::engine();
     engine.setAssetsDir(findAssets());
     engine.setHeadless(o.headless);
@@ -171,6 +182,10 @@ int runGame(const Options& given) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     engine.openStore(std::filesystem::path(o.dataDir) / "redazev.db");
+    // A recorded session brings its whole store; it never replaces a player's progress.
+    if (o.emptyStore && !engine.store().all().empty())
+        return fail(kBadArguments, "the script starts from the store it recorded, and " + o.dataDir +
+                                       " already holds one; replay it with --data-dir set to an empty folder");
     applyStoreSettings(o, engine.store());
 
     int code = kOk;

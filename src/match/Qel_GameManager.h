@@ -41,8 +41,6 @@ public:
     int CountWave = 0;
     int CountKill = 0;
     float SessionTime = 0;
-    eng::Ref<eng::Object> TravelButton;
-    eng::Ref<eng::Object> TravelButtonHouse;
     std::array<eng::Ref<eng::Object>, 3> ArrowsPath;
     eng::Ref<eng::Text> UiTimer;
     eng::Ref<eng::Text> GeneralCountPlayersText;

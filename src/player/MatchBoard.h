@@ -22,6 +22,8 @@ struct MatchBoard {
     bool isPlayerDead = false;
     eng::Ref<eng::Object> InputPlayer;   // the screen's sticks
     eng::Ref<eng::Object> AllButtonsUi;  // the screen's buttons
+    eng::Ref<eng::Object> TravelButton;       // the passage's travel button, while it is offered
+    eng::Ref<eng::Object> TravelButtonHouse;  // the door's
     std::vector<eng::Picture> AllFlags;
     eng::Ref<eng::Text> Nickname;  // the player's name on the screen
     eng::Ref<Qel_TutorialManager> tManager;

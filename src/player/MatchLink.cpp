@@ -35,6 +35,7 @@ Qel_TutorialManager* tutorialBox(eng::Scene& scene) {
 }  // namespace
 
 namespace player::match {
+MatchBoard* board(eng::Scene& scene) { return manager(scene); }
 bool isPlayerDead(eng::Scene& scene) {
     if (auto* gm = manager(scene)) return gm->isPlayerDead;
     return scene.system<LocalMatch>().playerDead;

@@ -8,6 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
+#include "player/MatchBoard.h"
+#include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
@@ -63,6 +66,13 @@ void PlayerDesktopControls::awake() { scene().system<player::FighterInputSystem>
 void PlayerDesktopControls::poll() {
     auto* pc = getComponent<Qel_PlayerController>();
     if (!pc || !pc->isActiveAndEnabled()) return;
+    // A window over the match (settings, a message, the result) has the keys: its focus moves and
+    // presses with the same arrows, Space and A, so the fighter lets go and waits.
+    if (keysTaken()) {
+        move_.drive(player::findStick(scene(), false), false, 0);
+        attack_.drive(player::findStick(scene(), true), false, 0);
+        return;
+    }
     const eng::Input& in = eng::engine().input();
     using player::DesktopAction;
     auto held = [&](DesktopAction a) {
@@ -119,6 +129,21 @@ void PlayerDesktopControls::poll() {
     if (down(DesktopAction::Slot2))
         player::pressButton(slot(1), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(1); });
     if (down(DesktopAction::Map)) ToggleMap();
+    if (down(DesktopAction::Travel)) Travel();
+}
+
+bool PlayerDesktopControls::keysTaken() {
+    if (!ui_) ui_ = &scene().system<eng::UiSystem>();
+    return ui_->keyFocus().engaged();
+}
+
+void PlayerDesktopControls::Travel() {
+    // The door's or the passage's button, whichever the match shows now: pressed as a finger would.
+    MatchBoard* gm = player::match::board(scene());
+    if (!gm) return;
+    for (eng::Object* b : {gm->TravelButton.get(), gm->TravelButtonHouse.get()})
+        if (b && b->activeInScene())
+            if (auto* button = b->getComponent<eng::Button>()) return button->click();
 }
 
 void PlayerDesktopControls::ToggleMap() {

@@ -8,6 +8,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
+namespace eng {
+class UiSystem;
+}
 class Qel_PlayerController;
 class Qel_VirtualJoystick;
 class PlayerHudLink;
@@ -72,6 +75,10 @@ public:
 private:
     // The map key opens the full map or closes it, as its buttons do.
     void ToggleMap();
+    // The travel key presses the door's or the passage's button while it is shown.
+    void Travel();
+    bool keysTaken();
 
     player::StickDriver move_, attack_;
+    eng::UiSystem* ui_ = nullptr;  // the scene's, which lives as long as this component
 };

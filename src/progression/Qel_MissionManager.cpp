@@ -7,10 +7,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
-#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
 #include "profile/StoredKeys.h"
 #include "progression/ChestFlight.h"
@@ -287,17 +287,8 @@ void Qel_MissionManager::update() {
     }
 }
 
-// The developer's key for 20 stars: Ctrl+Shift+G on a hardware keyboard, never while a text field
-// takes keys, so a player's "g" never gives stars (the menu's erase-all is guarded the same way).
-bool Qel_MissionManager::DebugStarsPressed() const {
-    auto& in = eng::engine().input();
-    if (!in.keyDown("g")) return false;
-    const bool ctrl = in.keyHeld("lctrl") || in.keyHeld("rctrl");
-    const bool shift = in.keyHeld("lshift") || in.keyHeld("rshift");
-    if (!ctrl || !shift) return false;
-    auto* ui = scene().findSystem<eng::UiSystem>();
-    return !(ui && ui->focus());
-}
+// The developer's key for 20 stars: Ctrl+Shift+G, only in a run with developer keys.
+bool Qel_MissionManager::DebugStarsPressed() const { return DeveloperKeys::Pressed(scene(), "g"); }
 
 void Qel_MissionManager::ChestIcons() {
     const size_t n = std::min({IconChest.size(), ChestSprite.size(), G::isOpenedChest.size()});

@@ -224,14 +224,24 @@ TEST_F(MissionTest, TheChestsBadgeShowsExactlyWhileAChestIsOwned) {
     EXPECT_FALSE(shown("Canvas/MainWindow/ChestBadge"));
 }
 
-TEST_F(MissionTest, TheDebugStarsNeedTheDevelopersChord) {
-    startMenu();
-    pressKey("g");
-    EXPECT_EQ(G::CountDayliStars, 0);
-    for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
-    pressKey("g");
-    EXPECT_EQ(G::CountDayliStars, 20);
-    EXPECT_EQ(storedInt("CountWeekStars"), 20);
+// Ctrl+Shift+G gives 20 stars only in a run with developer keys; a plain "g" never does.
+TEST_F(MissionTest, TheDebugStarsNeedDeveloperKeysAndTheChord) {
+    struct Case {
+        bool developer;
+        bool chord;
+        int stars;
+    };
+    for (const Case& c : {Case{false, true, 0}, Case{true, false, 0}, Case{true, true, 20}}) {
+        G::ResetToDefaults();
+        DeveloperKeys::SetEnabled(c.developer);
+        startMenu();
+        if (c.chord)
+            for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
+        pressKey("g");
+        EXPECT_EQ(G::CountDayliStars, c.stars) << c.developer << c.chord;
+        EXPECT_EQ(store().getInt("CountWeekStars", 0), c.stars) << c.developer << c.chord;
+        for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyUp, 0, 0, 0, key});
+    }
 }
 
 }  // namespace

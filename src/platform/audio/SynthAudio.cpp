@@ -1,7 +1,8 @@
 #include "platform/audio/SynthAudio.h"
 
-#include <chrono>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -109,23 +110,51 @@ void SynthAudio::play(std::string_view effect, float volume) {
     if (Mix_PlayChannel(channel, it->second.chunk.get(), 0) >= 0) ++played_;
 }
 
-DeferredAudio::DeferredAudio(SoundBank bank)
-    : pending_(std::async(std::launch::async, [this, bank = std::move(bank)] {
-          return std::unique_ptr<Audio>(SynthAudio::open(bank, &messages_));
-      })) {}
+// What the opening thread hands over. The thread holds it too, so a game that ends before the device
+// has answered need not wait for it: the thread then closes what it opened itself.
+struct DeferredAudio::Opening {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    std::unique_ptr<Audio> audio;
+    std::vector<std::string> messages;
+};
+
+DeferredAudio::DeferredAudio(SoundBank bank) : opening_(std::make_shared<Opening>()) {
+    std::thread([opening = opening_, bank = std::move(bank)] {
+        std::vector<std::string> messages;
+        std::unique_ptr<Audio> audio = SynthAudio::open(bank, &messages);
+        std::unique_lock lock(opening->mutex);
+        if (opening->abandoned) {
+            lock.unlock();
+            audio.reset();
+            return;
+        }
+        opening->audio = std::move(audio);
+        opening->messages = std::move(messages);
+        opening->finished = true;
+        opening->done.notify_all();
+    }).detach();
+}
 
 DeferredAudio::~DeferredAudio() {
-    if (pending_.valid()) pending_.wait();
+    std::lock_guard lock(opening_->mutex);
+    opening_->abandoned = true;
 }
 
 Audio* DeferredAudio::ready() {
-    if (pending_.valid()) {
-        if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-        audio_ = pending_.get();
-        for (auto& m : messages_) log().write(m);
-        messages_.clear();
-        if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    if (settled_) return audio_.get();
+    {
+        std::lock_guard lock(opening_->mutex);
+        if (!opening_->finished) return nullptr;
+        audio_ = std::move(opening_->audio);
+        messages_ = std::move(opening_->messages);
     }
+    settled_ = true;
+    for (auto& m : messages_) log().write(m);
+    messages_.clear();
+    if (!audio_) audio_ = std::make_unique<SilentAudio>();
     return audio_.get();
 }
 
@@ -139,7 +168,10 @@ int DeferredAudio::playedCount() const {
 }
 
 void DeferredAudio::waitUntilOpen() {
-    if (pending_.valid()) pending_.wait();
+    {
+        std::unique_lock lock(opening_->mutex);
+        opening_->done.wait(lock, [&] { return opening_->finished; });
+    }
     ready();
 }
 
