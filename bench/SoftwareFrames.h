@@ -29,7 +29,7 @@ class SoftwareWindow {
         : target_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(target_)),
           pictures_(std::in_place, renderer_, eng::ArtCatalog::shared(), std::move(cacheDir), true),
-          texts_(std::in_place, renderer_, eng::TextRenderer::kDefaultFont, true) {
+          texts_(std::in_place, renderer_, eng::FontSet{}, true) {
         eng::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     }
     ~SoftwareWindow() {

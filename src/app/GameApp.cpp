@@ -84,7 +84,7 @@ class Loop {
                 if (b->quitRequested()) break;
             }
             if (script) {
-                if (auto err = script->beforeFrame()) return fail(kScriptStepFailed, *err);
+                if (auto err = script->beforeFrame()) return fail(script->failCode(), *err);
                 if (script->quitRequested()) break;
                 if (o_.headless && !o_.frames && !o_.seconds && script->finished()) break;
             }

@@ -9,6 +9,7 @@
 #include "navigation/Qel_PathManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/TextCatalog.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
 #include "tutorial/Qel_TutorialManager.h"
@@ -48,12 +49,12 @@ public:
         if (!guidedMatch()) return;
         switch (box.step) {
             case Landing:
-                box.ShowMessage("You need to find weapons as soon as possible. Let's look around.", 0.1f);
+                box.ShowMessage(eng::tr("tutorial.find_weapons"), 0.1f);
                 box.step = LookAround;
                 break;
             case LookAround:
                 RouteTo(kFirstRoutePoint);
-                box.ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+                box.ShowMessage(eng::tr("tutorial.house_nearby"), 0.25f);
                 show(box.other(1));
                 box.step = HouseAhead;
                 break;
@@ -69,7 +70,7 @@ public:
                 break;
             case RedZone:
                 box.step = NextPoint;
-                box.ShowMessage("I marked the next point on the map on your navigator. Let's go!", 0.25f);
+                box.ShowMessage(eng::tr("tutorial.next_point"), 0.25f);
                 if (eng::Object* point = box.other(7)) RouteTo(point->position().xy());
                 if (eng::Object* barrier = box.other(6)) box.scene().destroy(*barrier);
                 break;
@@ -90,13 +91,13 @@ public:
         if (box.step == tutorial::HouseAhead) {
             eng::Object* house = box.other(0);
             if (house && playerDistance(*house) < kHouseNear) {
-                box.ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+                box.ShowMessage(eng::tr("tutorial.house_nearby"), 0.25f);
                 box.step = tutorial::House;
             }
         } else if (box.step == tutorial::NextPoint) {
             eng::Object* post = box.other(9);
             if (post && post->activeInScene() && playerDistance(*post) < kShotgunNear) {
-                box.ShowMessage("Be careful, he has a shotgun. It is powerful, but has a short range. keep distance.", 0.25f);
+                box.ShowMessage(eng::tr("tutorial.shotgun"), 0.25f);
                 if (auto* m = map_.get()) m->ClearDotPath();
                 show(box.other(8));
                 box.step = tutorial::ShotgunBot;

@@ -4,6 +4,7 @@
 #include "menus/Qel_Main_Game.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/TextCatalog.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_DayliReward.h"
 #include "tutorial/Qel_TutorialManager.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr const char* kIntroduceYourself =
-    "It's time to introduce yourself. Write your nickname and choose your national flag. In the future, you can "
-    "change the data by clicking the avatar in the main menu.";
+constexpr const char* kIntroduceYourself = "tutorial.introduce";
 
 void show(eng::Object* o) {
     if (o && !o->activeSelf()) o->setActive(true);
@@ -43,11 +42,11 @@ public:
         if (!touringMenu()) return;
         switch (box.step) {
             case LevelReached:
-                box.ShowMessage("Improve your status, create new opportunities and prizes", 0.05f);
+                box.ShowMessage(eng::tr("tutorial.status"), 0.05f);
                 box.step = Improve;
                 break;
             case Improve:
-                box.ShowMessage("Go to the \u201cRewards\u201d menu and open the available boxes", 0.05f);
+                box.ShowMessage(eng::tr("tutorial.rewards"), 0.05f);
                 box.step = OpenRewards;
                 break;
             case OpenRewards:
@@ -58,7 +57,7 @@ public:
                 box.step = OpenTasks;
                 break;
             case Shop:
-                box.ShowMessage("Come to us every day and get some cool prizes!", 0.05f);
+                box.ShowMessage(eng::tr("tutorial.every_day"), 0.05f);
                 box.step = Calendar;
                 break;
             case Calendar: {
@@ -69,7 +68,7 @@ public:
                 // took that reward on an earlier visit, or comes back on a later day, would wait for it in
                 // vain: the introduction follows at once instead.
                 const bool calendarSpeaks = daily && daily->countDay == 0 && daily->OpenedDays[0] == 0;
-                if (!calendarSpeaks) box.ShowMessage(kIntroduceYourself, 0.5f);
+                if (!calendarSpeaks) box.ShowMessage(eng::tr(kIntroduceYourself), 0.5f);
                 break;
             }
             case Introduce:

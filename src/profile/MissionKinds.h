@@ -2,8 +2,9 @@
 #include <array>
 
 // The daily missions' catalogue: the fourteen kinds, each with the counter it keeps in the profile's
-// MissionValue (under "MissionValue" and its number), its goal, card texts, icon and reward. A new
-// mission kind is a name here and a row of the table below, plus the code that advances its counter.
+// MissionValue (under "MissionValue" and its number), its goal, icon and reward; its card texts are the
+// text catalogue's "mission.N.title" and "mission.N.goal". A new mission kind is a name here, a row of
+// the table below and its two texts, plus the code that advances its counter.
 namespace missions {
 
 enum Kind : int {
@@ -25,9 +26,7 @@ enum Kind : int {
 };
 
 struct Mission {
-    const char* title;
-    const char* description;
-    int goal;
+    int goal;  // the counter's value that makes the mission claimable
     int icon;  // which of the window's three icon pictures
     int stars;
     int coins;
@@ -35,20 +34,20 @@ struct Mission {
 };
 
 inline constexpr std::array<Mission, Count> catalogue{{
-    {"young people", "Destroy 5 enemies", 5, 0, 20, 10, 0.3f},
-    {"Sergeant", "Destroy 15 enemies", 15, 0, 20, 10, 0.3f},
-    {"Killer", "Destroy 45 enemies", 45, 0, 20, 10, 0.3f},
-    {"Patient", "Heal the wound 5 times", 5, 1, 20, 10, 0.3f},
-    {"Chick winner", "Win this round", 1, 1, 20, 10, 0.3f},
-    {"buyer", "Accumulate 100 BP", 100, 2, 20, 10, 0.3f},
-    {"Start the game", "Play a game", 1, 1, 20, 10, 0.3f},
-    {"Explorer armor", "Find and use armor", 1, 1, 20, 10, 0.3f},
-    {"Pistol lovers", "Destroy 5 enemies with a pistol", 5, 0, 20, 10, 0.3f},
-    {"Shotgun lovers", "Destroy 5 enemies with a shotgun", 5, 0, 20, 10, 0.3f},
-    {"ak47 lovers", "Destroy 5 enemies with AK47", 5, 0, 20, 10, 0.3f},
-    {"Sniper lovers", "Destroy 5 enemies with a sniper", 5, 0, 20, 10, 0.3f},
-    {"Fist lovers", "Destroy 3 enemies with your fist", 3, 1, 20, 10, 0.3f},
-    {"bodyguard", "Destroy 5 enemies with bats", 5, 0, 20, 10, 0.3f},
+    {5, 0, 20, 10, 0.3f},  // Kills5
+    {15, 0, 20, 10, 0.3f},  // Kills15
+    {45, 0, 20, 10, 0.3f},  // Kills45
+    {5, 1, 20, 10, 0.3f},  // Heals
+    {1, 1, 20, 10, 0.3f},  // Win
+    {100, 2, 20, 10, 0.3f},  // Coins
+    {1, 1, 20, 10, 0.3f},  // Play
+    {1, 1, 20, 10, 0.3f},  // Armor
+    {5, 0, 20, 10, 0.3f},  // PistolKills
+    {5, 0, 20, 10, 0.3f},  // ShotgunKills
+    {5, 0, 20, 10, 0.3f},  // Ak47Kills
+    {5, 0, 20, 10, 0.3f},  // SniperKills
+    {3, 1, 20, 10, 0.3f},  // FistKills
+    {5, 0, 20, 10, 0.3f},  // BatKills
 }};
 
 }  // namespace missions

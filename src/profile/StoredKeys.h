@@ -55,9 +55,10 @@ inline constexpr std::string_view isAddTime = "isAddTime";
 inline constexpr std::string_view isWaitRewarded = "isWaitRewarded";
 inline constexpr std::string_view countReward = "countReward";
 
-// The device's settings.
+// The device's settings (the language's code; absent, the system's language).
 inline constexpr std::string_view SoundEffects = "SoundEffects";
 inline constexpr std::string_view Fullscreen = "Fullscreen";
+inline constexpr std::string_view Language = "Language";
 
 enum class Kind { Int, Float, Text };
 struct StoredKey {
@@ -80,7 +81,7 @@ inline constexpr StoredKey all[] = {
     {Month, Kind::Int, 1},                 {Year, Kind::Int, 1},                 {OpenedDays, Kind::Int, 7},
     {Hour, Kind::Int, 1},                  {Minute, Kind::Int, 1},               {Second, Kind::Int, 1},
     {DayReward, Kind::Int, 1},             {isAddTime, Kind::Int, 1},            {isWaitRewarded, Kind::Int, 1},
-    {countReward, Kind::Int, 1},           {SoundEffects, Kind::Int, 1},         {Fullscreen, Kind::Int, 1},
+    {countReward, Kind::Int, 1},           {SoundEffects, Kind::Int, 1},         {Fullscreen, Kind::Int, 1},          {Language, Kind::Text, 1},
 };
 
 }  // namespace keys

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/core/FileText.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PixelCanvas.h"
 #include "platform/render/PixelImage.h"
@@ -279,11 +280,10 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
 
 uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
     if (auto it = files_.find(file); it != files_.end()) return it->second.hash;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = readFileText(file);  // a folder or an unreadable file hashes as 0
     FileFacts facts;
-    facts.hash = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
-    facts.shapes = countShapes(bytes);
+    facts.hash = bytes ? fnv1a(bytes->data(), bytes->size()) : 0;
+    facts.shapes = bytes ? countShapes(*bytes) : 0;
     files_[file] = facts;
     return facts.hash;
 }

@@ -18,6 +18,7 @@
 #include "platform/input/KeyNames.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PictureLibrary.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlPainter.h"
@@ -162,7 +163,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     // In software the painter copies pictures into the window itself, so they keep their pixels.
     pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared(),
                                                  PictureLibrary::defaultCacheDir(), software_);
-    texts_ = std::make_unique<TextRenderer>(renderer_, TextRenderer::kDefaultFont, software_);
+    texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
@@ -326,21 +327,25 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    std::optional<Rect> area;  // none: the whole window
+    std::optional<std::vector<Rect>> areas;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
-        area = frame.changedSince(last);
-        if (area && (area->w <= 0 || area->h <= 0)) return;
+        areas = frame.changedSince(last);
+        if (areas && areas->empty()) return;
         // Only a software surface keeps its pixels between frames; a renderer's buffers are swapped.
-        if (!direct) area.reset();
+        if (!direct || !PixelCanvas::suits(direct)) areas.reset();
     }
     repaint_ = false;
     paintedW_ = ow;
     paintedH_ = oh;
     current_ = 1 - current_;
-    {
+    if (areas) {
+        for (const Rect& a : *areas) {
+            SdlPainter painter(renderer_, *pictures_, *texts_, direct);
+            painter.limitTo(a);
+            frame.replay(painter);
+        }
+    } else {
         SdlPainter painter(renderer_, *pictures_, *texts_, direct);
-        if (area && painter.drawsDirect()) painter.limitTo(*area);
-        else area.reset();
         frame.replay(painter);
     }
     texts_->endFrame();
@@ -356,16 +361,17 @@ void WindowBackend::draw(Scene& scene) {
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
                                  lastFrame_->pitch);
     }
-    if (area) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(area->x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(area->y)));
-        const int x1 = std::min(ow, static_cast<int>(std::ceil(area->x + area->w)));
-        const int y1 = std::min(oh, static_cast<int>(std::ceil(area->y + area->h)));
-        SDL_RenderFlush(renderer_);
-        if (x1 > x0 && y1 > y0) {
-            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-            SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    if (areas) {
+        std::vector<SDL_Rect> rects;
+        for (const Rect& a : *areas) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(a.x)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(a.y)));
+            const int x1 = std::min(ow, static_cast<int>(std::ceil(a.x + a.w)));
+            const int y1 = std::min(oh, static_cast<int>(std::ceil(a.y + a.h)));
+            if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
         }
+        SDL_RenderFlush(renderer_);
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
     SDL_RenderPresent(renderer_);
