@@ -81,7 +81,8 @@ def avatar_grid(ui, parent, ctl):
     w = ui.add(parent, "SelectAvatarWindow", F.stretch(), [F.image("white", PALETTE["veil"])], active=False)
     p = ui.add(w, "Panel", F.rect((0.5, 0.5), size=(900, 620)), [F.image("panel"),
                                                                  {"type": "Animator", "controller": "ui_window"}])
-    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -50), size=(520, 60)), "profile.choose_avatar", FONTS["heading"],
+    # Right of centre, clear of the coin chip in the top left corner.
+    ui.text(p, "Title", F.rect((0.5, 1), pos=(60, -50), size=(500, 60)), "profile.choose_avatar", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
     coins = ui.chip(p, "Coins", F.rect((0, 1), pos=(56, -26), size=(180, 56), pivot=(0, 1)), "icon_coin", "100")
     back = back_button(ui, p, ctl, "OpenSelectedAvatarWindow")

@@ -40,7 +40,7 @@ def build(ui, parent):
     ui.text(promo["panel"], "Text", F.rect((0.5, 0.5), pos=(80, -20), size=(300, 150)),
             "promo.news_text", FONTS["small"], "left", INK, True)
 
-    quit_window = ui.window(host, "QuitWindow", size=(560, 320), title="promo.leave")
+    quit_window = ui.window(host, "QuitWindow", size=(660, 260), title="promo.leave")
     ui.button(quit_window["panel"], "Yes", F.rect((0.5, 0), pos=(-120, 70), size=(200, 80)), "button_red", "common.yes",
               bridge, "Quit")
     no = ui.button(quit_window["panel"], "No", F.rect((0.5, 0), pos=(120, 70), size=(200, 80)), "button", "common.no", host,
