@@ -14,6 +14,7 @@
 #include "app/SessionRecorder.h"
 #include "app/SessionSteps.h"
 #include "platform/core/ContentError.h"
+#include "player/WeaponKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/LocalClock.h"
@@ -161,8 +162,6 @@ int runGame(const Options& given) {
     if (!o.clock.empty() && !engine.clock().set(o.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
 
-    if (o.autoplay && !autoplayAvailable())
-        return fail(kBadArguments, "--autoplay needs the player's pilot, which this build does not have yet");
     std::unique_ptr<SessionRecorder> recorder;
     if (!o.record.empty()) {
         std::string error;
@@ -192,6 +191,7 @@ int runGame(const Options& given) {
     int code = kOk;
     try {
         engine.readBuildList();
+        player::weaponKinds();  // a bad weapon table stops here, before any scene
         if (engine.buildIndexOf(o.scene) < 0)
             return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
         // The first scene is parsed while the window opens.
