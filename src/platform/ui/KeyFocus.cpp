@@ -34,11 +34,6 @@ InputField* fieldOn(Object& o) {
 }
 bool control(Object& o) { return buttonOn(o) || fieldOn(o); }
 
-bool skipped(const Object& o) {
-    for (const Object* p = &o; p; p = p->parent())
-        if (auto* n = p->getComponent<NoKeyFocus>(); n && n->enabled()) return true;
-    return false;
-}
 
 ScrollList* listAbove(Object& o) {
     for (Object* p = o.parent(); p; p = p->parent())
@@ -66,8 +61,10 @@ bool onScreen(Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x <= s.x && p.y <= s.y;
 }
 
+// A part marked NoKeyFocus is passed over whole: a match's screen controls are most of its UI.
 void collect(Object& o, std::vector<Object*>& out) {
     if (!o.activeSelf()) return;
+    if (auto* n = o.getComponent<NoKeyFocus>(); n && n->enabled()) return;
     if (control(o)) out.push_back(&o);
     for (size_t i = 0; i < o.childCount(); ++i)
         if (Object* c = o.child(i)) collect(*c, out);
@@ -91,12 +88,13 @@ void sortForReading(std::vector<Object*>& v) {
 }  // namespace
 
 std::vector<Object*> KeyFocus::reachable() {
-    ui_.layout();
     std::vector<Object*> all;
     for (const UiSystem::Layer& l : ui_.layers()) collect(l.canvas->object(), all);
+    // Most match frames show no control the keys could reach: no layout is needed to say so.
+    if (all.empty()) return {};
+    ui_.layout();
     std::vector<Object*> out;
     for (Object* o : all) {
-        if (skipped(*o)) continue;
         Vec2 c = centreOf(*o);
         if (onScreen(c) && hits(ui_, *o, c)) {
             out.push_back(o);
