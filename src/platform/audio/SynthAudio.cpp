@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/audio/SilentAudio.h"
 
 namespace eng {
@@ -109,19 +110,23 @@ void SynthAudio::play(std::string_view effect, float volume) {
     if (Mix_PlayChannel(channel, it->second.chunk.get(), 0) >= 0) ++played_;
 }
 
+// In the browser, with no thread to open it on, the device opens with the first effect asked for: that
+// comes from a touch or a key, after which the page lets sound play.
 DeferredAudio::DeferredAudio(SoundBank bank)
-    : pending_(std::async(std::launch::async, [this, bank = std::move(bank)] {
+    : pending_(std::async(kBrowser ? std::launch::deferred : std::launch::async, [this, bank = std::move(bank)] {
           return std::unique_ptr<Audio>(SynthAudio::open(bank, &messages_));
       })) {}
 
 DeferredAudio::~DeferredAudio() {
-    if (pending_.valid()) pending_.wait();
+    // An opening that never started is not started now.
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        pending_.wait();
 }
 
 Audio* DeferredAudio::ready() {
     if (pending_.valid()) {
-        if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
-        audio_ = pending_.get();
+        if (pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
+        audio_ = pending_.get();  // a deferred opening runs here
         for (auto& m : messages_) log().write(m);
         messages_.clear();
         if (!audio_) audio_ = std::make_unique<SilentAudio>();

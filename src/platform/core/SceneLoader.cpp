@@ -12,6 +12,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
 
 namespace eng {
@@ -278,6 +279,7 @@ Prefetched& prefetched() {
 }  // namespace
 
 void SceneLoader::prefetch(const std::filesystem::path& file) {
+    if constexpr (kBrowser) return;  // no thread to parse it on: readJson parses it when asked
     auto& p = prefetched();
     std::lock_guard lock(p.mutex);
     auto& slot = p.files[file.string()];

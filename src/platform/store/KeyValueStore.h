@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,13 @@ class KeyValueStore {
     // Folds the write-ahead log into the file now (the background does it on its own).
     void checkpoint();
 
+    // Called after every commit that reached the file (one call for a transaction of several keys);
+    // the browser copies the file into the page's lasting storage from there.
+    void setOnCommitted(std::function<void()> callback);
+    // The file is written but will not outlast the session (a browser that keeps no storage for the
+    // page): progress is reported as not saved, once.
+    void markNotSaved(const std::string& reason);
+
     struct Checkpointer;  // background folding of the log into the file
 
   private:
@@ -103,11 +111,13 @@ class KeyValueStore {
     void insertAll(const Rows& rows);
     void close();
     void set(std::string_view key, const StoredValue& value);
+    void watchCommits();
     void reportError(std::string_view action, std::string_view key);
 
     std::filesystem::path path_;
     Database db_;
     Statements statements_;
+    std::function<void()> onCommitted_;
     std::unique_ptr<Checkpointer> checkpointer_;
     std::string notSaved_;
 };

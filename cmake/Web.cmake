@@ -1,0 +1,60 @@
+# The browser version: the same engine and game compiled to WebAssembly, linked against the libraries
+# tools/web.sh builds from Debian's source packages (found through CMAKE_PREFIX_PATH), and written as a
+# static site: index.html, index.js, index.wasm and index.data (the assets, the font and the flags).
+set(REDAZEV_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page is written")
+set(REDAZEV_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The game's font")
+set(REDAZEV_WEB_FLAGS "/usr/share/iso-flags-png-320x240" CACHE PATH "The flag pictures")
+
+find_package(SDL2 REQUIRED CONFIG)
+# SDL2_image reads PNG through its own stb_image, yet its package file still asks for libpng.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED CONFIG)
+find_package(CLI11 REQUIRED CONFIG)
+find_package(fmt REQUIRED CONFIG)
+
+# The game throws and catches (bad content, bad options), so exceptions are compiled in.
+set(REDAZEV_WEB_EXCEPTIONS -fexceptions CACHE STRING "How exceptions are compiled")
+add_compile_options(${REDAZEV_WEB_EXCEPTIONS})
+# What the browser's C++ library lacks, in the names the game uses.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
+add_link_options(${REDAZEV_WEB_EXCEPTIONS})
+
+# The engine: the desktop's frame loop gives way to the page's.
+file(GLOB_RECURSE REDAZEV_ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER REDAZEV_ENGINE_SOURCES EXCLUDE REGEX ".*/src/platform/core/FrameLoop\\.cpp$")
+add_library(redazev_engine OBJECT ${REDAZEV_ENGINE_SOURCES})
+target_include_directories(redazev_engine PUBLIC src)
+# Paths inside the page's file system, where the packed files are mounted.
+target_compile_definitions(redazev_engine PUBLIC REDAZEV_ASSETS_DIR="/assets" REDAZEV_VERSION="${PROJECT_VERSION}")
+target_link_libraries(redazev_engine PUBLIC
+  SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static
+  box2d::box2d SQLite::SQLite3 nlohmann_json::nlohmann_json fmt::fmt)
+
+file(GLOB_RECURSE REDAZEV_GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(FILTER REDAZEV_GAME_SOURCES EXCLUDE REGEX ".*/src/platform/.*")
+list(FILTER REDAZEV_GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+add_library(redazev_game OBJECT ${REDAZEV_GAME_SOURCES})
+target_link_libraries(redazev_game PUBLIC redazev_engine CLI11::CLI11)
+
+set(web_dir "${CMAKE_SOURCE_DIR}/src/platform/web")
+add_executable(redazev src/app/main.cpp $<TARGET_OBJECTS:redazev_engine> $<TARGET_OBJECTS:redazev_game>)
+target_link_libraries(redazev PRIVATE redazev_game)
+set_target_properties(redazev PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${REDAZEV_WEB_SITE}")
+target_link_options(redazev PRIVATE
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=134217728" "SHELL:-s TOTAL_STACK=8388608"
+  "SHELL:-s ENVIRONMENT=web" "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MINIFY_HTML=0" -lidbfs.js
+  "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/page.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${REDAZEV_WEB_FONT}@${REDAZEV_WEB_FONT}"
+  "SHELL:--preload-file ${REDAZEV_WEB_FLAGS}@${REDAZEV_WEB_FLAGS}")
+# The page is linked again when its shell, its script or any asset changes.
+file(GLOB_RECURSE REDAZEV_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET redazev APPEND PROPERTY LINK_DEPENDS
+  "${web_dir}/shell.html;${web_dir}/page.js;${REDAZEV_WEB_ASSETS}")
