@@ -24,12 +24,13 @@ import browser  # noqa: E402
 
 SKIP = 77
 CLOCK = "2026-12-23T10:00:00"
-# A returning player's menu, the calendar closed: what the README's menu picture shows.
-MENU_SCRIPT = "wait 10\ntap Canvas/CalendarWindow/Panel/Close\nwait 1.5\n"
-# The menu's colours and the least share of the canvas each covers (sky, the play button, the red
-# buttons, the dark profile panel); a blank or black canvas has none of them.
-MENU_COLOURS = {"sky": ((120, 190, 235), 0.20), "play green": ((95, 200, 75), 0.01),
-                "button red": ((225, 70, 70), 0.005), "panel navy": ((30, 55, 80), 0.01)}
+# A returning player's menu a few seconds in: the main page with the day's reward window open over
+# it. Its colours and the least share of the canvas each covers (the window's white panel, the navy
+# day cards, the green take button, the red close button, the gold of the coins and chests); a blank,
+# black or half-drawn canvas lacks most of them.
+MENU_COLOURS = {"panel white": ((240, 240, 245), 0.20), "card navy": ((40, 50, 95), 0.05),
+                "take green": ((95, 200, 75), 0.0015), "close red": ((225, 60, 60), 0.001),
+                "gold": ((245, 185, 45), 0.003)}
 
 
 def url(base, **params):
@@ -112,11 +113,15 @@ def run_page(b, address, timeout):
 
 def check_menu(args):
     with browser.serve(args.site) as base, browser.Browser(1280, 720) as b:
-        b.navigate(url(base, scene="Main", window="1280x720", clock=CLOCK, set_int=["TutorialStage=3", "Coin=2450"],
-                       script=MENU_SCRIPT))
+        b.navigate(url(base, scene="Main", window="1280x720", clock=CLOCK, set_int=["TutorialStage=3", "Coin=2450"]))
         if not b.wait_for("Module.redazevFirstFrame", 30):
             return fail("no frame was drawn within 30 s")
-        time.sleep(13)
+        # The window opens 6.5 s of game time in; a slow page (software drawing under load) lets game
+        # time lag behind the clock, so both time and frames are waited for.
+        time.sleep(8.5)
+        frame = b.evaluate("Browser.mainLoop.currentFrameNumber")
+        b.wait_for("Browser.mainLoop.currentFrameNumber > %d" % (frame + 120), 60)
+        time.sleep(2)
         shot = args.shot or os.path.join(tempfile.mkdtemp(), "menu.png")
         b.screenshot(shot)
         if b.evaluate("document.getElementById('exit') && document.getElementById('exit').textContent"):
@@ -151,15 +156,20 @@ def native_match(binary):
 
 
 def match_facts(dump):
-    """The end state compared: placing, coins, kills and the match's main counters."""
-    store = {k: v["value"] for k, v in dump["store"].items()}
-    facts = {"scene": dump["scene"], "frame": dump["frame"], "Coin": store.get("Coin")}
+    """The end state compared: the store (coins, missions), the fighters left, kills, the wave, the
+    area, whether the player is down or has won, and where the player stands."""
+    facts = {"scene": dump["scene"], "frame": dump["frame"],
+             "store": {k: v["value"] for k, v in dump["store"].items()}}
     for obj in dump["objects"]:
         gm = obj["components"].get("Qel_GameManager")
         if gm:
-            for field in ("GeneralCountPlayers", "CountPlayers", "CountKills", "isGameOver", "PlacePlayer"):
-                if field in gm:
-                    facts[field] = gm[field]
+            for field in ("GeneralCountPlayers", "CountKill", "CountWave", "currentNameLevel", "isPlayerDead",
+                          "isWinner"):
+                facts[field] = gm.get(field)
+        if obj["path"] == "Player":
+            facts["player at"] = [round(v, 2) for v in obj["position"][:2]]
+        if obj["path"] == "Canvas/GameOverWindow/Panel/NumberTop":
+            facts["placing"] = obj["components"].get("Text", {}).get("text")
     return facts
 
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PixelImage.h"
 
@@ -85,6 +86,7 @@ PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog
 PictureLibrary::~PictureLibrary() = default;
 
 std::filesystem::path PictureLibrary::defaultCacheDir() {
+    if constexpr (kBrowser) return {};  // a page's files live in memory: a copy there saves nothing
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "redazev" / "pictures";
     if (const char* home = std::getenv("HOME"); home && *home)

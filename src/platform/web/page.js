@@ -132,6 +132,19 @@
       }
     }
     FS.mkdir(storeDir);
+    let hasIndexedDB = false;
+    try {
+      hasIndexedDB = typeof window.indexedDB !== 'undefined' && window.indexedDB !== null;
+    } catch (e) {
+      hasIndexedDB = false;  // a browser that refuses storage may throw on the very question
+    }
+    if (!hasIndexedDB) {
+      // The store then lives in the page's memory only.
+      Module.redazevStorageKept = false;
+      console.warn('redazev: no lasting storage: this browser has no IndexedDB for the page');
+      notice('This browser keeps no storage for the page: progress will not be saved.');
+      return;
+    }
     FS.mount(IDBFS, {}, storeDir);
     addRunDependency('store');
     let settled = false;
