@@ -29,6 +29,8 @@ file(GLOB_RECURSE REDAZEV_ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER REDAZEV_ENGINE_SOURCES EXCLUDE REGEX ".*/src/platform/core/FrameLoop\\.cpp$")
 add_library(redazev_engine OBJECT ${REDAZEV_ENGINE_SOURCES})
 target_include_directories(redazev_engine PUBLIC src)
+# The software drawing's four-pixels-at-a-time path, through WebAssembly's vector instructions.
+set_source_files_properties(src/platform/render/PixelCanvas.cpp PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 # Paths inside the page's file system, where the packed files are mounted.
 target_compile_definitions(redazev_engine PUBLIC REDAZEV_ASSETS_DIR="/assets" REDAZEV_VERSION="${PROJECT_VERSION}")
 target_link_libraries(redazev_engine PUBLIC

@@ -69,7 +69,7 @@ class Browser:
             raise RuntimeError("chromium is not installed")
         self._own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="redazev-chromium-")
-        args = [exe, "--headless=new", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        args = [exe, "--headless=new", *([] if os.environ.get("REDAZEV_GPU") else ["--disable-gpu"]), "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-default-browser-check",
                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",

@@ -14,6 +14,7 @@
 
 #include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/render/PixelImage.h"
 
 namespace eng {
@@ -56,7 +57,7 @@ struct CacheHeader {
 // `s` stretched to w x h as the renderer would stretch it when drawing (it is freed), or `s` itself.
 SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
     if (!s || w <= 0 || h <= 0 || (s->w == w && s->h == h)) return s;
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (sized && SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) {
         SDL_FreeSurface(s);
         return sized;
@@ -145,7 +146,7 @@ SDL_Surface* PictureLibrary::loadSurface(const std::string& name, int w, int h, 
         report(name, std::string("cannot read ") + info->file.string() + ": " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
     SDL_FreeSurface(raw);
     return stretched(own, w, h);
 }
@@ -172,7 +173,7 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
         if (in && in.read(reinterpret_cast<char*>(&head), sizeof head) &&
             std::memcmp(head.magic, kCacheMagic, 4) == 0 && head.width == static_cast<uint32_t>(w) &&
             head.height == static_cast<uint32_t>(h) && head.contentHash == content) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
             if (s && s->pitch == w * 4 &&
                 in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(bytes)) &&
                 in.peek() == std::char_traits<char>::eof() && pixelHash(s->pixels, bytes) == head.pixelHash)
@@ -192,7 +193,7 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
         return nullptr;
     }
     // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
-    SDL_Surface* s = stretched(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), w, h);
+    SDL_Surface* s = stretched(SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0), w, h);
     SDL_FreeSurface(raw);
     if (!s || cached.empty() || s->w != w || s->h != h || s->pitch != w * 4) return s;
     // Written under a temporary name and renamed, so a reader never sees half a file.

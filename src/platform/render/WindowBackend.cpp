@@ -68,7 +68,7 @@ bool openGlInSoftware(SDL_Renderer* renderer) {
 // Whether the machine has a graphics device OpenGL could run on: a DRM render node or NVIDIA's own
 // device. Without one, OpenGL can only run in software, so trying it (about 0.1 s of start-up for
 // nothing) is skipped.
-bool graphicsDevice() {
+[[maybe_unused]] bool graphicsDevice() {
     std::error_code ec;
     if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))

@@ -116,6 +116,24 @@
   requestAnimationFrame(watchFirstFrame);
 
   Module.preRun = Module.preRun || [];
+  // Where WebGL itself runs on the processor (no graphics device: SwiftShader, llvmpipe), SDL's own
+  // software renderer draws the game faster, as the desktop build also chooses.
+  function webglInSoftware() {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      if (!gl) return true;
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!renderDriver && webglInSoftware()) renderDriver = 'software';
+  console.info('redazev: drawing with ' + (renderDriver || 'WebGL'));
+
   Module.preRun.push(function () {
     if (renderDriver) ENV.SDL_RENDER_DRIVER = renderDriver;
     FS.mkdir(runDir);
