@@ -52,6 +52,8 @@ target_link_options(redazev PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=134217728" "SHELL:-s TOTAL_STACK=8388608"
   "SHELL:-s ENVIRONMENT=web" "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','callMain']"
   "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MINIFY_HTML=0" -lidbfs.js
+  # What SDL's sound code calls from its own JavaScript (a file: the names start with "$").
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"
   "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${REDAZEV_WEB_FONT}@${REDAZEV_WEB_FONT}"
@@ -59,4 +61,4 @@ target_link_options(redazev PRIVATE
 # The page is linked again when its shell, its script or any asset changes.
 file(GLOB_RECURSE REDAZEV_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET redazev APPEND PROPERTY LINK_DEPENDS
-  "${web_dir}/shell.html;${web_dir}/page.js;${REDAZEV_WEB_ASSETS}")
+  "${web_dir}/shell.html;${web_dir}/page.js;${web_dir}/library_funcs.json;${REDAZEV_WEB_ASSETS}")

@@ -5,6 +5,7 @@
   check_page.py match  SITE --binary REDAZEV        a URL-scripted pilot match ends as the native run does
   check_page.py reload SITE                          a stored value outlives a reload; a refusing browser
                                                      plays on and says progress is not saved
+  check_page.py quit   SITE                          the quit question's Yes ends the page's run cleanly
   check_page.py perf   SITE --binary REDAZEV        frame rate, first frame, download size beside native
 
 Exits 77 (skipped) when the page or Chromium is missing, 1 when a check fails."""
@@ -235,6 +236,26 @@ def check_reload(args):
     return 0
 
 
+# The back key closes the day's reward window, then asks whether to leave; Yes ends the run. The first
+# key also opens the sound device, which must not stop the page.
+QUIT_SCRIPT = ("wait 9\nframes 60\nkey down escape\nkey up escape\nwait 1.5\nkey down escape\nkey up escape\n"
+               "wait 1.5\ntap Canvas/HostPanels/QuitWindow/Panel/Yes\n")
+
+
+def check_quit(args):
+    with browser.serve(args.site) as base, browser.Browser(1280, 720) as b:
+        code, _ = run_page(b, url(base, scene="Main", window="1280x720", clock=CLOCK, set_int="TutorialStage=3",
+                                  script=QUIT_SCRIPT), 90)
+        asked = [line for line in b.console if line.startswith("host: OutGame")]
+        ended = b.evaluate("!document.getElementById('ended').hidden")
+    if code != "0":
+        return fail("the quit question's Yes did not end the run cleanly (exit %s)" % code)
+    if "host: OutGame 1" not in asked or not ended:
+        return fail("the run ended without the quit question's Yes (%s)" % ", ".join(asked))
+    print("ok: the quit question's Yes ends the page's run with exit 0")
+    return 0
+
+
 def compressed_size(file):
     with open(file, "rb") as f:
         return len(gzip.compress(f.read(), 9))
@@ -282,7 +303,7 @@ def check_perf(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["menu", "match", "reload", "perf"])
+    parser.add_argument("check", choices=["menu", "match", "reload", "quit", "perf"])
     parser.add_argument("site")
     parser.add_argument("--binary")
     parser.add_argument("--shot")
@@ -295,7 +316,9 @@ def main():
         return SKIP
     if args.check in ("match",) and not args.binary:
         parser.error("match needs --binary")
-    return {"menu": check_menu, "match": check_match, "reload": check_reload, "perf": check_perf}[args.check](args)
+    checks = {"menu": check_menu, "match": check_match, "reload": check_reload, "quit": check_quit,
+              "perf": check_perf}
+    return checks[args.check](args)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,12 @@
     $('ended').hidden = false;
   };
   $('again').addEventListener('click', () => location.reload());
+  // A failure inside a frame stops the browser's loop: the page says so rather than freezing.
+  window.addEventListener('error', (event) => {
+    if ($('exit')) return;
+    errors.push(String(event.message || event.error));
+    Module.redazevRunEnded(1);
+  });
 
   // The first frame drawn ends the loading screen.
   function watchFirstFrame() {
