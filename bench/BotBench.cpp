@@ -54,6 +54,6 @@ void BM_BattleFrameWithBots(benchmark::State& state) {
     if (gm->isPlayerDead) state.SkipWithError("the player died: the frames measured were no battle");
     e.reset();
 }
-BENCHMARK(BM_BattleFrameWithBots)->Arg(0)->Arg(4)->Arg(16)->Arg(100)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithBots)->Arg(0)->Arg(4)->Arg(16)->Arg(100)->Arg(200)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

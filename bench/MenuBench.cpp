@@ -15,10 +15,10 @@ namespace {
 
 // The menu scene as a player sees it after a match: the main page up (or, with `flags`, the flag
 // list with its 250 flags open over it), on a store of its own.
-void openMenu(bool flags) {
+void openMenu(bool flags, eng::Vec2 screen = {1280, 720}) {
     static const auto dir = std::filesystem::temp_directory_path() / ("redazev-bench-menu-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    eng::setScreenSize({1280, 720});
+    eng::setScreenSize(screen);
     auto& engine = eng::engine();
     engine.reset();
     engine.openStore(dir / "redazev.db");

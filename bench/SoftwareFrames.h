@@ -1,29 +1,37 @@
 #pragma once
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SdlPainter.h"
 #include "platform/ui/TextRenderer.h"
 
 namespace bench {
 
-// A 1280x720 surface drawn the way the game window draws in software: SDL's software renderer on the
-// surface for meshes, pictures and texts copied straight into it. Runs without a display.
+// A surface drawn the way the game window draws in software: SDL's software renderer on the surface
+// for meshes, pictures and texts copied straight into it. Runs without a display. A fresh one knows no
+// picture in memory, as a new game does; `cacheDir` is the pictures' disk cache (empty: none).
 class SoftwareWindow {
   public:
-    SoftwareWindow()
-        : target_(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888)),
+    explicit SoftwareWindow(int width = 1280, int height = 720,
+                            std::filesystem::path cacheDir = eng::PictureLibrary::defaultCacheDir())
+        : target_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(target_)),
-          pictures_(std::in_place, renderer_, eng::ArtCatalog::shared(),
-                    eng::PictureLibrary::defaultCacheDir(), true),
-          texts_(std::in_place, renderer_, eng::TextRenderer::kDefaultFont, true) {}
+          pictures_(std::in_place, renderer_, eng::ArtCatalog::shared(), std::move(cacheDir), true),
+          texts_(std::in_place, renderer_, eng::TextRenderer::kDefaultFont, true) {
+        eng::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    }
     ~SoftwareWindow() {
         pictures_.reset();
         texts_.reset();
@@ -39,8 +47,10 @@ class SoftwareWindow {
             eng::renderScene(scene, painter);
         }
         texts_->endFrame();
+        pictures_->endFrame();
         SDL_RenderPresent(renderer_);
     }
+    const eng::PictureLibrary& pictures() const { return *pictures_; }
 
   private:
     SDL_Surface* target_;
@@ -61,5 +71,39 @@ inline void runDrawnSoftware(benchmark::State& state, const std::function<void()
     }
     engine.reset();
 }
+
+// Frames as a player feels them: each one's time on the main thread (its processor time, so other
+// programs on a busy machine count for little), reported as median, 99th percentile, maximum and the
+// number over a 60 Hz frame (16.7 ms), in milliseconds.
+class FrameTimes {
+  public:
+    template <class F>
+    void time(F&& frame) {
+        const double begin = threadSeconds();
+        frame();
+        ms_.push_back((threadSeconds() - begin) * 1e3);
+        if (getenv("FT_PRINT")) fprintf(stderr, "%.1f ", ms_.back());
+    }
+    void report(benchmark::State& state) const {
+        if (ms_.empty()) return;
+        std::vector<double> s = ms_;
+        std::sort(s.begin(), s.end());
+        auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<size_t>(q * static_cast<double>(s.size())))]; };
+        state.counters["frames"] = static_cast<double>(s.size());
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["max_ms"] = s.back();
+        state.counters["over_16.7ms"] =
+            static_cast<double>(std::count_if(s.begin(), s.end(), [](double v) { return v > 1000.0 / 60; }));
+    }
+
+  private:
+    static double threadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    std::vector<double> ms_;
+};
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "app/Script.h"
@@ -10,6 +11,8 @@ namespace app {
 
 // The window (drawing, events) for a windowed run; null when headless.
 std::unique_ptr<eng::FrameBackend> makeBackend(const Options& options);
+// Why a windowed run cannot show its window here (no display), or empty.
+std::string displayProblem(const Options& options);
 // Sound through the device, or the silent one when headless or without a device.
 std::unique_ptr<eng::Audio> makeAudio(const Options& options);
 // The game's answers to the script steps that need the UI and the battle controls.

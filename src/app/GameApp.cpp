@@ -1,11 +1,13 @@
 #include "app/GameApp.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "app/Backends.h"
+#include "app/FramePacer.h"
 #include "app/Script.h"
 #include "platform/audio/Audio.h"
 #include "app/SessionRecorder.h"
@@ -13,6 +15,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/Platform.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
@@ -37,6 +40,17 @@ void applyStoreSettings(const Options& o, eng::KeyValueStore& store) {
     for (auto& [k, v] : o.setTexts) store.setText(k, v);
 }
 
+// Without --seed every launch draws its own numbers (the day's missions differ between players):
+// the wall clock in nanoseconds and the process id, mixed so that close launches differ in every bit.
+unsigned long long freshSeed() {
+    const auto nanos = std::chrono::system_clock::now().time_since_epoch().count();
+    uint64_t x = static_cast<uint64_t>(nanos) ^ (static_cast<uint64_t>(::getpid()) << 32);
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
 #ifndef REDAZEV_ASSETS_FROM_BIN
 #define REDAZEV_ASSETS_FROM_BIN "../share/redazev/assets"
 #endif
@@ -52,14 +66,12 @@ bool dumpAsDrawn(eng::Engine& engine, const std::string& file) {
 
 std::filesystem::path findAssets() {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto installed = (exe.parent_path() / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
-        if (std::filesystem::exists(installed / "scenes" / "build.json", ec)) return installed;
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "scenes" / "build.json", ec)) return dir / "assets";
-    }
-    return REDAZEV_ASSETS_DIR;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto here = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    const auto installed = (here / REDAZEV_ASSETS_FROM_BIN).lexically_normal();
+    for (const auto& dir : {installed, here / "assets"})
+        if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return dir;
+    return installed;  // where an install keeps them: the content error names it
 }
 
 std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
@@ -100,11 +112,14 @@ std::optional<int> GameRun::setUp() {
         if (auto err = applySessionSetup(parsed.steps, o_, o_.script); !err.empty()) return fail(kBadArguments, err);
         steps = std::move(parsed.steps);
     }
+    // Before anything is written: a window nobody can see would play on unseen.
+    if (auto why = displayProblem(o_); !why.empty()) return fail(kBadArguments, why);
     eng::Engine& engine = eng::engine();
     engine.setAssetsDir(findAssets());
     engine.setHeadless(o_.headless);
     eng::log().setEcho(!o_.headless);
-    if (o_.seed) engine.random().seed(*o_.seed);
+    if (!o_.seed) o_.seed = freshSeed();  // a recording writes it, so the run still replays
+    engine.random().seed(*o_.seed);
     if (!o_.clock.empty() && !engine.clock().set(o_.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o_.clock + "\"");
 
@@ -128,6 +143,10 @@ std::optional<int> GameRun::setUp() {
     std::error_code ec;
     std::filesystem::create_directories(o_.dataDir, ec);
     engine.openStore(std::filesystem::path(o_.dataDir) / "redazev.db");
+    // A recorded session brings its whole store; it never replaces a player's progress.
+    if (o_.emptyStore && !engine.store().all().empty())
+        return fail(kBadArguments, "the script starts from the store it recorded, and " + o_.dataDir +
+                                       " already holds one; replay it with --data-dir set to an empty folder");
     applyStoreSettings(o_, engine.store());
 
     engine.readBuildList();
@@ -142,6 +161,10 @@ std::optional<int> GameRun::setUp() {
     applyPlayerSettings(o_);
     if (recorder_) recorder_->writeSetUp(o_, engine);
     engine.loadSceneNow(o_.scene);
+    // Frames of a window are held to the display's pace; headless and --vsync off run flat out. The
+    // browser paces the page's frames itself.
+    pacer_ = std::make_unique<FramePacer>(FramePacer::Settings{o_.headless || !o_.vsync || eng::kBrowser,
+                                                               recorder_ != nullptr});
     last_ = std::chrono::steady_clock::now();
     return std::nullopt;
 }
@@ -179,7 +202,11 @@ std::optional<int> GameRun::step() {
     }
     e.runFrame(dt);
     if (recorder_) recorder_->afterFrame(e);
-    if (auto* b = e.backend()) b->draw(*e.scene());
+    if (auto* b = e.backend()) {
+        const bool seen = b->visible();
+        if (seen) b->draw(*e.scene());
+        pacer_->wait(seen, b->refreshRate());
+    }
     ++frame_;
     return std::nullopt;
 }

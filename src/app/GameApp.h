@@ -17,12 +17,15 @@ namespace app {
 // Exit codes of the binary.
 enum ExitCode { kOk = 0, kBadArguments = 2, kBadContent = 3, kScriptStepFailed = 4 };
 
-// The game's assets: next to the binary first (an installed copy), then the source tree's.
+// The game's assets, found from the binary's own folder: an installed copy (PREFIX/share/redazev/assets
+// from PREFIX/bin), else the `assets` link a build writes beside its binary. No path of the machine that
+// built it is kept in the binary.
 std::filesystem::path findAssets();
 
 // The scenes of the build list whose scene file is present, in build order: the names --scene accepts.
 std::vector<std::string> loadableScenes(const std::filesystem::path& assets);
 
+class FramePacer;
 class ScriptRunner;
 class SessionRecorder;
 
@@ -51,6 +54,7 @@ class GameRun {
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<eng::FrameBackend> backend_;
+    std::unique_ptr<FramePacer> pacer_;
     std::chrono::steady_clock::time_point last_;
     long frame_ = 0;
     bool contentFailed_ = false;

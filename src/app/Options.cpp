@@ -65,29 +65,35 @@ ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& 
     std::string frames, seconds, seed;
     std::string sceneList;
     for (const auto& name : scenes) sceneList += (sceneList.empty() ? "" : ", ") + name;
-    cli.add_option("--scene", o.scene, "start in this scene (" + sceneList + ")");
+    cli.add_option("--scene", o.scene, "start in this scene (" + sceneList + ")")->type_name("NAME");
     cli.add_flag("--headless", o.headless,
                  "no window and no sound; fixed 1/60 s frames, as fast as possible");
     // Numbers are read as text and checked here, so every bad value gets the same plain message.
-    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time");
-    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers (0 to 2^64-1)");
-    cli.add_option("--data-dir", o.dataDir, "where the store lives");
-    cli.add_option("--set-int", ints, "write an int store key before the first scene: KEY=V");
-    cli.add_option("--set-float", floats, "write a float store key before the first scene: KEY=V");
-    cli.add_option("--set-text", texts, "write a text store key before the first scene: KEY=V");
-    cli.add_option("--clock", o.clock, "local date and time at start: YYYY-MM-DDTHH:MM:SS");
-    cli.add_option("--script", o.script, "scripted input file");
-    cli.add_option("--dump", o.dump, "write the state as JSON at exit");
-    cli.add_option("--screenshot", o.screenshot, "save the last drawn frame as PNG at exit (window only)");
+    auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->type_name("N");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time")->type_name("T");
+    auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers (0 to 2^64-1)")->type_name("N");
+    cli.add_option("--data-dir", o.dataDir, "where the store lives")->type_name("DIR");
+    cli.add_option("--set-int", ints, "write an int store key before the first scene (repeatable)")->type_name("K=V");
+    cli.add_option("--set-float", floats, "write a float store key before the first scene (repeatable)")->type_name("K=V");
+    cli.add_option("--set-text", texts, "write a text store key before the first scene (repeatable)")->type_name("K=V");
+    cli.add_option("--clock", o.clock, "local date and time at start, as YYYY-MM-DDTHH:MM:SS")->type_name("TIME");
+    cli.add_option("--script", o.script, "scripted input file")->type_name("FILE");
+    cli.add_option("--dump", o.dump, "write the state as JSON at exit")->type_name("FILE");
+    cli.add_option("--screenshot", o.screenshot, "save the last drawn frame as PNG at exit (window only)")
+        ->type_name("FILE");
     cli.add_option("--record", o.record,
-                   "write the session's input (with seed, clock and window size) as a script that "
-                   "replays it headless");
+                   "write the session's input (with its seed, clock, window size and the whole store at "
+                   "the start) as a script that replays it headless")
+        ->type_name("FILE");
     cli.add_flag("--autoplay", o.autoplay, "a built-in pilot drives the player's fighter");
-    cli.add_option("--window", window, "window size WxH");
+    cli.add_flag("--dev", o.dev,
+                 "developer keys: Ctrl+Shift+D erases all progress (after a question), Ctrl+Shift+G gives 20 "
+                 "mission stars");
+    cli.add_option("--window", window, "window size (1280x720 unless told)")->type_name("WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "start fullscreen");
     std::string vsync;
-    cli.add_option("--vsync", vsync, "on|off: wait for the display's refresh (on by default); off for measuring");
+    cli.add_option("--vsync", vsync, "wait for the display's refresh (on by default); off for measuring")
+        ->type_name("on|off");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -23,10 +23,12 @@ struct Options {
     std::string screenshot;
     std::string record;  // write the session as a replayable script
     bool autoplay = false;
+    bool dev = false;  // developer keys (always on in a debug build)
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;  // wait for the display's refresh
-    bool screenChosen = false;  // --window or --fullscreen was given
+    bool screenChosen = false;  // --window or --fullscreen was given (or a script's recorded screen)
+    bool emptyStore = false;    // a recorded session's store must start empty (its `set` lines are all of it)
 };
 
 struct ParseResult {

@@ -12,7 +12,7 @@ struct ScriptStep {
     enum class Kind {
         Frames, Wait, Tap, Touch, Stick, Key, Send, Clock, Dump, Quit,
         // Session steps (see SessionSteps.h)
-        Seed, ClockAt, Window, Scene, Set, Autoplay, Pad
+        Seed, ClockAt, Window, Scene, Set, Autoplay, Pad, Fullscreen, Store
     };
     Kind kind;
     int line = 0;

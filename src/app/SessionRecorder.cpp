@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "app/SessionSteps.h"
+#include "menus/MenuSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace app {
 
@@ -36,6 +38,13 @@ std::string eventLine(const eng::InputEvent& e) {
     return {};
 }
 
+std::string storeLine(const std::string& key, const eng::StoredValue& value) {
+    const std::string k = encodeScriptWord(key);
+    if (auto* i = std::get_if<int32_t>(&value)) return fmt::format("set int {} {}", k, *i);
+    if (auto* f = std::get_if<float>(&value)) return fmt::format("set float {} {}", k, num(*f));
+    return fmt::format("set text {} {}", k, encodeScriptWord(std::get<std::string>(value)));
+}
+
 bool keptBesideInput(ScriptStep::Kind kind) {
     using K = ScriptStep::Kind;
     return kind == K::Stick || kind == K::Send || kind == K::Clock || kind == K::ClockAt;
@@ -58,12 +67,12 @@ void SessionRecorder::writeSetUp(const Options& o, eng::Engine& engine) {
     out_ << "clock " << engine.clock().isoText() << "\n";
     screen_ = eng::screenSize();
     out_ << windowText(screen_) << "\n";
+    if (MenuSettings::Fullscreen()) out_ << "fullscreen\n";
     out_ << "scene " << o.scene << "\n";
-    for (auto& [k, v] : o.setInts) out_ << "set int " << encodeScriptWord(k) << " " << v << "\n";
-    for (auto& [k, v] : o.setFloats) out_ << "set float " << encodeScriptWord(k) << " " << num(v) << "\n";
-    for (auto& [k, v] : o.setTexts)
-        out_ << "set text " << encodeScriptWord(k) << " " << encodeScriptWord(v) << "\n";
     if (o.autoplay) out_ << "autoplay\n";
+    // The whole store as the session found it, so the replay starts from the same progress anywhere.
+    out_ << "store empty\n";
+    for (const auto& [key, value] : engine.store().all()) out_ << storeLine(key, value) << "\n";
     sticks_[0] = engine.input().gamepadStick(0);
     sticks_[1] = engine.input().gamepadStick(1);
     padConnected_ = engine.input().gamepadConnected();

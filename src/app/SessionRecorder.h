@@ -14,8 +14,8 @@ class Input;
 
 namespace app {
 
-// Writes a session as a script (--record FILE): its set-up (seed, clock, window size, scene, store
-// keys), then every frame's input (touches and the mouse, keys and typed text, the gamepad's sticks,
+// Writes a session as a script (--record FILE): its set-up (seed, clock, screen, scene, the whole
+// store), then every frame's input (touches and the mouse, keys and typed text, the gamepad's sticks,
 // window resizes, and the script steps that act beside the input queue), and a closing quit. Replayed
 // with `--headless --script FILE` it reaches the same end state.
 class SessionRecorder {

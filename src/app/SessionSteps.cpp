@@ -29,6 +29,12 @@ bool realNumber(const std::string& s, double& out) {
     return true;
 }
 
+// A float as a script writes it; a value past a float's range is no number here.
+bool floatNumber(const std::string& s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
 bool windowSize(const std::string& s, double& w, double& h) {
     auto x = s.find('x');
     unsigned long long a = 0, b = 0;
@@ -39,7 +45,10 @@ bool windowSize(const std::string& s, double& w, double& h) {
     return true;
 }
 
-bool setUpOnly(K kind) { return kind == K::Seed || kind == K::Scene || kind == K::Set || kind == K::Autoplay; }
+bool setUpOnly(K kind) {
+    return kind == K::Seed || kind == K::Scene || kind == K::Set || kind == K::Autoplay || kind == K::Fullscreen ||
+           kind == K::Store;
+}
 bool setUpStep(K kind) { return setUpOnly(kind) || kind == K::ClockAt || kind == K::Window; }
 
 int hexValue(char c) {
@@ -53,7 +62,7 @@ int hexValue(char c) {
 
 bool isSessionVerb(const std::string& verb) {
     return verb == "seed" || verb == "window" || verb == "scene" || verb == "set" || verb == "autoplay" ||
-           verb == "pad";
+           verb == "pad" || verb == "fullscreen" || verb == "store";
 }
 
 std::string parseSessionStep(const std::vector<std::string>& w, ScriptStep& s) {
@@ -77,9 +86,9 @@ std::string parseSessionStep(const std::vector<std::string>& w, ScriptStep& s) {
         s.kind = K::Set;
         if (w.size() != 4 || (w[1] != "int" && w[1] != "float" && w[1] != "text"))
             return form("set int|float|text KEY VALUE");
-        double v = 0;
+        float v = 0;
         long long i = 0;
-        if (w[1] == "float" && !realNumber(w[3], v)) return "set float needs a number";
+        if (w[1] == "float" && !floatNumber(w[3], v)) return "set float needs a number a float can hold";
         if (w[1] == "int") {
             auto r = std::from_chars(w[3].data(), w[3].data() + w[3].size(), i);
             if (r.ec != std::errc() || r.ptr != w[3].data() + w[3].size() || i < INT32_MIN || i > INT32_MAX)
@@ -88,6 +97,12 @@ std::string parseSessionStep(const std::vector<std::string>& w, ScriptStep& s) {
     } else if (verb == "autoplay") {
         s.kind = K::Autoplay;
         if (w.size() != 1) return form("autoplay");
+    } else if (verb == "fullscreen") {
+        s.kind = K::Fullscreen;
+        if (w.size() != 1) return form("fullscreen");
+    } else if (verb == "store") {
+        s.kind = K::Store;
+        if (w.size() != 2 || w[1] != "empty") return form("store empty");
     } else if (verb == "pad") {
         s.kind = K::Pad;
         bool stick = w.size() == 4 && (w[1] == "left" || w[1] == "right");
@@ -137,8 +152,17 @@ std::string applySessionSetup(std::vector<ScriptStep>& steps, Options& o, const 
                 o.clock = s.args[0];
                 break;
             case K::Window:
+                // The recorded screen: its size, and the window rather than the stored screen mode.
                 o.windowWidth = static_cast<int>(s.number);
                 o.windowHeight = static_cast<int>(s.number2);
+                o.screenChosen = true;
+                break;
+            case K::Fullscreen:
+                o.fullscreen = true;
+                o.screenChosen = true;
+                break;
+            case K::Store:
+                o.emptyStore = true;
                 break;
             case K::Scene:
                 o.scene = s.args[0];
@@ -147,9 +171,14 @@ std::string applySessionSetup(std::vector<ScriptStep>& steps, Options& o, const 
                 o.autoplay = true;
                 break;
             case K::Set:
-                if (s.args[0] == "int") o.setInts.emplace_back(s.args[1], std::stoi(s.args[2]));
-                if (s.args[0] == "float") o.setFloats.emplace_back(s.args[1], std::stof(s.args[2]));
-                if (s.args[0] == "text") o.setTexts.emplace_back(s.args[1], decodeScriptWord(s.args[2]));
+                if (s.args[0] == "int") o.setInts.emplace_back(decodeScriptWord(s.args[1]), std::stoi(s.args[2]));
+                if (s.args[0] == "float") {
+                    float v = 0;
+                    floatNumber(s.args[2], v);
+                    o.setFloats.emplace_back(decodeScriptWord(s.args[1]), v);
+                }
+                if (s.args[0] == "text")
+                    o.setTexts.emplace_back(decodeScriptWord(s.args[1]), decodeScriptWord(s.args[2]));
                 break;
             default:
                 break;

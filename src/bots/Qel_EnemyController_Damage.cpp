@@ -83,6 +83,5 @@ void Qel_EnemyController::MissionChecker() {
         if (auto* pc = PlayerObj->getComponent<Qel_PlayerController>(); pc && pc->CurrentWeapon)
             weapon = pc->CurrentWeapon->name();
     for (int index : Qel_GlobalData::SelectedActiveMission)
-        if (bots::rules::killCounts(index, weapon))
-            player::profile::setMissionValue(index, player::profile::missionValue(index) + 1);
+        if (bots::rules::killCounts(index, weapon)) player::profile::addMissionValue(index, 1);
 }

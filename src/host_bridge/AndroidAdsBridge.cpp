@@ -49,7 +49,9 @@ void AndroidAdsBridge::awake() {
 void AndroidAdsBridge::start() { SetHuTui(); }
 
 void AndroidAdsBridge::update() {
-    if (eng::engine().input().backPressed()) callHost("OutGame", {0});
+    // The gamepad's B and Back are the back key of the menu.
+    const eng::Input& in = eng::engine().input();
+    if (in.backPressed() || in.gamepadDown("b") || in.gamepadDown("back")) callHost("OutGame", {0});
 }
 
 void AndroidAdsBridge::ShiPinShow() { callHost("ShowVideoAD", {ShiPin_Id}); }

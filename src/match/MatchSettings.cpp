@@ -11,6 +11,7 @@
 
 void MatchSettings::describe(eng::TypeBuilder<MatchSettings>& b) {
     b.field("Window", &MatchSettings::Window)
+        .field("HelpWindow", &MatchSettings::HelpWindow)
         .field("SoundLabel", &MatchSettings::SoundLabel)
         .field("SoundOnText", &MatchSettings::SoundOnText)
         .field("SoundOffText", &MatchSettings::SoundOffText)
@@ -63,12 +64,32 @@ void MatchSettings::ShowSound() {
     if (SoundLabel) SoundLabel->text = MenuSettings::SoundOn() ? SoundOnText : SoundOffText;
 }
 
-void MatchSettings::update() {
-    if (eng::engine().input().backPressed()) {
+void MatchSettings::Back() {
+    if (HelpWindow && HelpWindow->activeInScene()) HelpWindow->setActive(false);
+    else if (isOpen) Close();
+    else if (map_ && map_->isOpenedMap) map_->CloseMap();
+    else Open();
+}
+
+void MatchSettings::FollowWindowFocus() {
+    auto* backend = eng::engine().backend();
+    const bool focused = !backend || backend->focused();
+    if (focused == hadFocus_) return;
+    hadFocus_ = focused;
+    if (!focused && !isOpen) {
+        Open();
+        openedOnBlur_ = isOpen;
+    } else if (focused && openedOnBlur_) {
+        openedOnBlur_ = false;
         if (isOpen) Close();
-        else if (map_ && map_->isOpenedMap) map_->CloseMap();
-        else Open();
     }
+}
+
+void MatchSettings::update() {
+    const eng::Input& in = eng::engine().input();
+    // B is the fighter's crouch in play; over the open window it is the gamepad's way back.
+    if (in.backPressed() || (isOpen && in.gamepadDown("b"))) Back();
+    FollowWindowFocus();
     if (!isOpen) return;
     // The window was hidden some other way (its own close button bound straight to the manager).
     if (Window && !Window->activeSelf()) {

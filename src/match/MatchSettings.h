@@ -19,13 +19,17 @@ class Qel_MapManager;
 // the pace while the window is open (a tutorial message closed under it, a slow motion ending) is
 // remembered for the closing, and the match stays paused until then.
 //
-// The back key closes what is on top: an open full map first, then the window.
+// The back key closes what is on top: the controls help over the window, an open full map, then the
+// window; the gamepad's B closes the window too. A window that loses the keyboard's focus on the
+// desktop (the player switched away) opens the window, so the match waits, and closes it again when
+// the focus comes back.
 class MatchSettings : public eng::Component {
     ENG_COMPONENT(MatchSettings)
 public:
     static void describe(eng::TypeBuilder<MatchSettings>& b);
 
     eng::Ref<eng::Object> Window;     // the settings window (the match manager's SettingWindows)
+    eng::Ref<eng::Object> HelpWindow; // the controls help, opened from the window
     eng::Ref<eng::Text> SoundLabel;   // the sound button's label
     std::string SoundOnText = "SOUND: ON";
     std::string SoundOffText = "SOUND: OFF";
@@ -44,6 +48,10 @@ public:
 
 private:
     void ShowSound();
+    void Back();
+    void FollowWindowFocus();
+    bool hadFocus_ = true;
+    bool openedOnBlur_ = false;
     eng::Ref<Qel_GameManager> gm_;
     eng::Ref<Qel_MapManager> map_;
 };

@@ -19,10 +19,12 @@ float planeDistance(const eng::Object& a, const eng::Object& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The view leads on the side the player faces (scale +1 faces left).
-float leadX(const eng::Object& player) {
+// The view leads on the side the player faces (scale +1 faces left); on a narrow (portrait) view by
+// less, so the fighter stays well inside it.
+float leadX(const eng::Object& player, float half) {
     float x = player.position().x;
-    return player.localScale().x == 1.0f ? x - kLead : x + kLead;
+    float lead = half > 0 ? std::min(kLead, 0.45f * half) : kLead;
+    return player.localScale().x == 1.0f ? x - lead : x + lead;
 }
 }  // namespace
 
@@ -46,7 +48,7 @@ bool Qel_CameraManager::TargetX(float& target) const {
     if (!player) return false;
     float half = mainCam ? mainCam->halfWidth() : 0.0f;
     if ((!borders[0] || !borders[1]) && room) {
-        target = KeepInside(leadX(*player), (*room)[0], (*room)[1], half);
+        target = KeepInside(leadX(*player, half), (*room)[0], (*room)[1], half);
         return true;
     }
     if (!borders[0] || !borders[1]) return false;
@@ -59,7 +61,7 @@ bool Qel_CameraManager::TargetX(float& target) const {
     else if (d1 <= kParkNear) target = rightPark;
     else if (d0 <= kParkFacing && facing == 1.0f) target = leftPark;
     else if (d1 <= kParkFacing && facing == -1.0f) target = rightPark;
-    else target = leadX(*player);
+    else target = leadX(*player, half);
     return true;
 }
 

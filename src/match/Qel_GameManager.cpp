@@ -315,13 +315,16 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     setText(NumberTop, "#" + std::to_string(c));
     setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
 
-    Qel_GlobalData::Write(Qel_GlobalData::LeadboardKills, Qel_GlobalData::LeadboardKills + CountKill);
-    Qel_GlobalData::AddMatchExperience(CountKill);
-
     int a = isWinner ? kWinnerCoins : rng().range(0, 10);
-    a += 2 * CountKill;
-    IsRewardedCoin = 2 * a;
-    PayCoins(a);
+    a = Qel_GlobalData::Sum(a, Qel_GlobalData::Sum(CountKill, CountKill));
+    IsRewardedCoin = Qel_GlobalData::Sum(a, a);
+    {
+        // Kills, experience, level and coins of the match are kept together or not at all.
+        Qel_GlobalData::Transaction whole;
+        Qel_GlobalData::Add(Qel_GlobalData::LeadboardKills, CountKill);
+        Qel_GlobalData::AddMatchExperience(CountKill);
+        PayCoins(a);
+    }
     setText(RewardCoin, std::to_string(a));
 
     co_await eng::WaitSeconds{kFadeSeconds};
@@ -335,8 +338,9 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
 
 // Coins of the match into the profile; the coin mission counts them too.
 void Qel_GameManager::PayCoins(int coins) {
-    Qel_GlobalData::Write(Qel_GlobalData::Coin, Qel_GlobalData::Coin + coins);
-    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 5, Qel_GlobalData::MissionValue[5] + coins);
+    Qel_GlobalData::Transaction whole;
+    Qel_GlobalData::Add(Qel_GlobalData::Coin, coins);
+    Qel_GlobalData::Add(Qel_GlobalData::MissionValue, 5, coins);
 }
 
 void Qel_GameManager::isRewardedVideoADS() {

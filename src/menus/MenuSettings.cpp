@@ -17,6 +17,18 @@ void storeFlag(const char* key, bool on) {
     if (e.hasStore()) e.store().setInt(key, on ? 1 : 0);
 }
 
+// The mode of this run's screen; a headless run keeps it too, so a replay toggles as its window did.
+bool& fullscreenMode() {
+    static bool on = false;
+    return on;
+}
+
+void showMode(bool on) {
+    fullscreenMode() = on;
+    auto* backend = eng::engine().backend();
+    if (backend && backend->fullscreen() != on) backend->setFullscreen(on);
+}
+
 }  // namespace
 
 bool MenuSettings::SoundOn() { return storedFlag(kSoundKey, true); }
@@ -26,15 +38,14 @@ void MenuSettings::SetSoundOn(bool on) {
     if (auto* audio = eng::engine().audio()) audio->setMuted(!on);
 }
 
-bool MenuSettings::Fullscreen() { return storedFlag(kFullscreenKey, false); }
+bool MenuSettings::Fullscreen() { return fullscreenMode(); }
 
 void MenuSettings::SetFullscreen(bool on) {
     storeFlag(kFullscreenKey, on);
-    if (auto* backend = eng::engine().backend()) backend->setFullscreen(on);
+    showMode(on);
 }
 
-void MenuSettings::ApplyStored(bool screenChosenOnCommandLine) {
+void MenuSettings::ApplyStored(std::optional<bool> fullscreenFromCommandLine) {
     if (auto* audio = eng::engine().audio()) audio->setMuted(!SoundOn());
-    auto* backend = eng::engine().backend();
-    if (backend && !screenChosenOnCommandLine && Fullscreen() != backend->fullscreen()) backend->setFullscreen(Fullscreen());
+    showMode(fullscreenFromCommandLine.value_or(storedFlag(kFullscreenKey, false)));
 }

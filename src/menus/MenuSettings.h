@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 
 // The player's device settings, kept in the store under their own keys beside the profile:
 // sound effects on or off ("SoundEffects", 1 by default) and the window or the whole screen
-// ("Fullscreen", 0 by default). Setting one writes it at once and applies it.
+// ("Fullscreen", 0 by default). Setting one writes it at once and applies it. The screen mode is one
+// setting however it is changed (the settings switch, F11): what the switch shows is the screen's mode.
 class MenuSettings {
 public:
     static constexpr const char* kSoundKey = "SoundEffects";
@@ -10,9 +12,10 @@ public:
 
     static bool SoundOn();
     static void SetSoundOn(bool on);
+    // The screen's mode in this run.
     static bool Fullscreen();
     static void SetFullscreen(bool on);
-    // At launch, once the store, the window and the audio exist. An explicit window size or
-    // fullscreen on the command line wins over the stored screen mode.
-    static void ApplyStored(bool screenChosenOnCommandLine);
+    // At launch, once the store, the window and the audio exist. A mode chosen on the command line
+    // (--fullscreen, or --window for a window) holds for this run in place of the stored one.
+    static void ApplyStored(std::optional<bool> fullscreenFromCommandLine);
 };

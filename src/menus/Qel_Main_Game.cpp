@@ -8,9 +8,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/UiSystem.h"
+#include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
@@ -50,6 +49,7 @@ void Qel_Main_Game::describe(eng::TypeBuilder<Qel_Main_Game>& b) {
         .field("AvatarGridImage", &Qel_Main_Game::AvatarGridImage)
         .field("dayManager", &Qel_Main_Game::dayManager)
         .field("BlackPanel", &Qel_Main_Game::BlackPanel)
+        .field("EraseWindow", &Qel_Main_Game::EraseWindow)
         .field("numberFlag", &Qel_Main_Game::numberFlag)
         .field("isLoading", &Qel_Main_Game::isLoading)
         .field("avatarSelectedNumber", &Qel_Main_Game::avatarSelectedNumber)
@@ -70,7 +70,9 @@ void Qel_Main_Game::describe(eng::TypeBuilder<Qel_Main_Game>& b) {
         .operation("SelectAvatar", &Qel_Main_Game::SelectAvatar)
         .operation("OpenSetting", &Qel_Main_Game::OpenSetting)
         .operation("OpenEditorCharaters", &Qel_Main_Game::OpenEditorCharaters)
-        .operation("InitAvatars", &Qel_Main_Game::InitAvatars);
+        .operation("InitAvatars", &Qel_Main_Game::InitAvatars)
+        .operation("EraseAllData", &Qel_Main_Game::EraseAllData)
+        .operation("CloseEraseQuestion", &Qel_Main_Game::CloseEraseQuestion);
 }
 
 namespace {
@@ -170,7 +172,7 @@ void Qel_Main_Game::update() {
         }
     }
     RefreshTexts();
-    if (EraseShortcutPressed()) EraseAllData();
+    if (DeveloperKeys::Pressed(scene(), "d")) AskEraseAllData();
 }
 
 void Qel_Main_Game::RefreshTexts() {
@@ -181,19 +183,16 @@ void Qel_Main_Game::RefreshTexts() {
     if (auto* t = GemsMain.get(); t && t->text != gems) t->text = gems;
 }
 
-// The developer's erase-all: Ctrl+Shift+D on a hardware keyboard, never while a text field takes keys,
-// so no single stray key press (a "d" typed into the name) can wipe a player's progress.
-bool Qel_Main_Game::EraseShortcutPressed() const {
-    auto& in = eng::engine().input();
-    if (!in.keyDown("d")) return false;
-    bool ctrl = in.keyHeld("lctrl") || in.keyHeld("rctrl");
-    bool shift = in.keyHeld("lshift") || in.keyHeld("rshift");
-    if (!ctrl || !shift) return false;
-    auto* ui = scene().findSystem<eng::UiSystem>();
-    return !(ui && ui->focus());
+// The developer's erase-all: Ctrl+Shift+D, only in a run with developer keys, and even then it only
+// asks; the question's YES erases.
+void Qel_Main_Game::AskEraseAllData() {
+    if (EraseWindow) show(EraseWindow, true);
 }
 
 void Qel_Main_Game::EraseAllData() {
+    // Only from the question: no other way in (a stray operation, a script) wipes a player's progress.
+    if (!EraseWindow || !EraseWindow->activeInScene()) return;
+    show(EraseWindow, false);
     auto& e = eng::engine();
     if (e.hasStore()) e.store().eraseAll();
     eng::log().write("Delete all data");
@@ -201,18 +200,24 @@ void Qel_Main_Game::EraseAllData() {
     e.loadScene(scene().name());
 }
 
+void Qel_Main_Game::CloseEraseQuestion() {
+    if (EraseWindow) show(EraseWindow, false);
+}
+
 // ------------------------------------------------------------------ Play
 
 void Qel_Main_Game::StartLoading() {
-    if (isLoading || matchStarting_) return;
+    if (isLoading || matchStarting_ || switching_) return;
     startRoutine(StartLoadingCorountine());
 }
 
 eng::Routine Qel_Main_Game::StartLoadingCorountine() {
+    BlockTaps(true);  // the page closes: none of its buttons may open a window over the loading screen
     if (auto* anim = MainAnim.get()) anim->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     if (auto* anim = LoadingAnim.get()) anim->object().setActive(true);
     isLoading = true;
+    BlockTaps(false);
 }
 
 eng::Routine Qel_Main_Game::MatchStartCorountine() {
@@ -242,16 +247,27 @@ eng::Routine Qel_Main_Game::MatchStartCorountine() {
 
 void Qel_Main_Game::SwitchWindows(std::vector<eng::Ref<eng::Object>> hide, std::vector<eng::Ref<eng::Object>> showing,
                                   std::function<void()> then) {
+    // One switch at a time: a second tap while the screen goes dark would open a second window.
+    if (switching_) return;
     startRoutine(FadeCorountine(std::move(hide), std::move(showing), std::move(then)));
+}
+
+void Qel_Main_Game::BlockTaps(bool on) {
+    switching_ = on;
+    // While the screen goes dark the fade panel takes every tap, so nothing under it can be pressed.
+    if (auto* panel = BlackPanel.get())
+        if (auto* image = panel->getComponent<eng::Image>()) image->raycastTarget = on;
 }
 
 eng::Routine Qel_Main_Game::FadeCorountine(std::vector<eng::Ref<eng::Object>> hide,
                                            std::vector<eng::Ref<eng::Object>> showing, std::function<void()> then) {
+    BlockTaps(true);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     for (auto& o : hide) show(o, false);
     for (auto& o : showing) show(o, true);
     if (auto* panel = BlackPanel.get()) panel->play("Open");
+    BlockTaps(false);
     if (then) then();
 }
 
@@ -363,6 +379,7 @@ void Qel_Main_Game::ChooseAvatar(int number) {
 void Qel_Main_Game::SelectAvatar(int number) {
     if (number < 0 || number >= static_cast<int>(priceAvatars.size())) return;
     if (G::LevelPlayer >= levelAvatars[number]) {
+        G::Transaction whole;
         if (G::isOpenedAvatars[number] == 1) {
             ChooseAvatar(number);
         } else if (G::Coin >= priceAvatars[number]) {
@@ -411,9 +428,12 @@ void Qel_Main_Game::StartMain() {
 }
 
 eng::Routine Qel_Main_Game::ConfirmCorountine() {
-    G::Write(G::Nickname, NameInput ? NameInput->text : G::Nickname);
+    {
+        G::Transaction whole;
+        G::Write(G::Nickname, NameInput ? NameInput->text : G::Nickname);
+        G::Write(G::nameFlag, numberFlag);
+    }
     if (auto* t = NicknameMain.get()) t->text = G::Nickname;
-    G::Write(G::nameFlag, numberFlag);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
     co_await eng::WaitSeconds{kFadeSeconds};
     show(StartMainWindow, false);

@@ -60,6 +60,8 @@ public:
     std::vector<eng::Ref<eng::Image>> AvatarGridImage;
     eng::Ref<Qel_DayliReward> dayManager;
     eng::Ref<eng::Animator> BlackPanel;
+    // The developer's erase-all question (shown by Ctrl+Shift+D in a run with developer keys).
+    eng::Ref<eng::Object> EraseWindow;
 
     std::string numberFlag = "us";
     bool isLoading = false;
@@ -87,6 +89,9 @@ public:
     void InitAvatars();
     // The daily start routine: main page, then the daily reward when one is due.
     eng::Routine StartDaysCorountine();
+    // The erase-all question's YES (only while it is shown) and NO.
+    void EraseAllData();
+    void CloseEraseQuestion();
 
     void awake() override;
     void start() override;
@@ -109,9 +114,11 @@ private:
     void ChooseAvatar(int number);
     void RefreshTexts();
     void ShowFlag(eng::Image* image, const std::string& code);
-    bool EraseShortcutPressed() const;
-    void EraseAllData();
+    void AskEraseAllData();
+
+    void BlockTaps(bool on);
 
     eng::Ref<Qel_TutorialManager> tutorial_;
     bool matchStarting_ = false;
+    bool switching_ = false;  // a window switch is under way (the screen is going dark)
 };

@@ -27,6 +27,10 @@ void Qel_Setting_Main_Manager::onEnable() {
     ShowSwitches();
 }
 
+void Qel_Setting_Main_Manager::update() {
+    if (MenuSettings::Fullscreen() != shownFullscreen_) ShowSwitches();
+}
+
 void Qel_Setting_Main_Manager::SwitchSound() {
     MenuSettings::SetSoundOn(!MenuSettings::SoundOn());
     ShowSwitches();
@@ -44,5 +48,6 @@ void Qel_Setting_Main_Manager::ShowSwitches() {
         if (knob) knob->color = state ? on : off;
     };
     showSwitch(SoundState.get(), SoundSwitch.get(), MenuSettings::SoundOn());
-    showSwitch(FullscreenState.get(), FullscreenSwitch.get(), MenuSettings::Fullscreen());
+    shownFullscreen_ = MenuSettings::Fullscreen();
+    showSwitch(FullscreenState.get(), FullscreenSwitch.get(), shownFullscreen_);
 }

@@ -26,9 +26,13 @@ public:
     eng::Ref<eng::Image> FullscreenSwitch;
 
     void onEnable() override;
+    // F11 changes the screen mode while the panel is open: the switch follows it.
+    void update() override;
     void SwitchSound();
     void SwitchFullscreen();
 
 private:
     void ShowSwitches();
+
+    bool shownFullscreen_ = false;
 };

@@ -134,6 +134,7 @@ void Qel_Shop_Manager::ChoosingAPurchasedSkin(int number) {
 // Wears the skin first, then pays, marks it owned and closes the preview.
 void Qel_Shop_Manager::Buy(int number, int price, int& balance) {
     if (balance < price) return;
+    Profile::Transaction whole;
     ChoosingAPurchasedSkin(number);
     Profile::Write(balance, balance - price);
     Profile::Write(Profile::isOpenedSkins, number, 1);
@@ -162,12 +163,13 @@ void Qel_Shop_Manager::BuyCoinInGems(int number) {
     if (number < 0 || number >= static_cast<int>(kExchangeGems.size())) return;
     const int gems = kExchangeGems[static_cast<size_t>(number)];
     if (Profile::Diamond < gems) return;
-    Profile::Write(Profile::Coin, Profile::Coin + kCoinsPerGem * gems);
+    Profile::Transaction whole;
+    Profile::Add(Profile::Coin, kCoinsPerGem * gems);
     Profile::Write(Profile::Diamond, Profile::Diamond - gems);
 }
 
 void Qel_Shop_Manager::ASGetAdd(int num) {
-    Profile::Write(Profile::Diamond, Profile::Diamond + num);
+    Profile::Add(Profile::Diamond, num);
 }
 
 void GetAdd::describe(eng::TypeBuilder<GetAdd>& b) { b.operation("ASGetAdd", &GetAdd::ASGetAdd); }
@@ -175,5 +177,5 @@ void GetAdd::describe(eng::TypeBuilder<GetAdd>& b) { b.operation("ASGetAdd", &Ge
 // Stored like every other gem gain, so gems the player saw arrive are still there after the next
 // menu load or a restart.
 void GetAdd::ASGetAdd(int num) {
-    Qel_GlobalData::Write(Qel_GlobalData::Diamond, Qel_GlobalData::Diamond + num);
+    Qel_GlobalData::Add(Qel_GlobalData::Diamond, num);
 }

@@ -18,7 +18,8 @@ std::string label(std::string_view key) {
         {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "Space"},
         {"pad_a", "A"}, {"pad_b", "B"}, {"pad_x", "X"}, {"pad_y", "Y"},
         {"pad_leftshoulder", "left shoulder"}, {"pad_rightshoulder", "right shoulder"},
-        {"pad_dpdown", "D-pad down"}, {"pad_righttrigger", "right trigger"}, {"pad_back", "Back"}};
+        {"pad_dpdown", "D-pad down"}, {"pad_dpup", "D-pad up"}, {"pad_righttrigger", "right trigger"},
+        {"pad_back", "Back"}, {"return", "Enter"}};
     for (auto& [k, v] : names)
         if (k == key) return std::string(v);
     std::string s(key);
@@ -49,6 +50,9 @@ const std::vector<DesktopBinding>& desktopBindings() {
         {A::Slot1, "Slot 1 / Slot 2", {"1", "pad_leftshoulder"}},
         {A::Slot2, "Slot 1 / Slot 2", {"2", "pad_rightshoulder"}},
         {A::Map, "Open / close the map", {"m", "pad_back"}},
+        {A::Travel, "Go through a door or passage", {"t", "return", "pad_dpup"}},
+        // Pressed through the keyboard's focus, which the message's OK holds while it is shown.
+        {A::MessageOk, "OK in a message", {"return", "space", "pad_a"}},
     };
     return table;
 }

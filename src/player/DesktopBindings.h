@@ -6,7 +6,7 @@
 namespace player {
 
 enum class DesktopAction { MoveLeft, MoveRight, AimLeft, AimRight, FireFacing, Jump, Crouch, PickUp, Reload, Heal,
-                           Slot1, Slot2, Map };
+                           Slot1, Slot2, Map, Travel, MessageOk };
 
 // One action of the fighter on a desktop: the keys that do it, as the input names them ("pad_*" for
 // gamepad buttons), and the help row it is shown on.

@@ -67,6 +67,7 @@ int selectedSkin() { return Qel_GlobalData::SelectedSkin; }
 int levelPlayer() { return Qel_GlobalData::LevelPlayer; }
 int missionValue(int index) { return index >= 0 && index < 14 ? Qel_GlobalData::MissionValue[index] : 0; }
 void setMissionValue(int index, int value) { Qel_GlobalData::Write(Qel_GlobalData::MissionValue, index, value); }
+void addMissionValue(int index, int amount) { Qel_GlobalData::Add(Qel_GlobalData::MissionValue, index, amount); }
 }  // namespace player::profile
 
 namespace player::tutorial {

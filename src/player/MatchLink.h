@@ -33,6 +33,8 @@ int levelPlayer();
 int missionValue(int index);
 // Sets a mission counter, stores it under "MissionValue<index>" and writes "Mission <index>: <value>".
 void setMissionValue(int index, int value);
+// Adds to a mission counter and stores it; the count stops at the int limit.
+void addMissionValue(int index, int amount);
 }  // namespace player::profile
 
 namespace player::tutorial {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -35,6 +37,54 @@ void clearOfPanels(eng::Rect& r, const std::vector<eng::Rect>& panels, float gap
     }
 }
 
+// The tags placed so far by cells of a grid about a tag's size, so a tag is checked only against
+// those placed near it: a crowd costs in proportion to its size, not its square.
+class PlacedTags {
+  public:
+    PlacedTags(const std::vector<eng::Rect>& tags, float gap) {
+        for (const eng::Rect& t : tags) {
+            cellW_ = std::max(cellW_, t.w);
+            cellH_ = std::max(cellH_, t.h + gap);
+        }
+        cells_.reserve(tags.size() * 2);
+    }
+
+    void add(const eng::Rect& r) {
+        const int index = static_cast<int>(placed_.size());
+        placed_.push_back(r);
+        forCells(r.x, r.x + r.w, r.y, r.y + r.h, [&](int64_t key) { cells_[key].push_back(index); });
+    }
+
+    // The first tag placed (in placing order) that `r` meets, or null.
+    const eng::Rect* firstMet(const eng::Rect& r, float gap) const {
+        int first = -1;
+        forCells(r.x, r.x + r.w, r.y - gap, r.y + r.h + gap, [&](int64_t key) {
+            auto it = cells_.find(key);
+            if (it == cells_.end()) return;
+            for (int i : it->second)
+                if ((first < 0 || i < first) && overlaps(r, placed_[static_cast<size_t>(i)], gap)) first = i;
+        });
+        return first < 0 ? nullptr : &placed_[static_cast<size_t>(first)];
+    }
+
+    size_t size() const { return placed_.size(); }
+
+  private:
+    static int64_t cell(float v, float size) {
+        return static_cast<int64_t>(std::floor(std::clamp(v / size, -1e9f, 1e9f)));
+    }
+    template <class F>
+    void forCells(float x0, float x1, float y0, float y1, F&& f) const {
+        const int64_t cx0 = cell(x0, cellW_), cx1 = cell(x1, cellW_), cy0 = cell(y0, cellH_), cy1 = cell(y1, cellH_);
+        for (int64_t cx = cx0; cx <= cx1; ++cx)
+            for (int64_t cy = cy0; cy <= cy1; ++cy) f(cx * 4000000007ll + cy);
+    }
+
+    float cellW_ = 1, cellH_ = 1;
+    std::vector<eng::Rect> placed_;
+    std::unordered_map<int64_t, std::vector<int>> cells_;
+};
+
 }  // namespace
 
 void NameTagBoard::add(NameTag& tag) { tags_.emplace_back(&tag); }
@@ -44,16 +94,17 @@ void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel})
 std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels,
                                          float gap) {
     std::vector<float> up;
-    std::vector<eng::Rect> placed;
+    PlacedTags placed(tags, gap);
     up.reserve(tags.size());
     for (const eng::Rect& natural : tags) {
         eng::Rect r = natural;
         clearOfPanels(r, panels, gap);
-        // Each move clears the tag it met; a bounded number of moves ends even in a crowd that has
-        // no free place left.
-        for (size_t tries = 0; tries < 2 * placed.size() + 2; ++tries) {
-            auto met = std::find_if(placed.begin(), placed.end(), [&](const eng::Rect& p) { return overlaps(r, p, gap); });
-            if (met == placed.end()) break;
+        // Each move clears the tag it met. A tag that has climbed past a screenful of others has no
+        // place a player could read it in, so a crowd costs a bounded number of moves a tag.
+        const size_t moves = std::min(2 * placed.size() + 2, kMaxMoves);
+        for (size_t tries = 0; tries < moves; ++tries) {
+            const eng::Rect* met = placed.firstMet(r, gap);
+            if (!met) break;
             eng::Rect above = r;
             above.y = met->y - gap - r.h;
             if (above.y >= 0 && !meetsAny(above, panels)) {
@@ -63,7 +114,7 @@ std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, con
                 clearOfPanels(r, panels, gap);
             }
         }
-        placed.push_back(r);
+        placed.add(r);
         up.push_back(natural.y - r.y);
     }
     return up;

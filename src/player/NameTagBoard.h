@@ -35,6 +35,7 @@ public:
 
     static constexpr float kGap = 2;       // screen pixels between stacked tags
     static constexpr float kGlide = 12;    // how fast a tag glides to its place, per second
+    static constexpr size_t kMaxMoves = 24;  // a tag's moves out of the way of others, at most
 
 private:
     // A panel's place on the screen, taken again when the screen changes size (the HUD lays out anew

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "player/MatchLink.h"
@@ -68,6 +69,13 @@ void PlayerDesktopControls::awake() { scene().system<player::FighterInputSystem>
 void PlayerDesktopControls::poll() {
     auto* pc = getComponent<Qel_PlayerController>();
     if (!pc || !pc->isActiveAndEnabled()) return;
+    // A window over the match (settings, a message, the result) has the keys: its focus moves and
+    // presses with the same arrows, Space and A, so the fighter lets go and waits.
+    if (keysTaken()) {
+        move_.drive(player::findStick(scene(), false), false, 0);
+        attack_.drive(player::findStick(scene(), true), false, 0);
+        return;
+    }
     const eng::Input& in = eng::engine().input();
     using player::DesktopAction;
     auto held = [&](DesktopAction a) {
@@ -124,6 +132,22 @@ void PlayerDesktopControls::poll() {
     if (down(DesktopAction::Slot2))
         player::pressButton(slot(1), *pc, [](Qel_PlayerController& p) { p.ChangeWeapon(1); });
     if (down(DesktopAction::Map)) ToggleMap();
+    if (down(DesktopAction::Travel)) Travel();
+}
+
+bool PlayerDesktopControls::keysTaken() {
+    if (!ui_) ui_ = &scene().system<eng::UiSystem>();
+    return ui_->keyFocus().engaged();
+}
+
+void PlayerDesktopControls::Travel() {
+    // The door's or the passage's button, whichever the match shows now: pressed as a finger would.
+    if (!gm_) gm_ = scene().findComponent<Qel_GameManager>();
+    Qel_GameManager* gm = gm_.get();
+    if (!gm) return;
+    for (eng::Object* b : {gm->TravelButton.get(), gm->TravelButtonHouse.get()})
+        if (b && b->activeInScene())
+            if (auto* button = b->getComponent<eng::Button>()) return button->click();
 }
 
 void PlayerDesktopControls::ToggleMap() {

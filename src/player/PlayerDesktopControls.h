@@ -7,7 +7,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
+class Qel_GameManager;
 class Qel_MapManager;
+namespace eng {
+class UiSystem;
+}
 class Qel_PlayerController;
 class Qel_VirtualJoystick;
 class PlayerHudLink;
@@ -60,7 +64,12 @@ public:
 private:
     // The map key opens the full map or closes it, as its buttons do.
     void ToggleMap();
+    // The travel key presses the door's or the passage's button while it is shown.
+    void Travel();
+    bool keysTaken();
 
     player::StickDriver move_, attack_;
     eng::Ref<Qel_MapManager> map_;  // found at the first press
+    eng::Ref<Qel_GameManager> gm_;  // found at the first press
+    eng::UiSystem* ui_ = nullptr;   // the scene's, which lives as long as this component
 };

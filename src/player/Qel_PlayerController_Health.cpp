@@ -50,7 +50,7 @@ void Qel_PlayerController::Death(float dir) {
 
 void Qel_PlayerController::HealthButton() {
     if (Health == kFullHealth) return;
-    player::profile::setMissionValue(3, player::profile::missionValue(3) + 1);
+    player::profile::addMissionValue(3, 1);
     // A heal whose time has just run out finishes on this frame's health step: a press now must
     // not start it over.
     if (timerHealth <= 0 && !isHealth) {

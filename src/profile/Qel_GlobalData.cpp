@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -152,6 +153,20 @@ void Qel_GlobalData::SaveText(std::string_view key, std::string_view value) {
     if (auto* s = store()) s->setText(key, value);
 }
 
+int Qel_GlobalData::Sum(int a, int b) {
+    int out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+void Qel_GlobalData::Add(int& field, int amount) {
+    Write(field, Sum(field, amount));
+}
+
+Qel_GlobalData::Transaction::Transaction() {
+    if (auto* s = store()) scope_.emplace(*s);
+}
+
 void Qel_GlobalData::Write(int& field, int value) {
     field = value;
     if (const Field* f = fieldOf(&field); f && !f->key.empty()) SaveInt(f->key, value);
@@ -217,13 +232,16 @@ void Qel_GlobalData::RegisterDumpSection() {
 }();
 
 bool Qel_GlobalData::AddMatchExperience(int kills) {
-    if (LevelPlayer <= 4) ExpPlayer += 1.2f;
-    else ExpPlayer += static_cast<float>(kills) * 0.01f + 0.1f;
+    Transaction whole;
+    if (LevelPlayer <= 4)
+        ExpPlayer += 1.2f;
+    else
+        ExpPlayer += static_cast<float>(kills) * 0.01f + 0.1f;
     bool levelUp = ExpPlayer >= 1.0f;
     if (levelUp) {
         Write(isReadyShowLevelUp, 1);
         ExpPlayer -= 1.0f;
-        Write(LevelPlayer, LevelPlayer + 1);
+        Write(LevelPlayer, Sum(LevelPlayer, 1));
     }
     Write(ExpPlayer, ExpPlayer);
     return levelUp;

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/store/KeyValueStore.h"
 
 // The player's profile: one record for the whole process, read directly by every scene. The
 // persistent store keeps it between launches; whoever changes a stored field writes it through
@@ -70,6 +73,27 @@ public:
     static void Write(std::array<int, N>& field, int index, int value) {
         WriteEntry(field.data(), N, index, value);
     }
+
+    // Adds to a count (coins, gems, stars, kills, counters) and writes it like Write; the sum stops at
+    // the int limits instead of wrapping round.
+    static void Add(int& field, int amount);
+    template <size_t N>
+    static void Add(std::array<int, N>& field, int index, int amount) {
+        if (index >= 0 && static_cast<size_t>(index) < N)
+            Write(field, index, Sum(field[static_cast<size_t>(index)], amount));
+    }
+    static int Sum(int a, int b);
+
+    // Every write made while one lives goes to the store as one commit, so a kill leaves the state
+    // before the player's operation or after it, never half of it. Scopes nest (the outermost
+    // commits); without a store it does nothing.
+    class Transaction {
+      public:
+        Transaction();
+
+      private:
+        std::optional<eng::KeyValueStore::Transaction> scope_;
+    };
 
     // Composed key of an array element: base name followed directly by the index ("MissionValue12").
     static std::string Key(std::string_view base, int index);

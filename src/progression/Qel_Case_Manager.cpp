@@ -54,8 +54,16 @@ void Qel_Case_Manager::InitCountChest() {
     TextNoChest->setActive(none && !opening);
 }
 
+// True while a chest is on its way to the chest window or the window is open: a tap on a row then
+// must not take a second chest.
+bool Qel_Case_Manager::ChestBusy() const {
+    if (ChestObj && ChestObj->object().activeInScene()) return true;
+    if (OpenedChestPanel && OpenedChestPanel->activeSelf()) return true;
+    return PlaceManager && PlaceManager->isOpenedChestMode;
+}
+
 void Qel_Case_Manager::SelectedChest(int n) {
-    if (n < 0 || n >= 5 || G::ChestCount[n] < 1) return;
+    if (n < 0 || n >= 5 || G::ChestCount[n] < 1 || ChestBusy()) return;
     if (PlaceManager) PlaceManager->numberChest = n;
     if (ChestObj) {
         if (PlaceManager && n < static_cast<int>(PlaceManager->ChestSprite.size()))
@@ -63,10 +71,13 @@ void Qel_Case_Manager::SelectedChest(int n) {
         eng::Object* from = n < static_cast<int>(AllChest.size()) ? AllChest[n].get() : nullptr;
         chestflight::launch(ChestObj->object(), from);
     }
-    G::ChestCount[n] -= 1;  // stored below, once the list shows it
-    if (PlaceManager) PlaceManager->isOpenedChestMode = true;
+    // The list shows the chest taken at once; the store keeps it until its first card pays.
+    G::ChestCount[n] -= 1;
+    if (PlaceManager)
+        PlaceManager->isOpenedChestMode = true;
+    else
+        G::Write(G::ChestCount, n, G::ChestCount[n]);  // no window to open it: spent now
     Refresh();
-    G::Write(G::ChestCount, n, G::ChestCount[n]);
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
 }
 

@@ -38,9 +38,12 @@ public:
     void SelectedChest(int number);
     void InitCountChest();
 
+    // Rows and counts from the profile's chests.
+    void Refresh();
+
     void onEnable() override;
     void update() override;
 
-private:
-    void Refresh();
+  private:
+    bool ChestBusy() const;
 };

@@ -27,7 +27,7 @@ void loadInt(const char* key, int& field) {
 }
 
 void addChests(int kind, int n) {
-    G::Write(G::ChestCount, kind, G::ChestCount[kind] + n);
+    G::Add(G::ChestCount, kind, n);
 }
 
 }  // namespace
@@ -103,6 +103,7 @@ void Qel_DayliReward::start() {
 void Qel_DayliReward::SaveDate() {
     const auto today = dayclock::today();
     savedDate = {today.day, today.month, today.year};
+    G::Transaction whole;
     G::SaveInt("Day", today.day);
     G::SaveInt("Month", today.month);
     G::SaveInt("Year", today.year);
@@ -139,22 +140,34 @@ void Qel_DayliReward::RefreshDayCards() {
 void Qel_DayliReward::GetReward() {
     // One reward per calendar day, however often the button is pressed while the window closes.
     if (countDay < 0 || countDay > 6 || OpenedDays[countDay] == 1 || closing_) return;
-    OpenedDays[countDay] = 1;
-    G::SaveInt(G::Key("OpenedDays", countDay), 1);
-    switch (countDay) {
-        case 0: addChests(0, 1); break;
-        case 1: addChests(0, 2); break;
-        case 2:
-            G::Write(G::Coin, G::Coin + 350);
-            break;
-        case 3: addChests(2, 1); break;
-        case 4:
-            G::Write(G::Diamond, G::Diamond + 10);
-            break;
-        case 5: addChests(4, 1); break;
-        case 6:
-            G::Write(G::isOpenedSkins, 8, 1);
-            break;
+    {
+        // The day is marked taken in the same commit that pays it.
+        G::Transaction whole;
+        OpenedDays[countDay] = 1;
+        G::SaveInt(G::Key("OpenedDays", countDay), 1);
+        switch (countDay) {
+            case 0:
+                addChests(0, 1);
+                break;
+            case 1:
+                addChests(0, 2);
+                break;
+            case 2:
+                G::Add(G::Coin, 350);
+                break;
+            case 3:
+                addChests(2, 1);
+                break;
+            case 4:
+                G::Add(G::Diamond, 10);
+                break;
+            case 5:
+                addChests(4, 1);
+                break;
+            case 6:
+                G::Write(G::isOpenedSkins, 8, 1);
+                break;
+        }
     }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
     if (countDay == 0 && tutorial::guidedMatch() && G::Tutorial_step == 1)
@@ -219,7 +232,8 @@ void Qel_DayliReward::TimedRewardStep() {
     if (isWaitRewarded != 0) return;
     if (isAddTime == 1) {
         if (now >= newRewardedTime) {
-            countReward += 1;
+            G::Transaction whole;
+            countReward = G::Sum(countReward, 1);
             G::SaveInt("countReward", countReward);
             isWaitRewarded = 1;
             G::SaveInt("isWaitRewarded", 1);
@@ -230,8 +244,9 @@ void Qel_DayliReward::TimedRewardStep() {
     newRewardedTime = now + wait;
     const auto end = dayclock::dateOf(newRewardedTime);
     const int64_t ofDay = newRewardedTime - dayclock::midnight(end);
-    savedTime = {static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60), static_cast<int>(ofDay % 60),
-                 end.day};
+    savedTime = {static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
+                 static_cast<int>(ofDay % 60), end.day};
+    G::Transaction whole;
     G::SaveInt("Hour", savedTime[0]);
     G::SaveInt("Minute", savedTime[1]);
     G::SaveInt("Second", savedTime[2]);
@@ -285,12 +300,15 @@ void Qel_DayliReward::GetRewarded() {
     }
     VideoEndReward();
     if (auto* a = animatorOf(RewardedWindow.get())) a->play("Click");
-    addChests(0, 1);
+    {
+        G::Transaction whole;
+        addChests(0, 1);
+        isWaitRewarded = 0;
+        isAddTime = 0;
+        G::SaveInt("isWaitRewarded", 0);
+        G::SaveInt("isAddTime", 0);
+    }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
-    isWaitRewarded = 0;
-    isAddTime = 0;
-    G::SaveInt("isWaitRewarded", 0);
-    G::SaveInt("isAddTime", 0);
     startRoutine(RewardedCorountine());
 }
 

@@ -1,15 +1,16 @@
 #include "progression/Qel_MissionManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
-#include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/ChestFlight.h"
 #include "progression/DayClock.h"
@@ -117,6 +118,8 @@ void Qel_MissionManager::start() {
     for (int m = 0; m < kMissions; ++m)
         if (kIconOf[m] < static_cast<int>(IconMission.size())) missionIcon[m] = IconMission[kIconOf[m]];
 
+    // A new day's or week's reset is one operation: a kill leaves it undone or done, never half.
+    G::Transaction whole;
     if (G::isGetMission == 0) {
         StartMissionDay();
         StartWeek();
@@ -149,6 +152,8 @@ void Qel_MissionManager::start() {
     }
     CheckComplitedMission();
     CheckNewReward();
+    // A chest earned before the last quit and never opened is presented again.
+    isActiveChest = true;
 }
 
 void Qel_MissionManager::StartMissionDay() {
@@ -257,12 +262,15 @@ void Qel_MissionManager::GetGift(eng::Object* c) {
     if (ec != std::errc() || i < 0 || i >= kSlots || i >= static_cast<int>(G::SelectedActiveMission.size())) return;
     const int m = G::SelectedActiveMission[i];
     if (m < 0 || m >= kMissions) return;
-    G::Write(G::Coin, G::Coin + coinMission[m]);
-    G::Write(G::ExpPlayer, G::ExpPlayer + expMission[m]);
-    G::Write(G::CountDayliStars, G::CountDayliStars + starMission[m]);
-    G::Write(G::CountWeekStars, G::CountWeekStars + starMission[m]);
+    {
+        G::Transaction whole;
+        G::Add(G::Coin, coinMission[m]);
+        G::Write(G::ExpPlayer, G::ExpPlayer + expMission[m]);
+        G::Add(G::CountDayliStars, starMission[m]);
+        G::Add(G::CountWeekStars, starMission[m]);
+        G::Write(G::isCompliteMission, i, 1);
+    }
     RefreshStars();
-    G::Write(G::isCompliteMission, i, 1);
     if (c->child(6)) c->child(6)->setActive(true);
     setText(childOf(c->child(5), 1), "carry out");
     CheckNewReward();
@@ -283,25 +291,18 @@ void Qel_MissionManager::update() {
     const bool windowShown = MissionWindow && MissionWindow->activeInScene();
     if (windowShown) ChestIcons();
     if (windowShown && isActiveChest) ChestCheck();
+    if (windowShown) PresentNextDue();
     if (DebugStarsPressed()) {
-        G::Write(G::CountDayliStars, G::CountDayliStars + 20);
-        G::Write(G::CountWeekStars, G::CountWeekStars + 20);
+        G::Transaction whole;
+        G::Add(G::CountDayliStars, 20);
+        G::Add(G::CountWeekStars, 20);
         RefreshStars();
         isActiveChest = true;
     }
 }
 
-// The developer's key for 20 stars: Ctrl+Shift+G on a hardware keyboard, never while a text field
-// takes keys, so a player's "g" never gives stars (the menu's erase-all is guarded the same way).
-bool Qel_MissionManager::DebugStarsPressed() const {
-    auto& in = eng::engine().input();
-    if (!in.keyDown("g")) return false;
-    const bool ctrl = in.keyHeld("lctrl") || in.keyHeld("rctrl");
-    const bool shift = in.keyHeld("lshift") || in.keyHeld("rshift");
-    if (!ctrl || !shift) return false;
-    auto* ui = scene().findSystem<eng::UiSystem>();
-    return !(ui && ui->focus());
-}
+// The developer's key for 20 stars: Ctrl+Shift+G, only in a run with developer keys.
+bool Qel_MissionManager::DebugStarsPressed() const { return DeveloperKeys::Pressed(scene(), "g"); }
 
 void Qel_MissionManager::ChestIcons() {
     const size_t n = std::min({IconChest.size(), ChestSprite.size(), G::isOpenedChest.size()});
@@ -314,17 +315,32 @@ void Qel_MissionManager::ChestCheck() {
     const auto& opened = G::isOpenedChest;
     const int day = G::CountDayliStars;
     const int week = G::CountWeekStars;
+    const auto due = [this](int n) {
+        if (std::find(dueChests_.begin(), dueChests_.end(), n) == dueChests_.end()) dueChests_.push_back(n);
+    };
     if (opened[0] == 0 && day >= 30)
-        PresentChest(0);
+        due(0);
     else if (opened[0] == 1 && opened[1] == 0 && day >= 60)
-        PresentChest(1);
+        due(1);
     else if (opened[1] == 1 && opened[2] == 0 && day == 100)
-        PresentChest(2);
+        due(2);
     if (opened[3] == 0 && week >= 400)
-        PresentChest(3);
+        due(3);
     else if (opened[3] == 1 && opened[4] == 0 && week == 700)
-        PresentChest(4);
+        due(4);
     isActiveChest = false;
+}
+
+// A daily and a weekly chest due together are both presented, one after the other: the next flies
+// once the chest window has closed.
+void Qel_MissionManager::PresentNextDue() {
+    if (dueChests_.empty()) return;
+    if (ChestObj && ChestObj->object().activeInScene()) return;
+    if (ChestOpenPanel && ChestOpenPanel->activeSelf()) return;
+    const int n = dueChests_.front();
+    dueChests_.erase(dueChests_.begin());
+    if (G::isOpenedChest[static_cast<size_t>(n)] == 1) return;  // opened meanwhile
+    PresentChest(n);
 }
 
 void Qel_MissionManager::PresentChest(int n) {

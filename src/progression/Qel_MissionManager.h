@@ -78,6 +78,9 @@ private:
     void ChestIcons();
     void ChestCheck();
     void PresentChest(int n);
+    void PresentNextDue();
+    // Chests found due and not yet presented, first due first: one flies at a time.
+    std::vector<int> dueChests_;
     eng::Object* card(int slot) const;
     bool DebugStarsPressed() const;
 };

@@ -63,8 +63,36 @@ void Qel_PlaceOfChestManager::describe(eng::TypeBuilder<Qel_PlaceOfChestManager>
 void Qel_PlaceOfChestManager::awake() { ins = this; }
 
 void Qel_PlaceOfChestManager::onEnable() {
+    unpaid_ = true;
     if (ChestImage && numberChest >= 0 && numberChest < static_cast<int>(ChestSprite.size()))
         ChestImage->picture = ChestSprite[numberChest];
+}
+
+// Closed by the closing routine or by anything else (the back key): the next chest starts clean.
+void Qel_PlaceOfChestManager::onDisable() {
+    ReturnUnpaidChest();
+    OpenedCard = {};
+    numberOpenedCard = 0;
+    isOpenedChestMode = false;
+    opening_ = false;
+    closing_ = false;
+}
+
+// A window closed before any card paid (the back key) gives its chest back: to the owned list, or
+// to the missions window, which presents it again. The store never took it.
+void Qel_PlaceOfChestManager::ReturnUnpaidChest() {
+    if (!unpaid_) return;
+    unpaid_ = false;
+    if (numberChest < 0 || numberChest >= 5) return;
+    const auto n = static_cast<size_t>(numberChest);
+    if (isOpenedChestMode) {
+        G::ChestCount[n] = G::Sum(G::ChestCount[n], 1);
+        isOpenedChestMode = false;
+        if (CaseManager && CaseManager->activeInScene())
+            if (auto* list = CaseManager->getComponent<Qel_Case_Manager>()) list->Refresh();
+    } else if (isMissionWindow && opening_) {
+        G::isOpenedChest[n] = 0;
+    }
 }
 
 void Qel_PlaceOfChestManager::OpenChest() {
@@ -80,11 +108,10 @@ eng::Routine Qel_PlaceOfChestManager::OpenChestCorountine() {
     if (anim) anim->play("Close");
     co_await eng::WaitSeconds{0.75f};
     if (CardPanel) CardPanel->setActive(true);
-    // A chest earned in the missions window is spent once its cards are out; one from the owned list
-    // was already taken off the list.
-    if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < 5) {
-        G::Write(G::isOpenedChest, numberChest, 1);
-    }
+    // A chest earned in the missions window counts as opened once its cards are out; the store keeps
+    // that with the first card's pay (one from the owned list was already taken off the list).
+    if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < 5)
+        G::isOpenedChest[static_cast<size_t>(numberChest)] = 1;
 }
 
 void Qel_PlaceOfChestManager::OpenCard(int k) {
@@ -101,8 +128,7 @@ void Qel_PlaceOfChestManager::OpenCard(int k) {
         setPicture(childOf(box, 1), SmallSpriteReward, coins ? 0 : 1);
         if (auto* text = childOf(box, 0) ? childOf(box, 0)->getComponent<eng::Text>() : nullptr)
             text->text = std::to_string(amount);
-        int& purse = coins ? G::Coin : G::Diamond;
-        G::Write(purse, purse + amount);
+        PayCard(coins, amount);
         if (numberChest == 0) {
             showFlash(card, true);
             startRoutine(FlashCorountine(card));
@@ -117,6 +143,19 @@ void Qel_PlaceOfChestManager::OpenCard(int k) {
         if (BackButtonObj) BackButtonObj->setActive(true);
         if (OkButtonObj) OkButtonObj->setActive(true);
     }
+}
+
+// The card's coins or gems, and with the first card the chest itself, in one commit.
+void Qel_PlaceOfChestManager::PayCard(bool coins, int amount) {
+    G::Transaction whole;
+    G::Add(coins ? G::Coin : G::Diamond, amount);
+    if (!unpaid_ || numberChest < 0 || numberChest >= 5) return;
+    unpaid_ = false;
+    const auto n = static_cast<size_t>(numberChest);
+    if (isOpenedChestMode)
+        G::Write(G::ChestCount, numberChest, G::ChestCount[n]);
+    else if (isMissionWindow)
+        G::Write(G::isOpenedChest, numberChest, 1);
 }
 
 void Qel_PlaceOfChestManager::ShiPing() {
@@ -155,6 +194,7 @@ void Qel_PlaceOfChestManager::BackButton() {
 }
 
 eng::Routine Qel_PlaceOfChestManager::BackCorountine() {
+    ReturnUnpaidChest();
     if (CardPanel) CardPanel->setActive(false);
     if (anim) anim->play("Back");
     for (auto& c : Cards)

@@ -50,12 +50,21 @@ public:
 
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
 
-private:
+    // True from the moment a chest is shown in the window until its first card has paid: only then
+    // is the chest stored as spent (taken off the owned list, or a mission chest marked opened), so
+    // quitting before that keeps it.
+    bool chestUnpaid() const { return unpaid_; }
+
+  private:
+    void PayCard(bool coins, int amount);
+    void ReturnUnpaidChest();
     eng::Routine OpenChestCorountine();
     eng::Routine FlashCorountine(eng::Ref<eng::Object> card);
     eng::Routine BackCorountine();
     void showFlash(eng::Object* card, bool on);
     bool opening_ = false;
     bool closing_ = false;
+    bool unpaid_ = false;
 };

@@ -49,8 +49,11 @@ void Qel_StartMainWindow::GetRewardWindow() {
         if (eng::Object* panel = RewardPanel()) ParticleCoin->object().setPosition(panel->position());
         ParticleCoin->play();
     }
-    Profile::Write(Profile::Coin, Profile::Coin + kReward);
-    Profile::Write(Profile::isReadyShowLevelUp, 0);
+    {
+        Profile::Transaction whole;
+        Profile::Add(Profile::Coin, kReward);
+        Profile::Write(Profile::isReadyShowLevelUp, 0);
+    }
     startRoutine(CloseCorountine());
 }
 

@@ -14,9 +14,7 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the game binary with arguments (already quoted for the shell).
-inline RunResult runRedazev(const std::string& args) {
-    std::string cmd = std::string(REDAZEV_BINARY) + " " + args + " 2>&1";
+inline RunResult runCommand(const std::string& cmd) {
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -25,6 +23,21 @@ inline RunResult runRedazev(const std::string& args) {
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs the game binary with arguments (already quoted for the shell).
+inline RunResult runRedazev(const std::string& args) {
+    return runCommand(std::string(REDAZEV_BINARY) + " " + args + " 2>&1");
+}
+
+// The same, started through `prefix` (an `env ...` that changes the environment, say).
+inline RunResult runRedazevIn(const std::string& prefix, const std::string& args) {
+    return runCommand(prefix + " " + std::string(REDAZEV_BINARY) + " " + args + " 2>&1");
+}
+
+// Only what the binary writes to stdout.
+inline RunResult runRedazevStdout(const std::string& args) {
+    return runCommand(std::string(REDAZEV_BINARY) + " " + args + " 2>/dev/null");
 }
 
 inline std::string readFile(const std::filesystem::path& f) {

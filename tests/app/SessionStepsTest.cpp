@@ -22,6 +22,10 @@ TEST(SessionSteps, BadLinesNameWhatIsWrong) {
         {"pad left 2 0", "pad needs X and Y between -1 and 1"},
         {"pad connected yes", "pad left|right X Y"},
         {"autoplay now", "\"autoplay\" takes the form"},
+        {"set float K 1e39", "set float needs a number a float can hold"},
+        {"store", "store empty"},
+        {"store full", "store empty"},
+        {"fullscreen 1", "\"fullscreen\" takes the form"},
     };
     for (const auto& c : cases) {
         auto parsed = app::parseScript(c.line, "s.txt");
@@ -32,8 +36,9 @@ TEST(SessionSteps, BadLinesNameWhatIsWrong) {
 
 TEST(SessionSteps, SetUpAtTheHeadMovesIntoTheOptions) {
     auto parsed = app::parseScript(
-        "seed 7\nclock 2026-01-02T03:04:05\nwindow 2340x1080\nscene Game\nset int TutorialStage 3\n"
-        "set text Nickname Ann%20Lee\nautoplay\nframes 2\nwindow 1024x768\nquit\n",
+        "seed 7\nclock 2026-01-02T03:04:05\nwindow 2340x1080\nfullscreen\nscene Game\nstore empty\n"
+        "set int TutorialStage 3\nset text Nickname Ann%20Lee\nset float Odd%20Key 0.1\nautoplay\nframes 2\n"
+        "window 1024x768\nquit\n",
         "s.txt");
     ASSERT_EQ(parsed.error, "");
     app::Options o;
@@ -47,14 +52,18 @@ TEST(SessionSteps, SetUpAtTheHeadMovesIntoTheOptions) {
     EXPECT_EQ(o.setInts[0].second, 3);
     ASSERT_EQ(o.setTexts.size(), 1u);
     EXPECT_EQ(o.setTexts[0].second, "Ann Lee");
+    ASSERT_EQ(o.setFloats.size(), 1u);
+    EXPECT_EQ(o.setFloats[0], std::make_pair(std::string("Odd Key"), 0.1f)) << "keys are decoded as values are";
     EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.emptyStore);
+    EXPECT_TRUE(o.fullscreen && o.screenChosen) << "the recorded screen, not the stored mode";
     // What follows the head stays a step of the run, a resize among them.
     ASSERT_EQ(parsed.steps.size(), 3u);
     EXPECT_EQ(parsed.steps[1].kind, app::ScriptStep::Kind::Window);
 }
 
 TEST(SessionSteps, SetUpAfterTheFirstFrameIsRefused) {
-    for (const char* late : {"seed 3", "scene Game", "set int A 1", "autoplay"}) {
+    for (const char* late : {"seed 3", "scene Game", "set int A 1", "autoplay", "store empty", "fullscreen"}) {
         auto parsed = app::parseScript(std::string("frames 1\n") + late + "\n", "s.txt");
         ASSERT_EQ(parsed.error, "") << late;
         app::Options o;

@@ -21,7 +21,7 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     store().setInt("OpenedDays0", 1);  // no calendar over the menu
     eng::engine().readBuildList();
     const auto rows = player::desktopHelpRows();
-    ASSERT_EQ(rows.size(), 9u);
+    ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[0].keys, "A / D");
     EXPECT_EQ(rows[0].pad, "left stick");
     EXPECT_EQ(rows[1].pad, "right stick; right trigger");
@@ -29,6 +29,10 @@ TEST_F(ControlsHelpTest, BothSettingsWindowsListEveryBoundKey) {
     EXPECT_EQ(rows[2].keys, "Space, W, ↑");
     EXPECT_EQ(rows[8].keys, "M");
     EXPECT_EQ(rows[8].pad, "Back");
+    EXPECT_EQ(rows[9].keys, "T, Enter");  // the door's or passage's button
+    EXPECT_EQ(rows[9].pad, "D-pad up");
+    EXPECT_EQ(rows[10].keys, "Enter, Space");  // a message's OK
+    EXPECT_EQ(rows[10].pad, "A");
     for (const char* scene : {"Game", "Main"}) {
         eng::engine().loadSceneNow(scene);
         frames(480);  // the menu's logo and loading window come first

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "menus/MenuSettings.h"
 #include "menus/Qel_Main_Game.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
@@ -21,6 +22,7 @@ protected:
         ProfileFixture::SetUp();
         eng::setScreenSize({1280, 720});
         eng::engine().readBuildList();
+        MenuSettings::ApplyStored(false);  // a window, whatever an earlier test switched to
     }
     void openMenu() { eng::engine().loadSceneNow("Main"); }
     // The menu from its file with a change to the menu controller's scene values.

@@ -1,3 +1,4 @@
+#include "menus/FullscreenKey.h"
 #include "menus/MenuSettings.h"
 #include "menus/Qel_Main_Game.h"
 #include "menus/Qel_Setting_Main_Manager.h"
@@ -176,6 +177,37 @@ TEST_F(ProfileEditingTest, TheSettingsPanelShowsTheProfileAndKeepsItsSwitchesInT
     EXPECT_EQ(store().getInt(MenuSettings::kFullscreenKey, -1), 1);
 }
 
+// F11 and the FULLSCREEN switch are one setting: the open panel follows F11, the switch undoes it,
+// and the next start comes up in the stored mode unless the command line picks a screen.
+TEST_F(ProfileEditingTest, F11AndTheFullscreenSwitchAreOneRememberedSetting) {
+    openAtReturn();
+    scene().system<FullscreenKey>();
+    tap("Canvas/MainWindow/Settings");
+    seconds(0.55);
+    auto& panel = *at("Canvas/SettingWindow").getComponent<Qel_Setting_Main_Manager>();
+    ASSERT_EQ(panel.FullscreenState->text, "OFF");
+    auto f11 = [&] {
+        eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, "f11"});
+        frames(1);
+        eng::engine().input().push({eng::InputEvent::Kind::KeyUp, 0, 0, 0, "f11"});
+        frames(1);
+    };
+    f11();
+    EXPECT_TRUE(MenuSettings::Fullscreen());
+    EXPECT_EQ(panel.FullscreenState->text, "ON") << "the open panel shows what F11 did";
+    EXPECT_EQ(store().getInt(MenuSettings::kFullscreenKey, -1), 1);
+    tap("Canvas/SettingWindow/Panel/Screen/Switch");
+    EXPECT_FALSE(MenuSettings::Fullscreen());
+    EXPECT_EQ(store().getInt(MenuSettings::kFullscreenKey, -1), 0);
+    f11();
+    // The next launch.
+    MenuSettings::ApplyStored(std::nullopt);
+    EXPECT_TRUE(MenuSettings::Fullscreen());
+    MenuSettings::ApplyStored(false);  // --window on the command line: a window this run only
+    EXPECT_FALSE(MenuSettings::Fullscreen());
+    EXPECT_EQ(store().getInt(MenuSettings::kFullscreenKey, -1), 1);
+}
+
 TEST_F(ProfileEditingTest, MutedSoundEffectsPlayNothing) {
     eng::engine().setAudio(std::make_unique<eng::SilentAudio>());
     auto* audio = eng::engine().audio();
@@ -184,7 +216,8 @@ TEST_F(ProfileEditingTest, MutedSoundEffectsPlayNothing) {
     tap("Canvas/MainWindow/Settings");
     EXPECT_EQ(audio->playedCount(), before + 1) << "every button clicks";
     MenuSettings::SetSoundOn(false);
-    tap("Canvas/MainWindow/Settings");
+    seconds(1);  // the settings window is open
+    tap("Canvas/SettingWindow/Panel/Back");
     EXPECT_EQ(audio->playedCount(), before + 1);
     MenuSettings::SetSoundOn(true);
     EXPECT_FALSE(audio->muted());

@@ -1,5 +1,6 @@
 #include "menus/Qel_LoadingManager.h"
 #include "menus/Qel_Main_Game.h"
+#include "profile/DeveloperKeys.h"
 #include "progression/Qel_TutorialManager.h"
 #include "tests/menus/MenuFixture.h"
 
@@ -221,27 +222,79 @@ TEST_F(MainGameTest, CoinsAndGemsFollowTheProfileEveryFrame) {
     EXPECT_EQ(menu().GemsMain->text, "56");
 }
 
-TEST_F(MainGameTest, TheEraseShortcutNeedsCtrlShiftAndNoTextField) {
-    G::isFirstGame = false;
-    store().setInt("Coin", 900);
-    openMenu();
-    frames(2);
-    auto key = [&](const char* name, bool down) {
+// The developer's erase-all: Ctrl+Shift+D only in a run with developer keys, and even there it only
+// asks; KEEP (or the back key) leaves everything, ERASE wipes the store and opens the menu afresh.
+class EraseAllTest : public MainGameTest {
+protected:
+    void SetUp() override {
+        MainGameTest::SetUp();
+        G::isFirstGame = false;
+        store().setInt("Coin", 900);
+    }
+    void key(const char* name, bool down) {
         eng::InputEvent e;
         e.kind = down ? eng::InputEvent::Kind::KeyDown : eng::InputEvent::Kind::KeyUp;
         e.key = name;
         eng::engine().input().push(e);
-    };
+    }
+    void chord(const char* last) {
+        key("lctrl", true);
+        key("lshift", true);
+        key(last, true);
+        frames(1);
+        for (auto k : {last, "lshift", "lctrl"}) key(k, false);
+        frames(1);
+    }
+    bool asked() { return shown("Canvas/EraseWindow"); }
+};
+
+TEST_F(EraseAllTest, WithoutDeveloperKeysTheChordDoesNothing) {
+    openMenu();
+    frames(2);
+    chord("d");
+    EXPECT_FALSE(asked());
+    menu().EraseAllData();  // the question's operation, sent while no question is shown
+    frames(2);
+    EXPECT_EQ(store().getInt("Coin"), 900);
+    EXPECT_FALSE(logged("Delete all data"));
+}
+
+TEST_F(EraseAllTest, TheChordAsksAndOnlyEraseWipesTheStore) {
+    DeveloperKeys::SetEnabled(true);
+    openMenu();
+    frames(2);
     key("d", true);  // a stray "d"
     frames(1);
     key("d", false);
-    EXPECT_TRUE(store().has("Coin"));
-    key("lctrl", true);
-    key("lshift", true);
-    key("d", true);
-    frames(2);
+    EXPECT_FALSE(asked());
+    chord("d");
+    ASSERT_TRUE(asked());
+    EXPECT_EQ(store().getInt("Coin"), 900) << "asking erases nothing";
+    tap("Canvas/EraseWindow/Panel/Keep");
+    EXPECT_FALSE(asked());
+    chord("d");
+    key("escape", true);
+    frames(1);
+    key("escape", false);
+    frames(1);
+    EXPECT_FALSE(asked()) << "the back key closes the question";
+    EXPECT_EQ(store().getInt("Coin"), 900);
+    chord("d");
+    tap("Canvas/EraseWindow/Panel/Erase");
+    frames(1);
     EXPECT_FALSE(store().has("Coin"));
     EXPECT_TRUE(logged("Delete all data"));
+    EXPECT_FALSE(asked()) << "the menu starts afresh";
+}
+
+TEST_F(EraseAllTest, TheChordIsIgnoredWhileANameIsTyped) {
+    DeveloperKeys::SetEnabled(true);
+    openMenu();
+    frames(2);
+    menu().NameInput->setFocused(true);
+    ASSERT_NE(scene().system<eng::UiSystem>().focus(), nullptr);
+    chord("d");
+    EXPECT_FALSE(asked());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
 #include "tests/platform/EngineTestUtil.h"
 
@@ -27,12 +28,14 @@ protected:
         eng::engine().setTimeScale(1);
         eng::engine().random().seed(7);
         Qel_GlobalData::ResetToDefaults();
+        DeveloperKeys::SetEnabled(false);  // as a player's build starts, whatever this build is
         eng::log().clear();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         eng::engine().setTimeScale(1);
         Qel_GlobalData::ResetToDefaults();
+        DeveloperKeys::SetEnabled(false);
         std::filesystem::remove_all(dir_);
     }
     eng::KeyValueStore& store() { return eng::engine().store(); }

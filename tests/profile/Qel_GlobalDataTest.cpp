@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "tests/profile/ProfileFixture.h"
 
 namespace {
@@ -153,6 +155,25 @@ TEST_F(ProfileWriteTest, WrittenFieldsComeBackAfterResetAndLoad) {
     EXPECT_EQ(G::Nickname, "Oda");
     EXPECT_EQ(G::Diamond, 12);
     EXPECT_EQ(G::isOpenedSkins[9], 1);
+}
+
+// Counts that would pass the int limits stop there: a wrapped sum would turn a rich player's coins
+// negative.
+TEST_F(ProfileWriteTest, SumsStopAtTheIntLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int start, amount, expected;
+    };
+    for (const Case c :
+         {Case{kMax - 5, 10, kMax}, Case{100, -30, 70}, Case{kMin + 1, -5, kMin}, Case{kMax, 0, kMax}}) {
+        Qel_GlobalData::Coin = c.start;
+        Qel_GlobalData::Add(Qel_GlobalData::Coin, c.amount);
+        EXPECT_EQ(Qel_GlobalData::Coin, c.expected) << c.start << " + " << c.amount;
+        EXPECT_EQ(store().getInt("Coin"), c.expected);
+        Qel_GlobalData::MissionValue[5] = c.start;
+        Qel_GlobalData::Add(Qel_GlobalData::MissionValue, 5, c.amount);
+        EXPECT_EQ(store().getInt("MissionValue5"), c.expected);
+    }
 }
 
 }  // namespace

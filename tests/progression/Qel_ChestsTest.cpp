@@ -76,7 +76,9 @@ TEST_F(ChestTest, CardAmountsStayInsideEachKindsRange) {
     }
 }
 
-TEST_F(ChestTest, AMissionChestIsSpentWhenItsCardsAppearAndAListedOneIsNot) {
+// A mission chest counts as opened once its cards are out, but the store keeps that only with the
+// first card's pay: a quit before it finds the chest still earned. A listed chest is never marked.
+TEST_F(ChestTest, AMissionChestIsStoredOpenedWithItsFirstCardAndAListedOneIsNot) {
     chest().numberChest = 1;
     at("Canvas/ChestWindow").setActive(true);
     chest().OpenChest();
@@ -84,14 +86,39 @@ TEST_F(ChestTest, AMissionChestIsSpentWhenItsCardsAppearAndAListedOneIsNot) {
     EXPECT_EQ(G::isOpenedChest[1], 0);
     frames(50);
     EXPECT_EQ(G::isOpenedChest[1], 1);
+    EXPECT_FALSE(store().has("isOpenedChest1"));
+    chest().OpenCard(0);
     EXPECT_EQ(storedInt("isOpenedChest1"), 1);
+    EXPECT_EQ(store().getInt("Coin", 100) + store().getInt("Diamond", 0), G::Coin + G::Diamond);
 
     chest().BackButton();
     frames(70);
     chest().isOpenedChestMode = true;  // from the owned list
     openChest(2);
+    chest().OpenCard(0);
     EXPECT_EQ(G::isOpenedChest[2], 0);
     EXPECT_FALSE(store().has("isOpenedChest2"));
+}
+
+// While a chest flies or its window is open, a tap on any row takes nothing; a window closed before
+// any card paid (the back key) gives its chest back to the list.
+TEST_F(ChestTest, OneChestAtATimeAndAnUnpaidOneComesBack) {
+    G::ChestCount = {2, 1, 0, 0, 0};
+    at("Canvas/RewardWindow").setActive(true);
+    owned().SelectedChest(0);
+    for (int kind : {0, 1}) owned().SelectedChest(kind);
+    EXPECT_EQ(G::ChestCount, (std::array<int, 5>{1, 1, 0, 0, 0}));
+    frames(120);
+    ASSERT_TRUE(shown("Canvas/ChestWindow"));
+    owned().SelectedChest(1);
+    EXPECT_EQ(G::ChestCount[1], 1);
+    EXPECT_FALSE(store().has("ChestCount1"));
+    at("Canvas/ChestWindow").setActive(false);
+    EXPECT_EQ(G::ChestCount[0], 2);
+    EXPECT_FALSE(store().has("ChestCount0"));
+    EXPECT_EQ(text("Canvas/RewardWindow/List/Content/Row0/Count"), "2");
+    owned().SelectedChest(1);  // the list takes taps again
+    EXPECT_EQ(G::ChestCount[1], 0);
 }
 
 TEST_F(ChestTest, ClosingTurnsEveryCardBackAndHidesTheWindow) {
@@ -144,20 +171,25 @@ TEST_F(ChestTest, TakingTheLastChestsHidesTheirRowsAndTheNoticeWaitsForTheWindow
     EXPECT_FALSE(shown("Canvas/FlyingChest"));
     owned().SelectedChest(0);
     EXPECT_FALSE(row(0));
-    EXPECT_EQ(storedInt("ChestCount0"), 0);
+    EXPECT_EQ(storedInt("ChestCount0"), -999);  // the store keeps it until its first card pays
     EXPECT_TRUE(shown("Canvas/FlyingChest"));
     EXPECT_EQ(chest().numberChest, 0);
     frames(120);  // lands on the centre and opens the chest window
     EXPECT_TRUE(shown("Canvas/ChestWindow"));
+    chest().OpenChest();
+    frames(110);
+    chest().OpenCard(0);
+    EXPECT_EQ(storedInt("ChestCount0"), 0);
     chest().BackButton();
     frames(65);
     owned().SelectedChest(1);
-    EXPECT_EQ(storedInt("ChestCount1"), 0);
     EXPECT_FALSE(shown("Canvas/MainWindow/ChestBadge"));
     EXPECT_FALSE(shown("Canvas/RewardWindow/NoChest"));  // still opening the last one
     frames(120);
     chest().OpenChest();
     frames(110);
+    chest().OpenCard(1);
+    EXPECT_EQ(storedInt("ChestCount1"), 0);
     chest().BackButton();
     frames(65);
     EXPECT_TRUE(shown("Canvas/RewardWindow/NoChest"));

@@ -24,6 +24,11 @@ protected:
     }
     bool chestFlying() { return shown("Canvas/FlyingChest"); }
     int presented() { return comp<Qel_PlaceOfChestManager>("Canvas/ChestWindow").numberChest; }
+    // Lets the flying chest land, then closes its window unopened.
+    void landAndClose() {
+        frames(120);
+        at("Canvas/ChestWindow").setActive(false);
+    }
 };
 
 TEST_F(MissionTest, FirstStartDrawsFiveDifferentMissionsOnCardsDatedToday) {
@@ -146,27 +151,55 @@ TEST_F(MissionTest, DailyChestsComeOneAfterAnotherOnceTheLastIsOpened) {
     claim(2);  // 60 stars, chest 0 still closed: it is offered again, not chest 1
     frames(1);
     EXPECT_EQ(presented(), 0);
+    landAndClose();
     G::isOpenedChest[0] = 1;
     claim(3);  // 80
     frames(1);
     EXPECT_EQ(presented(), 1);
+    landAndClose();
     claim(4);  // 100 with chest 1 closed: chest 1 again
     frames(1);
     EXPECT_EQ(presented(), 1);
+    landAndClose();
     G::isOpenedChest[1] = 1;
     missions().isActiveChest = true;
     frames(1);
     EXPECT_EQ(presented(), 2);
 }
 
-TEST_F(MissionTest, DailyAndWeeklyChestsDueTogetherShowTheWeeklyOne) {
-    G::CountWeekStars = 380;
+// The fifth claim of a day that also fills the week: the daily chest flies first, the weekly one
+// once its window has closed; neither is lost.
+TEST_F(MissionTest, ChestsDueTogetherArePresentedOneAfterTheOther) {
+    G::CountDayliStars = 80;
+    G::CountWeekStars = 680;
+    G::isOpenedChest = {1, 1, 0, 1, 0};
+    startMenu();
+    claim(0);
+    frames(1);
+    EXPECT_EQ(presented(), 2);
+    EXPECT_TRUE(chestFlying());
+    frames(120);
+    ASSERT_TRUE(shown("Canvas/ChestWindow"));
+    frames(1);
+    EXPECT_EQ(presented(), 2);  // the window is open: the next one waits
+    G::isOpenedChest[2] = 1;
+    at("Canvas/ChestWindow").setActive(false);
+    frames(1);
+    EXPECT_EQ(presented(), 4);
+    EXPECT_TRUE(chestFlying());
+}
+
+TEST_F(MissionTest, AChestEarnedAndNotOpenedBeforeQuittingIsPresentedAtTheNextStart) {
     startMenu();
     claim(0);
     claim(1);
     frames(1);
-    EXPECT_EQ(presented(), 3);
-    EXPECT_TRUE(chestFlying());
+    ASSERT_TRUE(chestFlying());
+    G::ResetToDefaults();  // quit while it flies, and start again
+    startMenu();
+    frames(1);
+    EXPECT_TRUE(chestFlying() || shown("Canvas/ChestWindow"));
+    EXPECT_EQ(presented(), 0);
 }
 
 TEST_F(MissionTest, AClaimWithTheWindowHiddenKeepsTheCheckDue) {
@@ -191,14 +224,24 @@ TEST_F(MissionTest, TheChestsBadgeShowsExactlyWhileAChestIsOwned) {
     EXPECT_FALSE(shown("Canvas/MainWindow/ChestBadge"));
 }
 
-TEST_F(MissionTest, TheDebugStarsNeedTheDevelopersChord) {
-    startMenu();
-    pressKey("g");
-    EXPECT_EQ(G::CountDayliStars, 0);
-    for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
-    pressKey("g");
-    EXPECT_EQ(G::CountDayliStars, 20);
-    EXPECT_EQ(storedInt("CountWeekStars"), 20);
+// Ctrl+Shift+G gives 20 stars only in a run with developer keys; a plain "g" never does.
+TEST_F(MissionTest, TheDebugStarsNeedDeveloperKeysAndTheChord) {
+    struct Case {
+        bool developer;
+        bool chord;
+        int stars;
+    };
+    for (const Case& c : {Case{false, true, 0}, Case{true, false, 0}, Case{true, true, 20}}) {
+        G::ResetToDefaults();
+        DeveloperKeys::SetEnabled(c.developer);
+        startMenu();
+        if (c.chord)
+            for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyDown, 0, 0, 0, key});
+        pressKey("g");
+        EXPECT_EQ(G::CountDayliStars, c.stars) << c.developer << c.chord;
+        EXPECT_EQ(store().getInt("CountWeekStars", 0), c.stars) << c.developer << c.chord;
+        for (auto key : {"lctrl", "lshift"}) eng::engine().input().push({eng::InputEvent::Kind::KeyUp, 0, 0, 0, key});
+    }
 }
 
 }  // namespace

@@ -360,20 +360,42 @@ def game_hud():
         ui("ExitMark", rect((0.5, 0.5), pos=(0, 120), size=(70, 70)),
            [image("icon_arrow", "#ffd54aff", raycast=False)], active=False),
     ]
+    # The screen's controls have keys of their own (the fighter's bindings), so the keyboard's focus
+    # only ever lands on the windows.
+    for kid in kids:
+        if kid["name"] in KEYS_OF_THEIR_OWN:
+            kid["components"].append({"type": "NoKeyFocus"})
     kids.append(settings_window())
     kids.append(controls_help("Canvas/ControlsHelp"))
     kids.append(game_over_window())
     kids.append(tutorial_box())
     kids.append(fade_panel())
     return {"name": "Canvas", "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                              "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
+                                              "fitWhole": True},
                                              {"type": "MatchSettings", "Window": "Canvas/SettingWindow",
+                                              "HelpWindow": "Canvas/ControlsHelp",
                                               "SoundLabel": "Canvas/SettingWindow/Panel/Sound/Label"}],
             "children": kids}
 
 
+KEYS_OF_THEIR_OWN = ("SettingsButton", "InputPlayer", "AllButtonsUi", "TravelButtons")
+
+
+def key_role(o, main=False, closes=False):
+    """Marks a button for the keyboard and gamepad: its window's main button, or the one that closes it."""
+    comp = next(c for c in o["components"] if c["type"] == "Button")
+    if main:
+        comp["focusFirst"] = True
+    if closes:
+        comp["closesWindow"] = True
+    return o
+
+
 def settings_window():
-    return ui("SettingWindow", stretch(), [image("white", "#00000080"), {"type": "Animator", "controller": "ui_window"}], [
+    # The window opens while the match is paused, so its animation runs on real time.
+    return ui("SettingWindow", stretch(), [image("white", "#00000080"),
+                                           {"type": "Animator", "controller": "ui_window", "unscaledTime": True}], [
         ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
             ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
             ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("The match is paused", 24, color="#6a6a7aff")]),
@@ -384,8 +406,8 @@ def settings_window():
                    extra=[{"type": "ShowOnClick", "Target": "Canvas/ControlsHelp"}]),
             button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
                    "Menu", None, 28),
-            button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
-                   "Close", None, 28),
+            key_role(button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
+                            "Close", None, 28), main=True, closes=True),
         ]),
     ], active=False)
 
@@ -409,7 +431,8 @@ def controls_help(path):
                [text("Keys and gamepad work the on-screen sticks and buttons; the right trigger fires the way you face.",
                      20, color="#8a8f9aff", wrap=False)]),
             *columns,
-            button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
+            key_role(button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
+                     main=True, closes=True),
         ]),
     ], active=False)
 
@@ -436,8 +459,8 @@ def game_over_window():
                    "isRewardedVideoADS", None, 34, icon="icon_video"),
             button("Main", rect((0.5, 0), pos=(-150, 60), size=(260, 84)), "button_red", "MENU", "GameManager",
                    "Buttons", "Main", 30),
-            button("Replay", rect((0.5, 0), pos=(150, 60), size=(260, 84)), "button", "REPLAY", "GameManager",
-                   "Buttons", "Replay", 30),
+            key_role(button("Replay", rect((0.5, 0), pos=(150, 60), size=(260, 84)), "button", "REPLAY",
+                            "GameManager", "Buttons", "Replay", 30), main=True),
         ]),
     ], active=False)
 
@@ -447,8 +470,8 @@ def tutorial_box():
         ui("Panel", stretch(), [image("panel")]),
         ui("Text", rect((0, 0), (1, 1), pos=(0, 16), size=(-80, -60)), [text("", 28, color="#3a3a4aff")]),
         ui("Picture", rect((0, 1), pos=(40, 0), size=(96, 96)), [image("icon_star", raycast=False)]),
-        button("Close", rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", "Tutorial", "CloseTutorial",
-               label_size=26),
+        key_role(button("Close", rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", "Tutorial",
+                        "CloseTutorial", label_size=26), main=True, closes=True),
     ], active=False)
 
 
@@ -515,6 +538,12 @@ def over_the_map(hud):
             kid["components"].append({"type": "NameTagKeepOut"})
 
 
+def keys_of_its_own(o):
+    """The navigator's map opens and closes with keys of its own (the map key, the back key)."""
+    o.setdefault("components", []).append({"type": "NoKeyFocus"})
+    return o
+
+
 def game_scene():
     house_index = {area: i for i, (area, _) in enumerate(island.HOUSES)}
     areas = [area_object(a, house_index) for a in island.AREAS]
@@ -551,7 +580,7 @@ def game_scene():
     ]
     if has_type("Qel_PathManager"):
         with_map = has_type("Qel_MapManager")
-        objects.append(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map))
+        objects.append(keys_of_its_own(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map)))
         if with_map:
             over_the_map(hud)
     objects += [

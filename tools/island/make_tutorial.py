@@ -290,7 +290,7 @@ def tutorial_scene():
         player,
         ms.world_effects(ms.ZONE_TINT),
         canvas,
-        navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()]),
+        ms.keys_of_its_own(navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()])),
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},
     ]

@@ -89,7 +89,7 @@ def navigator(rect, ui, image, button, player_path="Player", gray_panel_path="Ca
               "Target": map_path + "/Target",
               "DorCurrentPath": map_path + "/Route"}
     components = [{"type": "Canvas", "renderMode": "camera", "referenceResolution": REFERENCE,
-                   "matchWidthOrHeight": 1, "sortingOrder": 5}, finder]
+                   "matchWidthOrHeight": 1, "fitWhole": True, "sortingOrder": 5}, finder]
     if with_map_manager:
         components.append({"type": "Qel_MapManager",
                            "Map": map_path,

@@ -2,7 +2,8 @@
 """Writes assets/scenes/Main.json, the menu scene, and the menu's animation controllers
 (assets/anim/menu_*.json). The canvas holds, bottom to top: the background, the main page, one module
 per window from windows/, the profile editor, settings, flag list and avatar grid, the match loading
-screen, the launch logo, the loading overlay, the tutorial's message box and the black fade panel.
+screen, the launch logo, the loading overlay, the tutorial's message box, the host's panels (the
+rewarded clip, the promotion, the quit question) and the black fade panel.
 Run it after changing it or a window module and commit the output with it.
 
 A window module in windows/ exposes `build(ui, parent) -> dict`: `ui` is the scene's `Tree`
@@ -21,7 +22,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 from ui.builder import DEFAULT as F, Tree, national_flags, nine_slice, write_json  # noqa: E402
-from windows import loading, logo, main_page, profile_editor, settings, tutorial_box, tutorial_tour  # noqa: E402
+from windows import loading, logo, main_page, profile_editor, promo_panel, settings, tutorial_box, tutorial_tour  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "scenes", "Main.json")
 ANIM = os.path.join(ROOT, "assets", "anim")
@@ -39,7 +40,7 @@ WINDOWS = [
     ("chests", "OpenedChestPanel", None),
     ("daily_reward", "CalendarWindow", "Calendar"),
     ("video_panel", "RewardedVideoWindow", "TimedReward"),
-    ("promo_panel", "PromoWindow", None),
+    ("erase_question", "EraseWindow", None),
     ("levelup", "LevelRewardWindow", None),
 ]
 
@@ -81,6 +82,16 @@ def build_windows(ui, parent):
         ui.refs[name] = result
 
 
+def save_notice(ui, parent):
+    """The strip that says progress is not being saved; above every window, from the logo on."""
+    holder = ui.add(parent, "SaveNotice", F.stretch())
+    banner = ui.image(holder, "Banner", F.rect((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)), None, "#a02818e8")
+    ui.hide(banner)
+    label = ui.text(banner, "Text", F.stretch(8), "", size=24, color="#ffffff", wrap=True)
+    ui.component(holder, {"type": "SaveNotice", "Banner": banner, "Label": label})
+    return holder
+
+
 def scene():
     canvas = F.canvas("Canvas")
     ui = Tree(canvas)
@@ -90,6 +101,7 @@ def scene():
     ui.image(c, "Hills", F.rect((0, 0), (1, 0), size=(0, 240), pivot=(0.5, 0)), "hills_far", "#ffffffd0")
     page = ui.refs["main_page"] = main_page.build(ui, c)
     build_windows(ui, c)
+    promo_panel.entry(ui, c)
     tour = tutorial_tour.build(ui, page)
     edit = profile_editor.editor(ui, c, CONTROLLER)
     sets = settings.build(ui, c)
@@ -100,6 +112,9 @@ def scene():
     start_logo = logo.build(ui, c)
     over = loading.overlay(ui, c, start_logo["window"])
     box = tutorial_box.build(ui, c, TUTORIAL)
+    save_notice(ui, c)
+    # The host's panels (the quit question among them) stand above every window.
+    ui.refs["promo_panel"] = promo_panel.build(ui, c)
     fade = ui.fade_panel(c)
     nine_slice(canvas)
     ui.refs.update(profile_editor=edit, settings=sets, flag_list=flag_list, avatar_grid=grid, loading=match,
@@ -137,6 +152,7 @@ def scene():
         "AvatarGridImage": grid["cells"],
         "dayManager": r["daily_reward"]["controller"],
         "BlackPanel": fade,
+        "EraseWindow": r["erase_question"]["window"],
     }
     ui.component(over["window"], {"type": "Qel_LoadingManager", "StartLogo": start_logo["window"],
                                   "LoadingWindow": over["loading_window"], "BlackPanel": fade})

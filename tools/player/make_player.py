@@ -355,7 +355,8 @@ def hud():
     # References in a template start at its root, which is named PlayerHud.
     link = {k: (v.replace(p, "", 1) if isinstance(v, str) else [x.replace(p, "", 1) for x in v]) if k != "type" else v
             for k, v in link.items()}
-    root = ui("PlayerHud", rect((0, 0), (1, 1)), [link], [panel, controls, buttons])
+    # The desktop keys press these controls themselves, so the keyboard's focus leaves them alone.
+    root = ui("PlayerHud", rect((0, 0), (1, 1)), [link, {"type": "NoKeyFocus"}], [panel, controls, buttons])
     for b in walk(root):
         for c in b.get("components", []):
             if c.get("type") == "Button" and c.get("target") == "PlayerHud":

@@ -1,29 +1,48 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and runs the installed game from there, headless.
+# Installs the build into a temporary prefix and runs the installed game from there, headless; checks
+# that the menu entry starts that install, the man page names its assets, and the binary keeps no
+# path of the source tree.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
+src="$(cd "$(dirname "$0")/../.." && pwd)"
 prefix="$(mktemp -d)"
 data="$(mktemp -d)"
 trap 'rm -rf "$prefix" "$data"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in games/redazev share/applications/redazev.desktop share/metainfo/io.redazev.Redazev.metainfo.xml \
+for f in bin/redazev share/applications/redazev.desktop share/metainfo/io.redazev.Redazev.metainfo.xml \
          share/icons/hicolor/48x48/apps/redazev.png share/icons/hicolor/256x256/apps/redazev.png \
          share/icons/hicolor/scalable/apps/redazev.svg share/man/man6/redazev.6.gz \
          share/doc/redazev/copyright share/redazev/assets/scenes/build.json; do
     [ -s "$prefix/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
-man_text="$(zcat "$prefix/share/man/man6/redazev.6.gz")"; grep -q 'headless' <<<"$man_text" || { echo "man page lacks the options"; exit 1; }
+man_text="$(zcat "$prefix/share/man/man6/redazev.6.gz" | sed 's/\\-/-/g')"
+grep -q 'headless' <<<"$man_text" || { echo "man page lacks the options"; exit 1; }
+grep -q -- '--window.*WxH' <<<"$man_text" || { echo "man page does not say what --window takes"; exit 1; }
+grep -qF "$prefix/share/redazev/assets" <<<"$man_text" || { echo "man page does not name $prefix's assets"; exit 1; }
 
-"$prefix/games/redazev" --headless --scene Game --set-int TutorialStage=3 --frames 30 \
+# The menu entry starts this install's binary, wherever the prefix is.
+entry="$prefix/share/applications/redazev.desktop"
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[ "$exec_line" = "$prefix/bin/redazev" ] || { echo "the menu entry runs \"$exec_line\", not $prefix/bin/redazev"; exit 1; }
+grep -qx "TryExec=$prefix/bin/redazev" "$entry" || { echo "the menu entry's TryExec does not resolve"; exit 1; }
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
+
+# No path of this source tree is compiled into the binary (its debugging notes aside).
+if command -v objcopy >/dev/null; then
+    objcopy -O binary --only-section=.rodata "$prefix/bin/redazev" "$data/rodata"
+    if grep -aqF "$src" "$data/rodata"; then echo "the installed binary holds the source path $src"; exit 1; fi
+fi
+
+"$prefix/bin/redazev" --headless --scene Game --set-int TutorialStage=3 --frames 30 \
     --data-dir "$data" --dump "$data/dump.json"
 grep -q '"scene": *"Game"' "$data/dump.json" || { echo "installed game did not reach the match"; exit 1; }
 
 # The installed copy reads its own assets: a scene removed from the prefix is missed there.
 rm "$prefix/share/redazev/assets/scenes/Game.json"
 set +e
-out="$("$prefix/games/redazev" --headless --scene Game --frames 1 --data-dir "$data" 2>&1)"
+out="$("$prefix/bin/redazev" --headless --scene Game --frames 1 --data-dir "$data" 2>&1)"
 code=$?
 set -e
 [ "$code" -eq 3 ] || { echo "expected exit 3 without the installed scene, got $code: $out"; exit 1; }

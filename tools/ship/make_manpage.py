@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the game's man page (section 6) from the real `redazev --help` output.
 
-Usage: make_manpage.py BINARY OUT.6 [VERSION]
+Usage: make_manpage.py BINARY OUT.6 [VERSION] [ASSETS_DIR]
 The options, their arguments and their texts come from the binary itself, so the page never drifts
 from the command line; the sections around them (exit status, files, scripts) are written here.
 """
+import datetime
+import os
 import re
 import subprocess
 import sys
@@ -29,7 +31,9 @@ FOOTER = r""".SH CONTROLS
 The left stick moves, the right stick aims and fires; on-screen buttons jump, crouch, pick up, reload,
 heal and switch weapon slots. On a keyboard: A and D move, the arrow keys (or J and L) aim and fire,
 Space jumps, S crouches, E picks up, R reloads, H heals, 1 and 2 switch slots, M opens and closes the
-map; Escape is the back key (it closes an open map first) and F11 toggles fullscreen. A gamepad drives the same sticks and buttons.
+map; Escape is the back key (it closes an open map first). F11 switches between the window and the
+whole screen; it is the settings panel's FULLSCREEN switch, and the next start keeps it. A gamepad
+drives the same sticks and buttons.
 .SH SCRIPTS
 A script holds one step a line; \fB#\fR starts a comment and each step waits for the one before:
 \fBframes\fR N, \fBwait\fR T, \fBtap\fR PATH, \fBtouch down\fR|\fBdrag\fR|\fBup\fR ID X Y,
@@ -68,14 +72,30 @@ def roff(text):
     return text.replace("\\", "\\\\").replace("-", "\\-")
 
 
+# "  --name ARG ...   text": an option, its argument's name (N, FILE, WxH, K=V, on|off, ...) and its text,
+# which a long option may start on the next line.
+OPTION = re.compile(r"^ {2}(-[^\s,]+(?:,\s*-[^\s,]+)*)(?: ([^\s-]\S*(?: \.\.\.)?))?(?:\s{2,}(\S.*))?$")
+
+
 def option_lines(help_text):
     """(flags, argument, description) for each option line of the help."""
     out = []
     for line in help_text.splitlines():
-        m = re.match(r"^\s{2}(-\S+(?:,\s*-\S+)*)(?:\s([A-Z][A-Z0-9:_\[\]]*(?:\s\.\.\.)?))?\s+(\S.*)$", line)
+        m = OPTION.match(line)
         if m:
-            out.append((m.group(1), m.group(2) or "", m.group(3).strip()))
-    return out
+            out.append([m.group(1), m.group(2) or "", (m.group(3) or "").strip()])
+        elif out and line.startswith("    ") and line.strip():
+            out[-1][2] = (out[-1][2] + " " + line.strip()).strip()
+    return [tuple(o) for o in out]
+
+
+def page_date():
+    """The release's date (a package build sets SOURCE_DATE_EPOCH from its changelog), so the same
+    sources always give the same page."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH", "")
+    if epoch.isdigit():
+        return datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc).strftime("%Y-%m-%d")
+    return "2026-12-23"
 
 
 def main():
@@ -88,7 +108,7 @@ def main():
     options = option_lines(help_text)
     if not options:
         sys.exit("make_manpage.py: no options found in the help text")
-    page = [HEADER.replace("{date}", "2026-12-23").replace("{version}", version), ".SH OPTIONS\n"]
+    page = [HEADER.replace("{date}", page_date()).replace("{version}", version), ".SH OPTIONS\n"]
     for flags, arg, desc in options:
         names = ", ".join(r"\fB" + roff(f.strip()) + r"\fR" for f in flags.split(","))
         argument = (r" \fI" + roff(arg) + r"\fR") if arg else ""

@@ -205,8 +205,10 @@ class Format:
 
     @staticmethod
     def canvas(name, children=(), reference=(1280, 720), match=1, extra=()):
+        """A screen canvas; the whole reference rectangle fits on any screen shape."""
         return {"name": name, "components": [{"type": "Canvas", "renderMode": "overlay",
-                                              "referenceResolution": list(reference), "matchWidthOrHeight": match}]
+                                              "referenceResolution": list(reference), "matchWidthOrHeight": match,
+                                              "fitWhole": True}]
                 + list(extra), "children": list(children)}
 
 
@@ -274,6 +276,16 @@ class Tree:
         self._nodes[path]["components"].append(comp)
         return path
 
+    def key_role(self, path, main=False, closes=False):
+        """Marks the button at `path` for the keyboard and gamepad: `main`, its window's main button,
+        which holds the focus when the window opens; `closes`, the one the back key presses."""
+        comp = next(c for c in self._nodes[path]["components"] if c["type"] == "Button")
+        if main:
+            comp["focusFirst"] = True
+        if closes:
+            comp["closesWindow"] = True
+        return path
+
     def hide(self, path):
         self._nodes[path]["active"] = False
         return path
@@ -312,7 +324,7 @@ class Tree:
         f = self.fmt
         w = self.add(parent, name, f.stretch(), [f.image("white", veil)], active)
         p = self.add(w, "Panel", f.rect((0.5, 0.5), size=size),
-                     [f.image(panel), {"type": "Animator", "controller": "ui_window"}])
+                     [f.image(panel), {"type": "Animator", "controller": "ui_window", "unscaledTime": True}])
         out = {"window": w, "panel": p}
         if title is not None:
             out["title"] = self.text(p, "Title", f.rect((0.5, 1), pos=(0, -50), size=(size[0] - 160, 60)), title,
@@ -322,6 +334,7 @@ class Tree:
                                        None, close[0], close[1], close[2] if len(close) > 2 else None,
                                        icon="icon_close", icon_size=40,
                                        extra=())
+            self.key_role(out["close"], closes=True)
             # The close icon sits in the middle of its round button.
             icon = self.node(out["close"] + "/Icon")
             icon["components"][0] = f.rect((0.5, 0.5), size=(40, 40))

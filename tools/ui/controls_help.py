@@ -19,7 +19,8 @@ def controls_panel(ui, parent, F, fonts, palette, name="ControlsHelp"):
                 "left", color=palette["amber"], bold=True, wrap=False)
         columns[col] = ui.text(panel, col, F.rect((0.5, 1), pos=(x, -330), size=(width, 320)), "", fonts["small"],
                                "upper-left", color=palette["ink"], wrap=False)
-    ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, veil, "Hide")
+    ui.key_role(ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, veil,
+                          "Hide"), main=True, closes=True)
     ui.component(veil, {"type": "ControlsHelp", "Actions": columns["Actions"], "Keys": columns["Keys"],
                         "Pads": columns["Pads"]})
     return veil

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Engine.h"
@@ -165,6 +166,7 @@ void Animator::onEnable() {
 }
 
 void Animator::onDisable() {
+    settleObjects();
     // Switched off on its own it freezes; hidden with its object it starts over when shown again.
     if (!object().activeInScene()) resetOnEnable_ = true;
 }
@@ -348,7 +350,34 @@ void Animator::writePose() {
         }
         wasDriven_[s] = d0 || d1;
     }
+    findSettledScales();
     for (auto& t : targets_) writeTarget(t);
+}
+
+// A scale curve of a clip that plays once says where the object will stand when it ends: its last key,
+// or its first where it ends at nothing (a closing window is drawn at the size it closes from).
+void Animator::findSettledScales() {
+    settleTo_.assign(bindings_.size(), std::numeric_limits<float>::quiet_NaN());
+    const AnimState& s = ctrl_->states[state_];
+    if (s.loop || time_ >= s.clip->length) return;
+    const auto& curves = s.clip->curves;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const AnimCurve& c = curves[i];
+        if ((c.property != AnimProperty::ScaleX && c.property != AnimProperty::ScaleY) || c.values.empty())
+            continue;
+        const int slot = s.curveSlots[i];
+        const float rest = c.relative ? bindings_[slot].rest : 0.f;
+        const float last = c.values.back() + rest;
+        settleTo_[slot] = std::fabs(last) > 0.01f ? last : c.values.front() + rest;
+    }
+}
+
+void Animator::settleObjects() {
+    if (!ctrl_) return;
+    for (auto& t : targets_) {
+        Object* o = t.kind == TargetKind::Transform ? t.object.get() : nullptr;
+        if (o) o->setScaleSettling(1);
+    }
 }
 
 void Animator::writeTarget(const Target& t) {
@@ -400,6 +429,15 @@ void Animator::writeTarget(const Target& t) {
             o->setLocalRotation(r);
             o->setLocalScale(sc);
         }
+        float settling = 1;
+        for (int s : t.slots) {
+            const AnimProperty kind = slots[s].property;
+            if ((kind != AnimProperty::ScaleX && kind != AnimProperty::ScaleY) || std::isnan(settleTo_[s])) continue;
+            const float now = kind == AnimProperty::ScaleX ? sc.x : sc.y;
+            if (std::fabs(now) > 0.01f) settling = std::clamp(settleTo_[s] / now, 0.25f, 4.f);
+            break;
+        }
+        o->setScaleSettling(settling);
         if (active >= 0 && o->activeSelf() != (active == 1)) o->setActive(active == 1);
         return;
     }

@@ -101,6 +101,8 @@ class Animator : public Component {
     void sampleState(int state, float time, int buffer);
     void writePose();
     void writeTarget(const Target& t);
+    void findSettledScales();
+    void settleObjects();  // no scale animation left playing on the objects
     float sampleTime(const AnimState& s, float time) const;
     int param(std::string_view name, AnimParamType type) const;
 
@@ -127,6 +129,8 @@ class Animator : public Component {
     std::vector<float> out_;
     std::vector<const std::string*> outText_;
     std::vector<char> outDriven_;
+    // Per slot of a scale: the value the current state's clip ends at while it plays, else NaN.
+    std::vector<float> settleTo_;
     std::vector<const AnimEvent*> pending_;
 };
 

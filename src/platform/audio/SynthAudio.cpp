@@ -1,7 +1,8 @@
 #include "platform/audio/SynthAudio.h"
 
-#include <chrono>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -110,27 +111,61 @@ void SynthAudio::play(std::string_view effect, float volume) {
     if (Mix_PlayChannel(channel, it->second.chunk.get(), 0) >= 0) ++played_;
 }
 
-// In the browser, with no thread to open it on, the device opens with the first effect asked for: that
-// comes from a touch or a key, after which the page lets sound play.
-DeferredAudio::DeferredAudio(SoundBank bank)
-    : pending_(std::async(kBrowser ? std::launch::deferred : std::launch::async, [this, bank = std::move(bank)] {
-          return std::unique_ptr<Audio>(SynthAudio::open(bank, &messages_));
-      })) {}
+// What the opening thread hands over. The thread holds it too, so a game that ends before the device
+// has answered need not wait for it: the thread then closes what it opened itself.
+struct DeferredAudio::Opening {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    std::unique_ptr<Audio> audio;
+    std::vector<std::string> messages;
+};
+
+DeferredAudio::DeferredAudio(SoundBank bank) {
+    // In the browser, with no thread to open it on, the device opens with the first effect asked for:
+    // that comes from a touch or a key, after which the page lets sound play.
+    if constexpr (kBrowser) {
+        bank_ = std::move(bank);
+        return;
+    }
+    opening_ = std::make_shared<Opening>();
+    std::thread([opening = opening_, bank = std::move(bank)] {
+        std::vector<std::string> messages;
+        std::unique_ptr<Audio> audio = SynthAudio::open(bank, &messages);
+        std::unique_lock lock(opening->mutex);
+        if (opening->abandoned) {
+            lock.unlock();
+            audio.reset();
+            return;
+        }
+        opening->audio = std::move(audio);
+        opening->messages = std::move(messages);
+        opening->finished = true;
+        opening->done.notify_all();
+    }).detach();
+}
 
 DeferredAudio::~DeferredAudio() {
-    // An opening that never started is not started now.
-    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
-        pending_.wait();
+    if (!opening_) return;
+    std::lock_guard lock(opening_->mutex);
+    opening_->abandoned = true;
 }
 
 Audio* DeferredAudio::ready() {
-    if (pending_.valid()) {
-        if (pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return nullptr;
-        audio_ = pending_.get();  // a deferred opening runs here
-        for (auto& m : messages_) log().write(m);
-        messages_.clear();
-        if (!audio_) audio_ = std::make_unique<SilentAudio>();
+    if (settled_) return audio_.get();
+    if (!opening_) {
+        audio_ = SynthAudio::open(bank_, &messages_);
+    } else {
+        std::lock_guard lock(opening_->mutex);
+        if (!opening_->finished) return nullptr;
+        audio_ = std::move(opening_->audio);
+        messages_ = std::move(opening_->messages);
     }
+    settled_ = true;
+    for (auto& m : messages_) log().write(m);
+    messages_.clear();
+    if (!audio_) audio_ = std::make_unique<SilentAudio>();
     return audio_.get();
 }
 
@@ -144,7 +179,10 @@ int DeferredAudio::playedCount() const {
 }
 
 void DeferredAudio::waitUntilOpen() {
-    if (pending_.valid()) pending_.wait();
+    if (opening_) {
+        std::unique_lock lock(opening_->mutex);
+        opening_->done.wait(lock, [&] { return opening_->finished; });
+    }
     ready();
 }
 

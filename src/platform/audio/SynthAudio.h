@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,8 +50,9 @@ class SynthAudio : public Audio {
 };
 
 // Opens the sound device and renders the bank on a thread of its own, so the window's start does not
-// wait for it (a machine without a device can take a tenth of a second to say so). Effects asked for
-// before it is ready are not played; then it plays through the synthesizer, or silently without one.
+// wait for it (a machine without a device can take a tenth of a second to say so), nor the game's end:
+// destroyed before the answer, it leaves the thread to close what it opens. Effects asked for before it
+// is ready are not played; then it plays through the synthesizer, or silently without one.
 class DeferredAudio : public Audio {
   public:
     explicit DeferredAudio(SoundBank bank);
@@ -63,10 +63,13 @@ class DeferredAudio : public Audio {
     Audio* opened() const { return audio_.get(); }  // null until the device question is settled
 
   private:
+    struct Opening;
     Audio* ready();
-    std::vector<std::string> messages_;  // written by the opening thread, read once it is done
+    std::vector<std::string> messages_;
     std::unique_ptr<Audio> audio_;
-    std::future<std::unique_ptr<Audio>> pending_;
+    std::shared_ptr<Opening> opening_;  // none in the browser, which opens the device itself
+    SoundBank bank_;                      // what the browser opens it with
+    bool settled_ = false;  // the device question is answered and audio_ holds the answer
 };
 
 // The audio service for a run: the synthesizer from the sound file when a window is shown and a device

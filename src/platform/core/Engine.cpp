@@ -15,8 +15,7 @@
 namespace eng {
 
 Engine::Engine()
-    : assetsDir_(REDAZEV_ASSETS_DIR),
-      random_(std::make_unique<Random>(0)),
+    : random_(std::make_unique<Random>(0)),
       clock_(std::make_unique<LocalClock>()),
       input_(std::make_unique<Input>()),
       host_(std::make_unique<DesktopHost>()) {}

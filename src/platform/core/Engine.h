@@ -31,6 +31,11 @@ class FrameBackend {
     // Window or whole screen; a backend without a window ignores it.
     virtual void setFullscreen(bool on) {}
     virtual bool fullscreen() const { return false; }
+    // Whether the window can be seen (not minimised or hidden) and has the keyboard's focus, and the
+    // display's refresh rate in Hz (0 when unknown). A backend without a window is always seen.
+    virtual bool visible() const { return true; }
+    virtual bool focused() const { return true; }
+    virtual double refreshRate() const { return 0; }
 };
 
 // The engine's services and the frame loop. One instance per process, reached through engine().

@@ -66,6 +66,10 @@ class Object : public std::enable_shared_from_this<Object> {
         scale_ = s;
         invalidateWorld();
     }
+    // How much larger than now the object will stand once the scale animation playing on it ends (1:
+    // none plays), so pictures under it are made once, at the size they settle at.
+    float scaleSettling() const { return settling_; }
+    void setScaleSettling(float factor) { settling_ = factor; }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     float rotation() const;  // world, degrees
@@ -140,6 +144,7 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec3 position_{};
     float rotation_ = 0;
     Vec3 scale_{1, 1, 1};
+    float settling_ = 1;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;

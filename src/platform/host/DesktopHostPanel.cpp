@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/ui/UiSystem.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ void DesktopHostPanel::describe(TypeBuilder<DesktopHostPanel>& b) {
         .field("QuitPanel", &DesktopHostPanel::QuitPanel)
         .field("BackWindows", &DesktopHostPanel::BackWindows)
         .field("BackButtons", &DesktopHostPanel::BackButtons)
+        .field("MainPage", &DesktopHostPanel::MainPage)
         .field("countdownText", &DesktopHostPanel::countdownText)
         .field("endedText", &DesktopHostPanel::endedText)
         .operation("CloseVideo", &DesktopHostPanel::CloseVideo)
@@ -59,7 +61,15 @@ void DesktopHostPanel::Back() {
         if (close && close->object().activeInScene() && close->interactable) close->click();
         return;
     }
-    show(QuitPanel, true);
+    if (!MainPage) return show(QuitPanel, true);
+    // What a finger could press now is the window on top: its close button closes it; the main page
+    // asks before quitting; any other window (one not to be left yet, or nothing at all while the
+    // screen fades) ignores the key.
+    const std::vector<Object*> top = scene().system<UiSystem>().keyFocus().reachable();
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        if (auto* b = (*it)->getComponent<Button>(); b && b->closesWindow) return b->click();
+    for (Object* o : top)
+        if (o == MainPage.get() || o->isDescendantOf(*MainPage)) return show(QuitPanel, true);
 }
 
 void DesktopHostPanel::CloseVideo() {

@@ -19,10 +19,12 @@ class TypeBuilder;
 // What the desktop host shows inside the game window: a rewarded clip that plays for `clipSeconds`
 // with its countdown and answers "VideoHandleAds" with the placement id when it has played to the
 // end (closing it early answers nothing); the cross-promotion panel; the quit question; and the back
-// key. `BackWindows` lists the windows topmost first, `BackButtons` the button that closes each: the
-// back key presses the close of the first window shown (nothing while that one is hidden, as a
-// window that must not be left yet) and, with no window shown, asks before quitting. Answers go to `Receiver`, the object the game's
-// host bridge sits on.
+// key. The back key presses the close button (a button marked `closesWindow`) of the window on top;
+// with the main page (`MainPage`) on top it asks before quitting; a window without a close button
+// shown (one not to be left yet) and a fading screen ignore it. `BackWindows` may list windows to
+// look at first, topmost first, with the button that closes each in `BackButtons`; without a main
+// page, no window of that list shown means the main page. Answers go to `Receiver`, the object the
+// game's host bridge sits on.
 class DesktopHostPanel : public Component {
     ENG_COMPONENT(DesktopHostPanel)
   public:
@@ -40,6 +42,7 @@ class DesktopHostPanel : public Component {
     Ref<Object> QuitPanel;
     std::vector<Ref<Object>> BackWindows;
     std::vector<Ref<Button>> BackButtons;
+    Ref<Object> MainPage;
     // Shown on the clip while it plays ("{s}" is the whole seconds left) and once it has ended.
     std::string countdownText = "Reward in {s}";
     std::string endedText = "Reward earned!";

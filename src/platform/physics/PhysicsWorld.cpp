@@ -348,11 +348,23 @@ void PhysicsWorld::Impl::sync() {
         if (!j->joint_) makeJoint(*j);
 }
 
+// The swept (time-of-impact) step keeps a fast body from passing into a floor within a step. Its cost
+// grows with the square of a crowd (every contact is looked at again after each impact), so beyond
+// the moving bodies a match ever has (two dozen fighters and their loot) it is left out: a body
+// landing in such a crowd may sink into the floor by a step's travel before it is pushed out.
+bool PhysicsWorld::Impl::sweepsThisStep() const {
+    int moving = 0;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::step(float dt) {
     sync();
     // Contacts of moved, retyped or rebuilt pieces exist before the step, so they count in it.
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     begins.clear();
+    world.SetContinuousPhysics(sweepsThisStep());
     auto before = std::chrono::steady_clock::now();
     world.Step(dt, kVelocityIterations, kPositionIterations);
     solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();

@@ -177,6 +177,9 @@ struct PhysicsWorld::Impl {
         world.SetAllowSleeping(false);
     }
 
+    static constexpr int kSweptCrowd = 64;  // moving bodies beyond which no step is swept
+    bool sweepsThisStep() const;
+
     Scene& scene;
     b2World world;
     double solverSeconds = 0;  // wall time inside Box2D's step so far

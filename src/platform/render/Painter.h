@@ -28,6 +28,9 @@ struct TextDraw {
     TextAlign align;
     Vec2 boxSize;                        // the box in its own units (canvas pixels)
     Vec2 topLeft, topRight, bottomLeft;  // the box's corners in window pixels
+    // How much larger the box will be once the animations on its window end: the text is set at that
+    // size and drawn scaled meanwhile, so it is not set again at every size of the animation.
+    float settling = 1;
 };
 
 // The drawing surface of one frame, in window pixels with the origin at the top left. The window

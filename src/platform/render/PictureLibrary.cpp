@@ -10,7 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <vector>
+#include <string_view>
 
 #include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
@@ -21,7 +21,8 @@ namespace eng {
 
 namespace {
 constexpr size_t kMaxExactSizes = 8;  // beyond this many sizes of one picture, sizes go in steps
-constexpr char kCacheMagic[4] = {'R', 'Z', 'P', '2'};
+constexpr int kNear = 2;              // a size this many pixels off one already made is served by it
+constexpr int kProbeSide = 32;        // the longer side of the small rasterisation that finds flat pictures
 
 uint64_t fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
     auto* p = static_cast<const unsigned char*>(data);
@@ -29,30 +30,19 @@ uint64_t fnv1a(const void* data, size_t size, uint64_t h = 1469598103934665603ul
     return h;
 }
 
-// A check of a cached picture's pixels, read on every start: four independent 64-bit lanes, so it runs
-// at about the speed memory is read (a byte-wise hash cost more than the reading itself).
-uint64_t pixelHash(const void* data, size_t size) {
-    constexpr uint64_t kPrime = 0x100000001B3ull, kMix = 0x9E3779B97F4A7C15ull;
-    auto* p = static_cast<const unsigned char*>(data);
-    uint64_t lane[4] = {kMix ^ size, kMix + 1, kMix + 2, kMix + 3};
-    size_t i = 0;
-    for (; i + 32 <= size; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t w;
-            std::memcpy(&w, p + i + 8 * k, 8);
-            lane[k] = (lane[k] ^ w) * kPrime;
-        }
-    uint64_t h = fnv1a(p + i, size - i, lane[0]);
-    for (int k = 1; k < 4; ++k) h = (h ^ (lane[k] >> 29) ^ lane[k]) * kMix;
-    return h;
+// How many drawing elements an SVG has: a picture of one colour throughout has at most one.
+int countShapes(std::string_view svg) {
+    static constexpr std::string_view kShapes[] = {"<path",     "<rect", "<circle", "<ellipse", "<polygon",
+                                                   "<polyline", "<line", "<text",   "<image",   "<use"};
+    int n = 0;
+    for (std::string_view shape : kShapes)
+        for (size_t at = svg.find(shape); at != std::string_view::npos; at = svg.find(shape, at + 1)) ++n;
+    return n;
 }
 
-struct CacheHeader {
-    char magic[4];
-    uint32_t width, height;
-    uint32_t pad;
-    uint64_t contentHash, pixelHash;
-};
+size_t bytesOf(int w, int h) {
+    return static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4;
+}
 
 // `s` stretched to w x h as the renderer would stretch it when drawing (it is freed), or `s` itself.
 SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
@@ -64,6 +54,48 @@ SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
     }
     if (sized) SDL_FreeSurface(sized);
     return s;
+}
+
+// The one colour every pixel of `s` has, if they all have the same.
+std::optional<uint32_t> oneColour(const SDL_Surface& s) {
+    if (s.w <= 0 || s.h <= 0) return std::nullopt;
+    const auto* first = static_cast<const uint32_t*>(s.pixels);
+    const uint32_t c = first[0];
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if (row[x] != c) return std::nullopt;
+    }
+    return c;
+}
+
+// The one colour of the part `r` of a picture, if it has one.
+std::optional<uint32_t> partColour(const PixelImage& image, const PixelRect& r) {
+    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > image.width() || r.y + r.h > image.height())
+        return std::nullopt;
+    const uint32_t c = image.row(r.y)[r.x];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* row = image.row(y);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (row[x] != c) return std::nullopt;
+    }
+    return c;
+}
+
+// The part `r` of a picture stretched over all of `out` by SDL's own (vectorised) bilinear stretch;
+// false where it does not apply (a mirrored part).
+bool stretchLinear(const PixelImage& image, const PixelRect& r, SDL_Surface& out, bool flipX, bool flipY) {
+    if (flipX || flipY || image.height() <= 0) return false;
+    const int pitch = static_cast<int>(reinterpret_cast<const uint8_t*>(image.row(image.height() > 1 ? 1 : 0)) -
+                                       reinterpret_cast<const uint8_t*>(image.row(0)));
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.row(0)), image.width(),
+                                                           image.height(), 32, image.height() > 1 ? pitch : image.width() * 4,
+                                                           picturePixelFormat());
+    if (!view) return false;
+    SDL_Rect from{r.x, r.y, r.w, r.h};
+    const bool done = SDL_SoftStretchLinear(view, &from, &out, nullptr) == 0;
+    SDL_FreeSurface(view);
+    return done;
 }
 
 void mirror(SDL_Surface* s, int flip) {
@@ -80,9 +112,14 @@ void mirror(SDL_Surface* s, int flip) {
 }
 }  // namespace
 
+void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
-                               std::filesystem::path cacheDir, bool keepPixels)
-    : renderer_(renderer), catalog_(catalog), cacheDir_(std::move(cacheDir)), keepPixels_(keepPixels) {}
+                               std::filesystem::path cacheDir, bool keepPixels, size_t budget)
+    : renderer_(renderer), catalog_(catalog), disk_(std::move(cacheDir)), keepPixels_(keepPixels),
+      budget_(budget) {}
 
 PictureLibrary::~PictureLibrary() = default;
 
@@ -107,6 +144,12 @@ bool PictureLibrary::report(const std::string& name, const std::string& why) {
     return false;
 }
 
+size_t PictureLibrary::cachedCount() const {
+    size_t n = 0;
+    for (const auto& [name, e] : entries_) n += e.made.size() + (e.flatImage ? 1 : 0);
+    return n;
+}
+
 PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int flip) {
     if (picture.empty()) return nullptr;
     const ArtInfo* info = catalog_.find(picture);
@@ -115,72 +158,142 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
         return nullptr;
     }
     const bool vector = info->file.extension() == ".svg";
+    auto found = entries_.find(picture.name);
+    if (found == entries_.end()) found = entries_.emplace(picture.name, Entry{}).first;
+    Entry& e = found->second;
+    if (!e.probed) probeFlat(picture.name, e, vector);
+    if (e.flat) return flatImage(e);
+
     // The drawn size, as the renderer rounds it; or the nominal size in steps once it keeps changing.
     int w = static_cast<int>(drawnPixels.x), h = static_cast<int>(drawnPixels.y);
-    auto& seen = sizesSeen_[picture.name];
+    auto near = [&](int mw, int mh) { return std::abs(mw - w) <= kNear && std::abs(mh - h) <= kNear; };
+    auto madeNear = [&]() -> Made* {
+        for (Made& m : e.made)
+            if (m.flip == flip && near(m.w, m.h)) return &m;
+        return nullptr;
+    };
     bool exact = w > 0 && h > 0 && w <= 4096 && h <= 4096;
-    if (exact && !seen.count({w, h})) {
-        if (seen.size() >= kMaxExactSizes)
-            exact = false;
-        else
-            seen.insert({w, h});
+    if (exact) {
+        if (Made* m = madeNear()) {
+            m->used = frame_;
+            return m->image.get();
+        }
+        exact = e.exactSizes < kMaxExactSizes;
     }
     if (!exact) {
-        float step = vector ? sizeStep(info->size, drawnPixels) : 1;
-        w = vector ? std::max(1, static_cast<int>(std::lround(info->size.x * step))) : 0;
-        h = vector ? std::max(1, static_cast<int>(std::lround(info->size.y * step))) : 0;
+        const float step = vector ? sizeStep(info->size, drawnPixels) : 1;
+        w = std::max(1, static_cast<int>(std::lround(info->size.x * step)));
+        h = std::max(1, static_cast<int>(std::lround(info->size.y * step)));
+        if (Made* m = madeNear()) {
+            m->used = frame_;
+            return m->image.get();
+        }
+    } else {
+        ++e.exactSizes;
     }
-    Key key{picture.name, w, h, flip};
-    if (auto it = images_.find(key); it != images_.end()) return it->second.get();
     std::unique_ptr<PixelImage> made;
-    if (SDL_Surface* surface = loadSurface(picture.name, w, h, vector)) made = makeImage(surface, flip);
-    return (images_[key] = std::move(made)).get();
+    SDL_Surface* surface = makeSurface(picture.name, e, w, h, vector);
+    if (e.flat) {  // found to be one colour on the way
+        if (surface) SDL_FreeSurface(surface);
+        return flatImage(e);
+    }
+    if (surface) made = makeImage(surface, flip);
+    // Kept under the size asked for, so the next ask finds it even where the source kept its own size.
+    if (made) held_ += bytesOf(made->width(), made->height());
+    e.made.push_back({w, h, flip, std::move(made), frame_});
+    return e.made.back().image.get();
+}
+
+PixelImage* PictureLibrary::flatImage(Entry& e) {
+    if (!e.flatImage) e.flatImage = dotImage(*e.flat);
+    return e.flatImage.get();
+}
+
+std::unique_ptr<PixelImage> PictureLibrary::dotImage(uint32_t colour) {
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, picturePixelFormat());
+    if (!dot) return nullptr;
+    *static_cast<uint32_t*>(dot->pixels) = colour;
+    return makeImage(dot, kFlipNone);
+}
+
+void PictureLibrary::probeFlat(const std::string& name, Entry& e, bool vector) {
+    e.probed = true;
+    const ArtInfo* info = catalog_.find(name);
+    if (!vector) return;  // a bitmap is found to be one colour when it is decoded
+    contentHash(info->file);
+    if (files_[info->file].shapes > 1) return;
+    // One shape at most: one colour throughout when a small rasterisation is.
+    const float side = std::max(info->size.x, info->size.y);
+    const float scale = side > kProbeSide ? kProbeSide / side : 1.f;
+    const int w = std::max(1, static_cast<int>(std::lround(info->size.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(info->size.y * scale)));
+    if (SDL_Surface* probe = rasterise(name, w, h, info->file)) {
+        e.flat = oneColour(*probe);
+        SDL_FreeSurface(probe);
+    }
 }
 
 // A 32-bit surface of the picture at w x h (0 x 0: a bitmap's own size).
-SDL_Surface* PictureLibrary::loadSurface(const std::string& name, int w, int h, bool vector) {
+SDL_Surface* PictureLibrary::makeSurface(const std::string& name, Entry& e, int w, int h, bool vector) {
+    if (vector) return rasterise(name, w, h, catalog_.find(name)->file);
+    return bitmap(name, e, w, h);
+}
+
+// A bitmap at w x h (0 x 0: its own size): from the disk cache when it is there, else resized from
+// its decoded pixels, decoding the file only when they are not in memory any more.
+SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, int h) {
     const ArtInfo* info = catalog_.find(name);
-    if (vector) return rasterise(name, w, h, info->file);
-    SDL_Surface* raw = IMG_Load(info->file.c_str());
-    if (!raw) {
-        report(name, std::string("cannot read ") + info->file.string() + ": " + IMG_GetError());
-        return nullptr;
+    const uint64_t content = contentHash(info->file);
+    const bool keep = content != 0 && w > 0 && h > 0;
+    if (keep && !e.source)
+        if (SDL_Surface* cached = disk_.read(content, w, h)) return cached;
+    if (!e.source) {
+        SDL_Surface* raw = IMG_Load(info->file.c_str());
+        if (!raw) {
+            report(name, std::string("cannot read ") + info->file.string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+        ++decodes_;
+        SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
+        SDL_FreeSurface(raw);
+        if (!own) return nullptr;
+        e.source.reset(own);
+        e.flat = oneColour(*own);
+        sourceHeld_ += bytesOf(own->w, own->h);
     }
-    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
-    SDL_FreeSurface(raw);
-    return stretched(own, w, h);
+    e.sourceUsed = frame_;
+    SDL_Surface* src = e.source.get();
+    if (w <= 0 || h <= 0) w = src->w, h = src->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
+    if (!out) return nullptr;
+    // A bitmap at its own size is as quick to decode as to read back; resized ones are kept on disk.
+    const bool resized = w != src->w || h != src->h;
+    if (!resized) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(out->pixels) + y * out->pitch,
+                        static_cast<const uint8_t*>(src->pixels) + y * src->pitch, bytesOf(w, 1));
+    } else {
+        SDL_SoftStretchLinear(src, nullptr, out, nullptr);
+        if (keep && !e.flat) disk_.write(content, *out);
+    }
+    return out;
 }
 
 uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
-    if (auto it = hashes_.find(file); it != hashes_.end()) return it->second;
+    if (auto it = files_.find(file); it != files_.end()) return it->second.hash;
     std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    uint64_t h = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
-    hashes_[file] = h;
-    return h;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FileFacts facts;
+    facts.hash = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
+    facts.shapes = countShapes(bytes);
+    files_[file] = facts;
+    return facts.hash;
 }
 
 SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, const std::filesystem::path& file) {
     const uint64_t content = contentHash(file);
-    std::filesystem::path cached;
-    if (!cacheDir_.empty() && content != 0) {
-        char leaf[64];
-        std::snprintf(leaf, sizeof leaf, "%016llx-%dx%d.px", static_cast<unsigned long long>(content), w, h);
-        cached = cacheDir_ / leaf;
-        std::ifstream in(cached, std::ios::binary);
-        CacheHeader head{};
-        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        if (in && in.read(reinterpret_cast<char*>(&head), sizeof head) &&
-            std::memcmp(head.magic, kCacheMagic, 4) == 0 && head.width == static_cast<uint32_t>(w) &&
-            head.height == static_cast<uint32_t>(h) && head.contentHash == content) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
-            if (s && s->pitch == w * 4 &&
-                in.read(static_cast<char*>(s->pixels), static_cast<std::streamsize>(bytes)) &&
-                in.peek() == std::char_traits<char>::eof() && pixelHash(s->pixels, bytes) == head.pixelHash)
-                return s;
-            if (s) SDL_FreeSurface(s);  // damaged or cut short: rasterise afresh and replace it
-        }
-    }
+    if (content != 0)
+        if (SDL_Surface* cached = disk_.read(content, w, h)) return cached;
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         report(name, "cannot open " + file.string());
@@ -192,34 +305,11 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
         report(name, std::string("cannot read ") + file.string() + ": " + IMG_GetError());
         return nullptr;
     }
+    ++decodes_;
     // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
     SDL_Surface* s = stretched(SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0), w, h);
     SDL_FreeSurface(raw);
-    if (!s || cached.empty() || s->w != w || s->h != h || s->pitch != w * 4) return s;
-    // Written under a temporary name and renamed, so a reader never sees half a file.
-    std::error_code ec;
-    std::filesystem::create_directories(cacheDir_, ec);
-    auto temp = cached;
-    temp += ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(this));
-    {
-        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        CacheHeader head{};
-        std::memcpy(head.magic, kCacheMagic, 4);
-        head.width = static_cast<uint32_t>(w);
-        head.height = static_cast<uint32_t>(h);
-        head.contentHash = content;
-        head.pixelHash = pixelHash(s->pixels, bytes);
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(static_cast<const char*>(s->pixels), static_cast<std::streamsize>(bytes));
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return s;
-        }
-    }
-    std::filesystem::rename(temp, cached, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    if (s && content != 0 && s->w == w && s->h == h) disk_.write(content, *s);
     return s;
 }
 
@@ -231,6 +321,100 @@ std::unique_ptr<PixelImage> PictureLibrary::makeImage(SDL_Surface* surface, int 
         return nullptr;
     }
     return image;
+}
+
+PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src, int w, int h, bool flipX,
+                                  bool flipY) {
+    if (!image.hasPixels() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    const PieceKey key{&image, src.x, src.y, src.w, src.h, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_});
+    Piece& p = it->second;
+    if (fresh) return nullptr;
+    p.used = frame_;
+    if (p.image) return p.image.get();
+    if (auto colour = partColour(image, src)) {  // a plain part (a panel's centre) is a fill at any size
+        p.image = dotImage(*colour);
+        if (p.image) held_ += bytesOf(1, 1);
+        return p.image.get();
+    }
+    // Making pieces is spread over frames, so a window settling makes no frame long; the rest are
+    // drawn quickly meanwhile.
+    if (madeThisFrame_ > 0 && madeThisFrame_ + bytesOf(w, h) / 4 > kPiecePixelsPerFrame) return nullptr;
+    madeThisFrame_ += bytesOf(w, h) / 4;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
+    if (!out) return nullptr;
+    if (!stretchLinear(image, src, *out, flipX, flipY)) {
+        PixelCanvas canvas(out);
+        canvas.copy(image, src, {0, 0, w, h}, flipX, flipY, PixelTint{}, false);
+    }
+    p.image = makeImage(out, kFlipNone);
+    if (p.image) held_ += bytesOf(w, h);
+    return p.image.get();
+}
+
+void PictureLibrary::dropPiecesOf(const PixelImage* image) {
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (std::get<0>(it->first) != image) {
+            ++it;
+            continue;
+        }
+        if (it->second.image) held_ -= bytesOf(it->second.image->width(), it->second.image->height());
+        it = pieces_.erase(it);
+    }
+}
+
+void PictureLibrary::endFrame() {
+    // Sizes asked for once and not again (an animation's) are forgotten after a moment.
+    std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
+    madeThisFrame_ = 0;
+    if (held_ > budget_) trim();
+    if (sourceHeld_ > kDefaultSourceBudget) {
+        std::vector<std::pair<uint64_t, Entry*>> sources;
+        for (auto& [name, e] : entries_)
+            if (e.source && e.sourceUsed < frame_) sources.emplace_back(e.sourceUsed, &e);
+        std::sort(sources.begin(), sources.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [used, e] : sources) {
+            if (sourceHeld_ <= kDefaultSourceBudget / 2) break;
+            sourceHeld_ -= bytesOf(e->source->w, e->source->h);
+            e->source.reset();
+        }
+    }
+    ++frame_;
+}
+
+void PictureLibrary::trim() {
+    // Oldest first, never what the frame just drawn used; down to nine tenths of the budget.
+    struct Candidate {
+        uint64_t used;
+        Entry* entry;  // a made image of this entry, or null for a piece
+        size_t index;
+        PieceKey piece;
+    };
+    std::vector<Candidate> all;
+    for (auto& [name, e] : entries_)
+        for (size_t i = 0; i < e.made.size(); ++i)
+            if (e.made[i].image && e.made[i].used < frame_) all.push_back({e.made[i].used, &e, i, {}});
+    for (auto& [key, p] : pieces_)
+        if (p.image && p.used < frame_) all.push_back({p.used, nullptr, 0, key});
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
+    std::vector<std::pair<Entry*, size_t>> gone;
+    for (const Candidate& c : all) {
+        if (held_ <= budget_ / 10 * 9) break;
+        if (c.entry) {
+            PixelImage* image = c.entry->made[c.index].image.get();
+            if (!image) continue;
+            held_ -= bytesOf(image->width(), image->height());
+            dropPiecesOf(image);
+            c.entry->made[c.index].image.reset();
+            gone.emplace_back(c.entry, c.index);
+        } else if (auto it = pieces_.find(c.piece); it != pieces_.end() && it->second.image) {
+            held_ -= bytesOf(it->second.image->width(), it->second.image->height());
+            pieces_.erase(it);
+        }
+    }
+    // An image dropped is made again when next asked for (the entry's record of it goes too).
+    for (auto& [entry, index] : gone) entry->made[index].used = 0;
+    for (auto& [name, e] : entries_) std::erase_if(e.made, [](const Made& m) { return !m.image && m.used == 0; });
 }
 
 }  // namespace eng

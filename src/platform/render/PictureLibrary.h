@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PictureDiskCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,28 +20,47 @@ namespace eng {
 
 class ArtCatalog;
 class PixelImage;
+struct PixelRect;
 
-// Pictures by name for one SDL renderer. A picture is rasterised (vector art) or stretched (bitmaps)
-// to the very pixel size it is drawn at, so drawing it is a plain copy; mirrored drawings get their own
-// mirrored image. With `keepPixels` the pixels stay for drawing straight into the window and textures
-// are made only when the renderer needs one; otherwise only the texture is kept. A picture seen at many sizes
-// (one that zooms) falls back to sizes in steps of powers of two of its nominal size. Vector rasterisations
-// are kept on disk between runs, keyed by the file's content and the size; a damaged or foreign cache file is
-// ignored and replaced. A picture that cannot be found or read gives null (the painter then draws a magenta
-// box) and is reported once.
+// Pictures by name for one SDL renderer. A picture is made (vector art rasterised, bitmaps resized from
+// their decoded pixels, which stay in memory for a while) at the pixel size it is drawn at, so drawing it
+// is a plain copy; mirrored drawings get their own mirrored image. A size within two pixels of one already
+// made is served by that one. A picture of one flat colour is a 1x1 image the painter fills with. A picture
+// seen at many sizes (one that zooms) falls back to sizes in steps of powers of two of its nominal size.
+//
+// With `keepPixels` the pixels stay for drawing straight into the window and textures are made only when
+// the renderer needs one; otherwise only the texture is kept. Stretched pieces of pictures (a nine-sliced
+// panel's centre and edges) are kept at the size they are drawn at once they are drawn at it twice.
+// Everything is bounded: the least recently drawn goes first once the budget is spent, never a picture
+// drawn in the current frame. Vector rasterisations are kept on disk between runs (see PictureDiskCache).
+// A picture that cannot be found or read gives null (the painter then draws a magenta box) and is
+// reported once.
 class PictureLibrary {
   public:
     enum Flip : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
+    static constexpr size_t kDefaultBudget = 32u << 20;        // made images and pieces
+    static constexpr size_t kDefaultSourceBudget = 8u << 20;   // decoded bitmaps
 
     // `cacheDir` empty: no disk cache.
     PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
-                   std::filesystem::path cacheDir = defaultCacheDir(), bool keepPixels = false);
+                   std::filesystem::path cacheDir = defaultCacheDir(), bool keepPixels = false,
+                   size_t budget = kDefaultBudget);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
     PixelImage* image(const Picture& picture, Vec2 drawnPixels = {}, int flip = kFlipNone);
-    size_t cachedCount() const { return images_.size(); }
+    // The part `src` of `image` stretched (and mirrored) to w x h, when it has been asked for at that size
+    // before; null the first time (the caller stretches it itself), so a size seen only once, as in an
+    // animation, is never kept.
+    PixelImage* piece(const PixelImage& image, const PixelRect& src, int w, int h, bool flipX, bool flipY);
+    // Ends a frame: what was not drawn in it may be dropped from now on, if the budget asks for it.
+    void endFrame();
+
+    size_t cachedCount() const;      // images made and kept (pieces not counted)
+    size_t bytesHeld() const { return held_; }
+    size_t decodes() const { return decodes_; }  // bitmap files decoded and vector files rasterised
+    const PictureDiskCache& diskCache() const { return disk_; }
 
     // The size step for a drawing of `drawn` pixels of a picture whose nominal size is `nominal`.
     static float sizeStep(Vec2 nominal, Vec2 drawn);
@@ -46,20 +68,60 @@ class PictureLibrary {
     static std::filesystem::path defaultCacheDir();
 
   private:
-    using Key = std::tuple<std::string, int, int, int>;  // name, width, height, flip
+    struct Made {
+        int w, h, flip;
+        std::unique_ptr<PixelImage> image;  // null: it could not be made
+        uint64_t used;
+    };
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const;
+    };
+    // What is known of one picture.
+    struct Entry {
+        std::vector<Made> made;
+        std::optional<uint32_t> flat;  // ARGB, once known to be one colour
+        bool probed = false;           // whether it was checked for being one colour
+        std::unique_ptr<PixelImage> flatImage;
+        std::unique_ptr<SDL_Surface, SurfaceFree> source;  // a bitmap's decoded pixels
+        uint64_t sourceUsed = 0;
+        size_t exactSizes = 0;
+    };
+    using PieceKey = std::tuple<const PixelImage*, int, int, int, int, int, int, int>;
+    struct Piece {
+        std::unique_ptr<PixelImage> image;  // null until asked for a second time
+        uint64_t used;
+    };
+
+    PixelImage* flatImage(Entry& e);
+    std::unique_ptr<PixelImage> dotImage(uint32_t colour);  // 1x1, drawn as a fill
+    SDL_Surface* makeSurface(const std::string& name, Entry& e, int w, int h, bool vector);
+    SDL_Surface* bitmap(const std::string& name, Entry& e, int w, int h);
     SDL_Surface* rasterise(const std::string& name, int w, int h, const std::filesystem::path& file);
-    SDL_Surface* loadSurface(const std::string& name, int w, int h, bool vector);
+    void probeFlat(const std::string& name, Entry& e, bool vector);
     std::unique_ptr<PixelImage> makeImage(SDL_Surface* surface, int flip);
     uint64_t contentHash(const std::filesystem::path& file);
     bool report(const std::string& name, const std::string& why);
+    void trim();
+    void dropPiecesOf(const PixelImage* image);
 
     SDL_Renderer* renderer_;
     const ArtCatalog& catalog_;
-    std::filesystem::path cacheDir_;
+    PictureDiskCache disk_;
     bool keepPixels_;
-    std::map<Key, std::unique_ptr<PixelImage>> images_;
-    std::map<std::string, std::set<std::pair<int, int>>, std::less<>> sizesSeen_;
-    std::map<std::filesystem::path, uint64_t> hashes_;
+    size_t budget_;
+    uint64_t frame_ = 1;
+    size_t held_ = 0;        // bytes of made images and pieces
+    size_t sourceHeld_ = 0;  // bytes of decoded bitmaps
+    size_t decodes_ = 0;
+    size_t madeThisFrame_ = 0;  // pixels of pieces made in this frame
+    static constexpr size_t kPiecePixelsPerFrame = 400000;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::map<PieceKey, Piece> pieces_;
+    struct FileFacts {
+        uint64_t hash = 0;
+        int shapes = 0;  // drawing elements of an SVG
+    };
+    std::map<std::filesystem::path, FileFacts> files_;
     std::set<std::string> reported_;
 };
 

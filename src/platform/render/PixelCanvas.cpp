@@ -378,7 +378,7 @@ bool PixelCanvas::covers(const PixelImage& image, PixelRect src, PixelRect dst, 
 }
 
 void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
-                       PixelTint tint, bool blend) {
+                       PixelTint tint, bool blend, bool smooth) {
     if (!image.hasPixels() || src.w <= 0 || src.h <= 0) return;
     tint = oriented(tint);
     if (image.uniform()) {  // one colour throughout: a plain fill, however it is stretched
@@ -418,6 +418,10 @@ void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bo
     samples(src.w, whole.w, ox, dst.w, flipX, xs_, xw_);
     samples(src.h, whole.h, oy, dst.h, flipY, ys_, yw_);
     scratch_.resize(static_cast<size_t>(dst.w));
+    if (!smooth) {
+        copyNearest(image, src, dst, tint, blend);
+        return;
+    }
     for (int y = 0; y < dst.h; ++y) {
         const int sy = src.y + ys_[static_cast<size_t>(y)];
         const uint32_t* r0 = image.row(sy);
@@ -431,6 +435,18 @@ void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bo
             const uint32_t bottom = wx ? lerpPixel(r1[sx], r1[sx1], wx) : r1[sx];
             scratch_[static_cast<size_t>(x)] = wy ? lerpPixel(top, bottom, wy) : top;
         }
+        copyRow(row(dst.y + y) + dst.x, scratch_.data(), dst.w, tint, blend);
+    }
+}
+
+// The nearest source pixel of each drawn one, from the sample tables copy() has just filled.
+void PixelCanvas::copyNearest(const PixelImage& image, PixelRect src, PixelRect dst, PixelTint tint, bool blend) {
+    for (size_t x = 0; x < static_cast<size_t>(dst.w); ++x)
+        xs_[x] = std::min(xs_[x] + (xw_[x] >= 128 ? 1 : 0), src.w - 1) + src.x;
+    for (int y = 0; y < dst.h; ++y) {
+        const size_t k = static_cast<size_t>(y);
+        const uint32_t* r = image.row(src.y + std::min(ys_[k] + (yw_[k] >= 128 ? 1 : 0), src.h - 1));
+        for (size_t x = 0; x < static_cast<size_t>(dst.w); ++x) scratch_[x] = r[xs_[x]];
         copyRow(row(dst.y + y) + dst.x, scratch_.data(), dst.w, tint, blend);
     }
 }

@@ -42,10 +42,11 @@ class PixelCanvas {
     // Limits drawing to `clip` (cut to the surface); null: the whole surface.
     void setClip(const PixelRect* clip);
     void fill(PixelRect dst, PixelTint colour, bool blend);
-    // `src` part of the image into `dst`, stretched (bilinear) when the sizes differ; `flipX`/`flipY`
-    // mirror the part. `blend` false: the pixels replace what is under them.
+    // `src` part of the image into `dst`, stretched (bilinear, or nearest pixel without `smooth`, for a
+    // size shown only for a moment) when the sizes differ; `flipX`/`flipY` mirror the part. `blend`
+    // false: the pixels replace what is under them.
     void copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY, PixelTint tint,
-              bool blend);
+              bool blend, bool smooth = true);
 
     // A turned or sheared picture (a fighter's limb): every pixel whose centre lies inside takes the
     // nearest picture pixel, blended, as the renderer's own triangles do.
@@ -61,6 +62,7 @@ class PixelCanvas {
     // A colour given red, green, blue in the surface's byte order.
     PixelTint oriented(PixelTint c) const;
     void fillOriented(PixelRect dst, PixelTint colour, bool blend);
+    void copyNearest(const PixelImage& image, PixelRect src, PixelRect dst, PixelTint tint, bool blend);
     uint32_t* row(int y) const;
 
     SDL_Surface* target_;

@@ -33,9 +33,18 @@ SdlPainter::~SdlPainter() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlPainter::limitTo(Rect r) {
+    limit_ = PixelRect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                       static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
+                       static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))};
+    pushClip({static_cast<float>(limit_->x), static_cast<float>(limit_->y), static_cast<float>(limit_->w),
+              static_cast<float>(limit_->h)});
+}
+
 void SdlPainter::clearNow() {
     if (!pendingClear_) return;
-    direct_->setClip(nullptr);  // a clear ignores the clip, as the renderer's does
+    // A clear ignores the clip, as the renderer's does, but not the frame's limit.
+    direct_->setClip(limit_ ? &*limit_ : nullptr);
     direct_->fill({0, 0, 1 << 20, 1 << 20}, *pendingClear_, false);
     pendingClear_.reset();
     applyClip();
@@ -99,6 +108,15 @@ bool asQuad(const DrawVertex* v, const int* idx, QuadCopy& q) {
 bool wholePicture(const QuadCopy& q) {
     return q.u0 < 0.001f && q.w0 < 0.001f && q.u1 > 0.999f && q.w1 > 0.999f;
 }
+// The size to make a whole picture at: the size it is drawn at, unless the caller asks for another of
+// the same shape (the size a window's opening animation is taking it to).
+Vec2 wholeSize(const QuadCopy& q, Vec2 asked) {
+    const Vec2 drawn{q.dst.w, q.dst.h};
+    if (asked.x < 1 || asked.y < 1 || drawn.x < 1 || drawn.y < 1) return drawn;
+    if (std::fabs(asked.x - drawn.x) <= 2 && std::fabs(asked.y - drawn.y) <= 2) return drawn;
+    const float shape = (asked.x / asked.y) / (drawn.x / drawn.y);
+    return shape > 0.98f && shape < 1.02f ? asked : drawn;
+}
 }  // namespace
 
 bool SdlPainter::copyQuad(PixelImage* image, const DrawVertex* v, const int* idx, Color color) {
@@ -132,12 +150,28 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
                  std::max(1, static_cast<int>(std::lround((w1 - w0) * th)))};
     if (direct_) {
         settle();
-        const PixelRect from{src.x, src.y, src.w, src.h};
-        const bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
-        if (pendingClear_ && direct_->covers(*image, from, to, flipX, flipY, {c.r, c.g, c.b, c.a}))
+        PixelImage* drawn = image;
+        PixelRect from{src.x, src.y, src.w, src.h}, at = to;
+        bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL, smooth = true;
+        const bool whole = from.x == 0 && from.y == 0 && from.w == tw && from.h == th;
+        if (whole && !flipX && !flipY && std::abs(at.w - tw) <= 2 && std::abs(at.h - th) <= 2) {
+            // A picture made a pixel or two off the drawn size is drawn at its own size, centred.
+            at = {at.x + (at.w - tw) / 2, at.y + (at.h - th) / 2, tw, th};
+        } else if ((from.w != at.w || from.h != at.h || flipX || flipY) && !image->uniform()) {
+            // A stretched or mirrored piece drawn at this size before is copied as it was made then;
+            // one not seen before may be a moment of an animation, drawn quickly, nearest pixel.
+            if (PixelImage* made = pictures_.piece(*image, from, at.w, at.h, flipX, flipY)) {
+                drawn = made;
+                from = {0, 0, at.w, at.h};
+                flipX = flipY = false;
+            } else {
+                smooth = false;
+            }
+        }
+        if (pendingClear_ && direct_->covers(*drawn, from, at, flipX, flipY, {c.r, c.g, c.b, c.a}))
             pendingClear_.reset();
         clearNow();
-        direct_->copy(*image, from, to, flipX, flipY, {c.r, c.g, c.b, c.a}, true);
+        direct_->copy(*drawn, from, at, flipX, flipY, {c.r, c.g, c.b, c.a}, true, smooth);
         return;
     }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -219,7 +253,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
             if (wholePicture(q)) {
                 int mirror = (flip & SDL_FLIP_HORIZONTAL ? PictureLibrary::kFlipX : 0) |
                              (flip & SDL_FLIP_VERTICAL ? PictureLibrary::kFlipY : 0);
-                image = pictures_.image(picture, {q.dst.w, q.dst.h}, mirror);
+                image = pictures_.image(picture, wholeSize(q, drawnPixels), mirror);
                 flip = SDL_FLIP_NONE;
             } else {
                 image = pictures_.image(picture, drawnPixels);
@@ -254,15 +288,18 @@ void SdlPainter::text(const TextDraw& t) {
     float boxW = ax.length(), boxH = ay.length();
     if (boxW < 0.5f || boxH < 0.5f) return;
     float scale = boxW / std::fabs(t.boxSize.x);  // screen pixels per box unit
-    int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale)), 4, 400);
-    int wrap = t.wrap ? std::max(1, static_cast<int>(boxW)) : 0;
+    // Set at the size the box settles at, drawn scaled to the box's size now.
+    const float settle = t.settling > 0.01f ? t.settling : 1.f;
+    int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale * settle)), 4, 400);
+    int wrap = t.wrap ? std::max(1, static_cast<int>(boxW * settle)) : 0;
     auto r = texts_.render(t.text, px, t.bold, wrap, t.align.horizontal);
     if (!r.image) return;
+    const float rw = static_cast<float>(r.w) / settle, rh = static_cast<float>(r.h) / settle;
     Vec2 ux = ax / boxW, uy = ay / boxH;
-    float x0 = t.align.horizontal == 0 ? 0 : t.align.horizontal == 2 ? boxW - r.w : (boxW - r.w) * 0.5f;
-    float y0 = t.align.vertical == 0 ? 0 : t.align.vertical == 2 ? boxH - r.h : (boxH - r.h) * 0.5f;
+    float x0 = t.align.horizontal == 0 ? 0 : t.align.horizontal == 2 ? boxW - rw : (boxW - rw) * 0.5f;
+    float y0 = t.align.vertical == 0 ? 0 : t.align.vertical == 2 ? boxH - rh : (boxH - rh) * 0.5f;
     Vec2 o = t.topLeft + ux * x0 + uy * y0;
-    Vec2 w = ux * static_cast<float>(r.w), h = uy * static_cast<float>(r.h);
+    Vec2 w = ux * rw, h = uy * rh;
     std::vector<DrawVertex> v{{o, t.color, {0, 0}},
                               {o + w, t.color, {1, 0}},
                               {o + w + h, t.color, {1, 1}},

@@ -34,6 +34,12 @@ class SdlPainter : public Painter {
     void pushClip(Rect windowPixels) override;
     void popClip() override;
 
+    // Whether fills and copies go straight into the window's surface (a software renderer).
+    bool drawsDirect() const { return direct_.has_value(); }
+    // Before any drawing: paints nothing outside `r` (window pixels), the clear included, so a frame
+    // can be painted over the last one where it differs.
+    void limitTo(Rect r);
+
   private:
     void applyClip();
     // Axis-aligned quads go through the renderer's copy path, much faster in software.
@@ -60,6 +66,7 @@ class SdlPainter : public Painter {
     std::optional<PixelCanvas> direct_;
     std::vector<QuadCopy> quads_;
     std::optional<PixelTint> pendingClear_;
+    std::optional<PixelRect> limit_;
     bool queued_ = false;  // the renderer holds drawing not yet carried out
 };
 

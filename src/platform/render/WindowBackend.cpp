@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "platform/core/Platform.h"
 #include "platform/input/GamepadReader.h"
+#include "platform/render/RecordingPainter.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyNames.h"
 #include "platform/render/ArtCatalog.h"
@@ -77,6 +80,25 @@ bool openGlInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// SDL's drivers that draw where no one can see: picked only when there is no display at all.
+bool invisibleDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+void setIcon(SDL_Window* window, const std::filesystem::path& file) {
+    if (file.empty()) return;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return;
+    constexpr int kIconPixels = 128;
+    SDL_Surface* icon = file.extension() == ".svg" ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels)
+                                                   : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 SDL_Renderer* softwareRenderer(SDL_Window* window) {
     // Present straight to the window's own framebuffer rather than through an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -84,6 +106,25 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+std::string missingDisplay() {
+    constexpr const char* kNoDisplay = "no display found; use --headless to run without a window";
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return {};  // the user's choice stands
+#if defined(__linux__)
+    // Without an X or a Wayland display only a console's own screen is left: asking the desktop
+    // drivers would only have their libraries complain.
+    auto set = [](const char* name) { return SDL_getenv(name) && *SDL_getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        return kNoDisplay;
+    }
+    const bool invisible = invisibleDriver(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return invisible ? kNoDisplay : std::string();
+}
 
 WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options.keepFrames) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -99,6 +140,9 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    // Below this the menu's texts would shrink past reading (the UI scales to fit the whole screen).
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    setIcon(window_, options.icon);
     fullscreen_ = options.fullscreen;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;  // the user's choice stands
@@ -175,7 +219,6 @@ void WindowBackend::handleKey(bool down, int keycode, bool repeat) {
         }
         return;
     }
-    if (down && keycode == SDLK_F11) setFullscreen(!fullscreen_);
     // Paste arrives as typed text, so every text field takes it the same way.
     SDL_Keymod mod = SDL_GetModState();
     bool paste = (keycode == SDLK_v && (mod & KMOD_CTRL)) || (keycode == SDLK_INSERT && (mod & KMOD_SHIFT));
@@ -208,6 +251,13 @@ void WindowBackend::pumpEvents() {
                     updateScreenSize();
                     SDL_GetWindowSize(window_, &ww, &wh);
                 }
+                // Followed from the events, so a window that never had the focus (no window
+                // manager) counts as focused until it is told otherwise.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    ev.window.event == SDL_WINDOWEVENT_SHOWN)
+                    repaint_ = true;
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -272,11 +322,34 @@ void WindowBackend::draw(Scene& scene) {
         direct = SDL_GetWindowSurface(window_);
         if (direct && (direct->w != w || direct->h != h)) direct = nullptr;
     }
+    // The frame is recorded first. One that draws what the window shows already is not painted again;
+    // in software, only the part where it differs from the last one painted is (the glints and pulses
+    // of an idle menu cost a few pixels, not the whole screen).
+    RecordingPainter& frame = recordings_[current_];
+    const RecordingPainter& last = recordings_[1 - current_];
+    frame.reset();
+    renderScene(scene, frame);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    std::optional<Rect> area;  // none: the whole window
+    if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
+        area = frame.changedSince(last);
+        if (area && (area->w <= 0 || area->h <= 0)) return;
+        // Only a software surface keeps its pixels between frames; a renderer's buffers are swapped.
+        if (!direct) area.reset();
+    }
+    repaint_ = false;
+    paintedW_ = ow;
+    paintedH_ = oh;
+    current_ = 1 - current_;
     {
         SdlPainter painter(renderer_, *pictures_, *texts_, direct);
-        renderScene(scene, painter);
+        if (area && painter.drawsDirect()) painter.limitTo(*area);
+        else area.reset();
+        frame.replay(painter);
     }
     texts_->endFrame();
+    pictures_->endFrame();
     if (keepFrames_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -288,7 +361,33 @@ void WindowBackend::draw(Scene& scene) {
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
                                  lastFrame_->pitch);
     }
+    if (area) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(area->x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(area->y)));
+        const int x1 = std::min(ow, static_cast<int>(std::ceil(area->x + area->w)));
+        const int y1 = std::min(oh, static_cast<int>(std::ceil(area->y + area->h)));
+        SDL_RenderFlush(renderer_);
+        if (x1 > x0 && y1 > y0) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+        }
+        return;
+    }
     SDL_RenderPresent(renderer_);
+}
+
+bool WindowBackend::visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+double WindowBackend::refreshRate() const {
+    // The software renderer does not wait for the display, whatever the display says.
+    if (software_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 bool WindowBackend::saveScreenshot(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RecordingPainter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,7 +24,13 @@ struct WindowOptions {
     std::string title = "Redazev";
     // Keep a copy of every drawn frame so saveScreenshot can write the last one (for --screenshot).
     bool keepFrames = false;
+    // The window's icon (SVG or PNG); none when empty or unreadable.
+    std::filesystem::path icon;
 };
+
+// Why no game window can open on this machine ("no display found; ..."), or empty when one can: with
+// neither an X nor a Wayland display, SDL would fall back to drawing into memory where nobody sees it.
+std::string missingDisplay();
 
 // "1280x720" -> {1280, 720}; false on anything else.
 bool parseWindowSize(const std::string& text, int& width, int& height);
@@ -33,6 +40,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height);
 // open a window.
 class WindowBackend : public FrameBackend {
   public:
+    static constexpr int kMinimumWidth = 640, kMinimumHeight = 480;
+
     explicit WindowBackend(const WindowOptions& options = {});
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
@@ -45,6 +54,9 @@ class WindowBackend : public FrameBackend {
 
     void setFullscreen(bool on) override;
     bool fullscreen() const override { return fullscreen_; }
+    bool visible() const override;
+    bool focused() const override { return focused_; }
+    double refreshRate() const override;
     void setKeepFrames(bool on) { keepFrames_ = on; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -62,6 +74,12 @@ class WindowBackend : public FrameBackend {
     bool quit_ = false;
     bool fullscreen_ = false;
     bool keepFrames_ = false;
+    bool focused_ = true;
+    // The last frame painted, to leave a still screen as it is.
+    RecordingPainter recordings_[2];  // this frame's and the last one painted
+    int current_ = 0;
+    int paintedW_ = 0, paintedH_ = 0;
+    bool repaint_ = true;
     bool mouseDown_ = false;
     std::map<long long, int> fingers_;
     std::unique_ptr<GamepadReader> gamepad_;

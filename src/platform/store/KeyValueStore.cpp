@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Utf8.h"
+#include "platform/store/SaveLock.h"
 
 namespace eng {
 
@@ -358,6 +360,11 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
 void KeyValueStore::open() {
     std::error_code ignored;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ignored);
+    lock_ = std::make_unique<SaveLock>(withSuffix(path_, ".lock"));
+    if (lock_->state() == SaveLock::State::Taken) {
+        keepInMemory("another copy of the game is using this save", readableCopy());
+        return;
+    }
     const Opening opening = tryOpen(path_.string());
     switch (opening.verdict) {
         case Verdict::Usable:
@@ -574,10 +581,6 @@ void KeyValueStore::checkpoint() {
 void KeyValueStore::reportError(std::string_view action, std::string_view key) {
     const std::string message = db_ ? sqlite3_errmsg(db_.get()) : "store is closed";
     log().warn("Store: " + std::string(action) + " '" + repairUtf8(key) + "' failed: " + message);
-    if (notSaved_.empty() && action != "reading") {
-        notSaved_ = "writing to the store failed (" + message + ")";
-        log().warn("Store: progress will not be saved from now on: " + notSaved_);
-    }
 }
 
 bool KeyValueStore::has(std::string_view key) const {
@@ -633,16 +636,28 @@ void KeyValueStore::setText(std::string_view key, std::string_view value) {
     set(key, StoredValue{std::string(value)});
 }
 
-void KeyValueStore::set(std::string_view rawKey, const StoredValue& value) {
-    StatementUse use(statements_.set.get());
-    if (!use) {
-        return;
-    }
-    if (const auto* real = std::get_if<float>(&value); real && std::isnan(*real)) {
+void KeyValueStore::set(std::string_view rawKey, const StoredValue& given) {
+    if (!statements_.set) return;
+    if (const auto* real = std::get_if<float>(&given); real && std::isnan(*real)) {
         log().warn("Store: '" + repairUtf8(rawKey) + "' was not written: not a number");
         return;  // SQLite would keep NULL and read it back as 0
     }
     const std::string key = isValidUtf8(rawKey) ? std::string(rawKey) : repairUtf8(rawKey);
+    StoredValue value = given;
+    if (auto* text = std::get_if<std::string>(&value); text && !isValidUtf8(*text)) *text = repairUtf8(*text);
+    if (began_) pending_.emplace_back(key, value);
+    if (write(key, value)) return;
+    reportError("writing", key);
+    if (!notSaved_.empty()) return;  // already in memory: nothing more to fall back to
+    if (!began_) pending_.emplace_back(key, value);
+    stopSaving("writing to the store failed (" + std::string(db_ ? sqlite3_errmsg(db_.get()) : "closed") +
+               ")");
+}
+
+// One row into the open file; true once it is in (autocommit: in the log file).
+bool KeyValueStore::write(const std::string& key, const StoredValue& value) {
+    StatementUse use(statements_.set.get());
+    if (!use) return false;
     sqlite3_stmt* statement = use.get();
     bool bound = bindKey(statement, key);
     if (const auto* number = std::get_if<int32_t>(&value)) {
@@ -652,22 +667,78 @@ void KeyValueStore::set(std::string_view rawKey, const StoredValue& value) {
         bound = bound && sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Float)) == SQLITE_OK &&
                 sqlite3_bind_double(statement, 3, static_cast<double>(*real)) == SQLITE_OK;
     } else {
-        const auto& raw = std::get<std::string>(value);
-        const std::string text = isValidUtf8(raw) ? raw : repairUtf8(raw);
+        const auto& text = std::get<std::string>(value);
         bound = bound && sqlite3_bind_int(statement, 2, static_cast<int>(ValueType::Text)) == SQLITE_OK &&
                 sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
                     SQLITE_OK;
     }
-    // Autocommit: the step returns only once the write is in the log file.
-    if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
-        reportError("writing", key);
+    return bound && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+// A write that failed once would fail (or wait for a lock) again at every later write: the session
+// goes on in memory with what the file holds plus the sets it could not take.
+void KeyValueStore::stopSaving(const std::string& reason) {
+    if (!notSaved_.empty() || !db_) return;
+    std::string ignored;
+    if (began_) execute(db_.get(), "ROLLBACK", ignored);
+    began_ = false;
+    Rows rows = all();
+    for (auto& [key, value] : pending_) {
+        auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == key; });
+        if (at != rows.end())
+            at->second = std::move(value);
+        else
+            rows.emplace_back(std::move(key), std::move(value));
     }
+    pending_.clear();
+    keepInMemory(reason, std::move(rows));
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store)
+    : store_(store), exceptions_(std::uncaught_exceptions()) {
+    store_.begin();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    store_.end(std::uncaught_exceptions() == exceptions_);
+}
+
+void KeyValueStore::begin() {
+    if (depth_++ > 0 || !db_ || !notSaved_.empty()) return;
+    std::string error;
+    // The write lock is taken now, so a lock held elsewhere fails here, before any set.
+    if (execute(db_.get(), "BEGIN IMMEDIATE", error) != SQLITE_OK) {
+        stopSaving("the store cannot be written (" + error + ")");
+        return;
+    }
+    began_ = true;
+}
+
+void KeyValueStore::end(bool commit) {
+    if (depth_ == 0 || --depth_ > 0 || !began_) return;
+    began_ = false;
+    std::string error;
+    if (!commit) {
+        execute(db_.get(), "ROLLBACK", error);
+        pending_.clear();
+        return;
+    }
+    if (execute(db_.get(), "COMMIT", error) == SQLITE_OK) {
+        pending_.clear();
+        return;
+    }
+    log().warn("Store: committing failed: " + error);
+    began_ = true;  // still open: stopSaving rolls it back and keeps its sets in memory
+    stopSaving("writing to the store failed (" + error + ")");
 }
 
 void KeyValueStore::eraseAll() {
     StatementUse use(statements_.eraseAll.get());
     if (use && sqlite3_step(use.get()) != SQLITE_DONE) {
         reportError("erasing", "*");
+        pending_.clear();
+        stopSaving("erasing the store failed (" + std::string(sqlite3_errmsg(db_.get())) + ")");
+        eraseAll();
     }
 }
 

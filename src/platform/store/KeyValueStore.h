@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class SaveLock;
+
 using StoredValue = std::variant<int32_t, float, std::string>;
 
 // The persistent key-value store: one SQLite file of typed values (32-bit int, 32-bit float,
@@ -26,6 +28,8 @@ using StoredValue = std::variant<int32_t, float, std::string>;
 // Opening never throws progress away:
 // - a file whose content is damaged is kept aside with a timestamp, after every value that can
 //   still be read from it has been copied into the fresh store;
+// - while another running copy of the game holds the save (a lock file beside it), the values are
+//   read and kept in memory, and nothing is written over that copy's progress;
 // - a file that cannot be opened for any other reason (locked, disk full, read-only, a path the
 //   system refuses) stays where it is: the values are read from it where possible, the game plays
 //   on with them in memory, and `notSavedReason()` says why progress is not being kept.
@@ -52,6 +56,22 @@ class KeyValueStore {
     void setFloat(std::string_view key, float value);  // NaN is refused: the file cannot hold it
     void setText(std::string_view key, std::string_view value);
     void eraseAll();
+
+    // Makes the sets done while it lives one commit: after a kill the file holds all of them or none.
+    // Scopes nest; an inner one joins the outer, and the outermost commits when it ends. A scope
+    // left by an exception drops its sets from the file (they stay in the game's memory as they were).
+    class Transaction {
+      public:
+        explicit Transaction(KeyValueStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        KeyValueStore& store_;
+        int exceptions_;
+    };
+    [[nodiscard]] Transaction transaction() { return Transaction(*this); }
 
     // Every entry, sorted by key.
     std::vector<std::pair<std::string, StoredValue>> all() const;
@@ -112,14 +132,22 @@ class KeyValueStore {
     void close();
     void set(std::string_view key, const StoredValue& value);
     void watchCommits();
+    bool write(const std::string& key, const StoredValue& value);
+    void begin();
+    void end(bool commit);
+    void stopSaving(const std::string& reason);
     void reportError(std::string_view action, std::string_view key);
 
     std::filesystem::path path_;
+    std::unique_ptr<SaveLock> lock_;  // before the database, so it is let go only once the file is closed
     Database db_;
     Statements statements_;
     std::function<void()> onCommitted_;
     std::unique_ptr<Checkpointer> checkpointer_;
     std::string notSaved_;
+    int depth_ = 0;       // open transaction scopes
+    bool began_ = false;  // a BEGIN is open on the file
+    Rows pending_;        // the sets of the open transaction, kept in case the commit fails
 };
 
 }  // namespace eng

@@ -42,6 +42,8 @@ void Button::describe(TypeBuilder<Button>& b) {
         .field("interactable", &Button::interactable)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
+        .field("focusFirst", &Button::focusFirst)
+        .field("closesWindow", &Button::closesWindow)
         .operation("Click", &Button::click);
 }
 

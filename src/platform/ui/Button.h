@@ -37,6 +37,10 @@ class Button : public Component, public PointerReceiver {
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The window's main button: the keyboard's focus goes to it when it is shown (Play, OK, TAKE).
+    bool focusFirst = false;
+    // The button that closes its window: the back key presses it while its window is on top.
+    bool closesWindow = false;
 
     // Extra listeners added by code, called after the operation.
     std::vector<std::function<void()>> onClick;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
     b.field("renderMode", &Canvas::renderMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("fitWhole", &Canvas::fitWhole)
         .field("sortingOrder", &Canvas::sortingOrder)
         .field("overrideSorting", &Canvas::overrideSorting);
 }
@@ -39,6 +41,7 @@ float Canvas::scaleFactor() const {
     Vec2 s = screenSize();
     float rx = referenceResolution.x > 0 ? s.x / referenceResolution.x : 1;
     float ry = referenceResolution.y > 0 ? s.y / referenceResolution.y : 1;
+    if (fitWhole) return std::min(rx, ry);
     float m = clamp01(matchWidthOrHeight);
     return std::exp2(lerp(std::log2(rx), std::log2(ry), m));
 }

@@ -18,7 +18,9 @@ class Camera;
 //  - "camera": covers the screen as well, but its space is the main camera's world units;
 //  - "world": placed in the world by its own transform (labels over fighters); size = its sizeDelta.
 // Overlay and camera canvases scale from `referenceResolution` to the screen, matching the width (0),
-// the height (1) or a blend.
+// the height (1) or a blend; with `fitWhole` they scale so the whole reference rectangle fits on the
+// screen (the smaller of the two ratios), so nothing laid out for it runs off a 4:3, 21:9 or portrait
+// screen: the canvas is the reference size or larger along one side.
 // Drawing order: world canvases go with the world, under every screen-covering one; those draw in
 // `sortingOrder`, a camera canvas under an overlay one of the same order. A canvas inside another
 // draws with it, unless `overrideSorting` makes it a layer of its own in its own `sortingOrder` (a
@@ -29,6 +31,7 @@ class Canvas : public Component {
     std::string renderMode = "overlay";
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
+    bool fitWhole = false;
     int sortingOrder = 0;
     bool overrideSorting = false;
 

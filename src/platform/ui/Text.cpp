@@ -45,6 +45,7 @@ void Text::paint(const UiPaintContext& ctx) {
     t.topLeft = ctx.toPixels({r.x, r.y + r.h});
     t.topRight = ctx.toPixels({r.x + r.w, r.y + r.h});
     t.bottomLeft = ctx.toPixels({r.x, r.y});
+    t.settling = ctx.settling;
     ctx.painter.text(t);
 }
 

@@ -21,7 +21,7 @@ float UiPaintContext::pixelScale() const {
 void UiPaintContext::paintMesh(const Picture& picture, Mesh mesh, Vec2 localPictureSize) const {
     if (mesh.indices.empty()) return;
     for (auto& v : mesh.vertices) v.position = toPixels(v.position);
-    float s = pixelScale();
+    float s = pixelScale() * settling;  // pictures are asked for at the size they settle at
     painter.mesh(picture, mesh.vertices, mesh.indices,
                  {std::fabs(localPictureSize.x) * s, std::fabs(localPictureSize.y) * s});
 }

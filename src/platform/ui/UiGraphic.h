@@ -14,6 +14,7 @@ struct UiPaintContext {
     Painter& painter;
     Canvas& canvas;
     Object& object;
+    float settling = 1;  // how much larger the object will be drawn once the animations above it end
     Vec2 toPixels(Vec2 local) const;
     float pixelScale() const;  // screen pixels per unit of the object's own space
     // Maps a mesh in the object's space to the screen and paints it.

@@ -32,12 +32,14 @@ Mask* activeMask(Object& o) {
 
 // Visits the active tree under a layer's canvas in drawing order, keeping the clip of the masks above.
 // The canvases in `apart` are layers of their own: their trees are left to their own turn.
+// `settling` carries how much larger the scale animations above will leave the object.
 template <class Visit, class Push, class Pop>
 void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>& apart, Visit& visit, Push& push,
-          Pop& pop) {
+          Pop& pop, float settling = 1) {
     if (!o.activeSelf()) return;
+    settling *= o.scaleSettling();
     Mask* mask = activeMask(o);
-    visit(o, clip, mask && !mask->showMaskGraphic);
+    visit(o, clip, mask && !mask->showMaskGraphic, settling);
     std::optional<Rect> inner = clip;
     if (mask) {
         auto bounds = uiScreenBounds(o);
@@ -47,7 +49,7 @@ void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>&
     for (size_t i = 0; i < o.childCount(); ++i) {
         Object* ch = o.child(i);
         if (!ch || std::find(apart.begin(), apart.end(), ch) != apart.end()) continue;
-        walk(*ch, inner, apart, visit, push, pop);
+        walk(*ch, inner, apart, visit, push, pop, settling);
     }
     if (mask) pop();
 }
@@ -110,6 +112,7 @@ void UiSystem::frameStart() {
     laidOutAtDraw_ = false;
     if (!drawnSince) layout();
     dispatch(engine().input().frameEvents());
+    keys_.frame(engine().time().unscaledDeltaTime);
 }
 
 // Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
@@ -170,7 +173,7 @@ Object* UiSystem::raycast(Vec2 px) {
         auto inCanvas = layer.root->fromPixels(px);
         if (!inCanvas) continue;
         Vec2 world = *inCanvas;
-        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool) {
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool, float) {
             if (clip && !clip->contains(px)) return;
             for (auto& c : o.components()) {
                 auto* g = componentCast<UiGraphic>(c.get());
@@ -221,6 +224,7 @@ void UiSystem::dispatch(const std::vector<InputEvent>& events) {
 }
 
 void UiSystem::pointerDown(int id, Vec2 px) {
+    keys_.pointerUsed();
     layout();
     Object* hit = raycast(px);
     Object* target = hit;
@@ -281,14 +285,23 @@ void UiSystem::pointerUp(int id, Vec2 px) {
 }
 
 void UiSystem::key(const std::string& name) {
-    InputField* f = focus_.get();
-    if (!f || !f->isActiveAndEnabled()) return;
-    if (name.rfind("text:", 0) == 0)
-        f->insertText(std::string_view(name).substr(5));
-    else if (name == "backspace")
-        f->deleteBack();
-    else if (name == "return" || name == "enter" || name == "keypad_enter")
-        f->setFocused(false);
+    const bool typing = name.rfind("text:", 0) == 0;
+    if (InputField* f = focus_.get(); f && f->isActiveAndEnabled()) {
+        if (typing)
+            f->insertText(std::string_view(name).substr(5));
+        else if (name == "backspace")
+            f->deleteBack();
+        else if (name == "return" || name == "enter" || name == "keypad_enter" || name == "tab" || name == "up" ||
+                 name == "down" || name == "pad_a" || name == "pad_b") {
+            // Done typing; Tab and the arrows go on to the next control at once.
+            f->setFocused(false);
+            if (name == "tab" || name == "up" || name == "down") key(name);
+        }
+        return;
+    }
+    if (typing) return;
+    const Input& in = engine().input();
+    keys_.key(name, in.keyHeld("lshift") || in.keyHeld("rshift"));
 }
 
 void UiSystem::focusChanged(InputField& field, bool focused) {
@@ -309,7 +322,7 @@ void UiSystem::draw(Painter& painter) {
     const std::vector<const Object*> skip = apart(all);
     for (const Layer& layer : all) {
         Canvas* canvas = layer.root;
-        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic) {
+        auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
             // What a mask clips away entirely is not painted (the rows of a long list out of view).
             if (clip) {
                 auto b = uiScreenBounds(o);
@@ -317,7 +330,7 @@ void UiSystem::draw(Painter& painter) {
                           b->y + b->h < clip->y))
                     hideGraphic = true;
             }
-            UiPaintContext ctx{painter, *canvas, o};
+            UiPaintContext ctx{painter, *canvas, o, settling};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
                 if (auto* g = componentCast<UiGraphic>(c.get())) {
@@ -334,6 +347,7 @@ void UiSystem::draw(Painter& painter) {
         auto pop = [&] { painter.popClip(); };
         walk(layer.canvas->object(), std::nullopt, skip, visit, push, pop);
     }
+    keys_.drawRing(painter);
 }
 
 std::optional<Vec2> screenCentreFraction(Object& o) {

@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyFocus.h"
 
 namespace eng {
 
@@ -23,7 +24,7 @@ class Painter;
 // start of each frame. Works the same headless, on the screen size of the run.
 class UiSystem : public SceneSystem {
   public:
-    explicit UiSystem(Scene& scene) : scene_(scene) {}
+    explicit UiSystem(Scene& scene) : scene_(scene), keys_(*this) {}
 
     void frameStart() override;
     void layout();
@@ -47,6 +48,8 @@ class UiSystem : public SceneSystem {
 
     InputField* focus() const { return focus_.get(); }
     void focusChanged(InputField& field, bool focused);
+    // The keyboard and gamepad focus among the buttons on screen.
+    KeyFocus& keyFocus() { return keys_; }
 
   private:
     struct Press {
@@ -70,6 +73,7 @@ class UiSystem : public SceneSystem {
     Scene& scene_;
     std::map<int, Press> presses_;
     Ref<InputField> focus_;
+    KeyFocus keys_;
     std::vector<Ref<Canvas>> canvases_;
     bool laidOutAtDraw_ = false;
     Vec2 drawnScreen_{};

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -243,6 +244,90 @@ TEST_F(KeyValueStoreTest, AsideNamesDoNotCollide) {
         eng::KeyValueStore store(file_);
     }
     EXPECT_EQ(asideFiles().size(), 3u);
+}
+
+// Runs `work` in a child that is killed with SIGKILL (by `work` itself, or when it returns).
+void killedChild(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        ::raise(SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+// A transaction killed before its end leaves none of its sets; one that ended leaves all of them;
+// inner scopes only join the outer one, so a kill after an inner scope ends still loses everything.
+TEST_F(KeyValueStoreTest, TransactionIsAllOrNothingAcrossAKill) {
+    {
+        eng::KeyValueStore store(file_);
+        store.setInt("Coin", 100);
+        store.setInt("Diamond", 5);
+    }
+    killedChild([&] {
+        eng::KeyValueStore store(file_);
+        auto outer = store.transaction();
+        store.setInt("Coin", 600);
+        {
+            auto inner = store.transaction();
+            store.setInt("Diamond", 0);
+        }
+        if (store.getInt("Diamond") != 0) ::_exit(4);  // the open transaction reads its own sets
+        ::raise(SIGKILL);                              // while it is still open
+    });
+    {
+        eng::KeyValueStore store(file_);
+        EXPECT_EQ(store.getInt("Coin"), 100);
+        EXPECT_EQ(store.getInt("Diamond"), 5);
+    }
+    killedChild([&] {
+        eng::KeyValueStore store(file_);
+        {
+            auto whole = store.transaction();
+            store.setInt("Coin", 600);
+            store.setInt("Diamond", 0);
+        }
+    });
+    eng::KeyValueStore store(file_);
+    EXPECT_EQ(store.getInt("Coin"), 600);
+    EXPECT_EQ(store.getInt("Diamond"), 0);
+    EXPECT_TRUE(store.saving());
+}
+
+// A commit the file refuses (another connection holds the write lock) switches the session to
+// memory with every set kept, and later writes neither wait nor touch the file.
+TEST_F(KeyValueStoreTest, FailedCommitKeepsTheSetsInMemoryAndStopsWaiting) {
+    sqlite3* other = nullptr;
+    {
+        eng::KeyValueStore store(file_);
+        store.setInt("Coin", 100);
+        store.setText("Nickname", "Ana");
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('x', 0, 1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        {
+            auto whole = store.transaction();
+            store.setInt("Coin", 40);
+            store.setInt("isOpenedSkins3", 1);
+        }
+        EXPECT_FALSE(store.saving());
+        EXPECT_EQ(store.getInt("Coin"), 40);
+        EXPECT_EQ(store.getInt("isOpenedSkins3"), 1);
+        EXPECT_EQ(store.getText("Nickname"), "Ana");
+        const auto started = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) store.setInt("Coin", i);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+        EXPECT_EQ(store.getInt("Coin"), 4);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    eng::KeyValueStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("Coin"), 100);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ def build(ui, parent):
                              window, "BackButton"))
     ok = ui.hide(ui.button(cards, "Ok", F.rect((0.5, 0), pos=(130, 54), size=(220, 76)), "button", "OK", window,
                            "BackButton"))
+    ui.key_role(back, closes=True)
+    ui.key_role(ok, main=True)
     sprites = ["chest%d" % i for i in range(5)]
     manager = {"type": "Qel_PlaceOfChestManager", "ChestImage": chest, "CardPanel": cards, "ChestSprite": sprites,
                "OpenedChestSprite": ["chest_open%d" % i for i in range(5)], "Cards": refs, "BackButtonObj": back,

@@ -28,8 +28,8 @@ def build(ui, parent):
                 color=PALETTE["gold"], bold=True, wrap=False)
         ui.hide(ui.image(card, "Glow", F.rect((0.5, 0.5), size=(CARD[0] + 26, CARD[1] + 26)), "loot_glow",
                          "#ffe680c0"))
-        ui.hide(ui.button(card, "Take", F.rect((0.5, 0), pos=(0, -34), size=(124, 54)), "button", "TAKE", ctl,
-                          "GetReward", None, FONTS["small"]))
+        ui.key_role(ui.hide(ui.button(card, "Take", F.rect((0.5, 0), pos=(0, -34), size=(124, 54)), "button",
+                                      "TAKE", ctl, "GetReward", None, FONTS["small"])), main=True)
     ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -44), size=(800, 56)), "DAILY REWARD", FONTS["heading"],
             color=INK, bold=True, wrap=False)
     ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 26), size=(900, 34)),
@@ -37,6 +37,7 @@ def build(ui, parent):
             wrap=False)
     close = ui.button(panel, "Close", F.rect((1, 1), pos=(-34, -34), size=(72, 72)), "button_red", None, ctl,
                       "CloseRewardWindow", icon="icon_close", icon_size=40)
+    ui.key_role(close, closes=True)
     ui.node(close + "/Icon")["components"][0] = F.rect((0.5, 0.5), size=(40, 40))
 
     # The main page's calendar entry opens the calendar; its timed-reward entry the video offer.

@@ -28,8 +28,10 @@ def build(ui, parent):
     ui.image(prize, "Coin", F.rect((0, 0.5), pos=(52, 0), size=(52, 52)), "icon_coin")
     ui.text(prize, "Amount", F.rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), "+%d" % REWARD, 36,
             color=PALETTE["ink"], bold=True)
-    ui.button(reward, "Take", F.rect((0.5, 0), pos=(0, 70), size=(280, 90)), "button", "TAKE", holder,
-              "GetRewardWindow", None, 40)
+    take = ui.button(reward, "Take", F.rect((0.5, 0), pos=(0, 70), size=(280, 90)), "button", "TAKE", holder,
+                     "GetRewardWindow", None, 40)
+    # Taking the reward is the one way out of the window, so the back key takes it too.
+    ui.key_role(take, main=True, closes=True)
     burst = effects.coin_burst(ui, holder, "CoinBurst")
     ui.component(holder, {"type": "Qel_StartMainWindow", "LevelRewardWindow": w["window"], "ParticleCoin": burst})
     return {"window": w["window"], "controller": holder, "burst": burst}

@@ -94,6 +94,7 @@ def build(ui, parent):
     effects.glow(ui, page, "PlayGlow", size=(380, 150), rate=12, pos=(0, -168))  # sparks rising behind Play
     play = ui.button(page, "Play", F.rect((0.5, 0.5), pos=(0, -168), size=(340, 118)), "button", "PLAY", ctl,
                      "StartLoading", None, FONTS["title"] + 8)
+    ui.key_role(play, main=True)
     return {"window": page, "anim": page, "play": play, "avatar": card["avatar"], "flag": card["flag"],
             "nickname": card["nickname"], "level": card["level"], "exp": card["exp"], "coins": money["coins"],
             "gems": money["gems"], "entries": {**left, **right}, "timer": timer, "calendar_effect": effect,

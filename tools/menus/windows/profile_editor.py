@@ -14,7 +14,7 @@ AVATAR_SLOT = (176, 204)
 def back_button(ui, panel, ctl, operation, argument=False):
     b = ui.button(panel, "Back", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, ctl, operation,
                   argument)
-    return b
+    return ui.key_role(b, closes=True)
 
 
 def editor(ui, parent, ctl):
@@ -49,6 +49,8 @@ def editor(ui, parent, ctl):
             bold=True, wrap=False)
     ok = ui.button(p, "Confirm", F.rect((0.5, 0), pos=(0, 66), size=(280, 88)), "button", "OK", ctl, "StartMain", None,
                    FONTS["title"])
+    # The editor has no way out but its confirm, which keeps the stored name when nothing was typed.
+    ui.key_role(ok, main=True, closes=True)
     return {"window": w, "input": field, "flag": flag, "avatar": avatar, "confirm": ok}
 
 

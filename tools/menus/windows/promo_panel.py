@@ -1,14 +1,13 @@
-"""What the desktop host shows in the game window, above the menu's windows: the rewarded clip with
-its countdown, the small cross-promotion panel and the quit question; and the host bridge the host
-answers to. The back key closes the top window through its own close button (`BackWindows`, topmost
-first, with `BackButtons`), or on the main page asks before quitting."""
+"""What the desktop host shows in the game window, above everything else of the menu: the rewarded clip
+with its countdown, the small cross-promotion panel and the quit question; and the host bridge the host
+answers to. The back key presses the close button of the window on top (the button each window marks
+with `closes`), or on the main page asks before quitting."""
 from ui.builder import DEFAULT as F, FONTS, PALETTE
 
 INK = PALETTE["ink"]
+BRIDGE = "Bridge"
 # Frames of the desktop's rewarded clip: the island's fighters and their chests.
 CLIP = ["avatar%d" % i for i in range(7)] + ["chest%d" % i for i in range(5)]
-# Windows the back key closes, topmost first, by the module that built them.
-BACK = ["levelup", "video_panel", "chests", "daily_reward", "owned_chests", "missions", "leaderboard", "shop"]
 
 
 def clip_panel(ui, host, host_obj):
@@ -26,13 +25,13 @@ def clip_panel(ui, host, host_obj):
     close = ui.button(video, "Close", F.rect((1, 1), pos=(-44, -44), size=(64, 64)), "button_round", None, host_obj,
                       "CloseVideo", icon="icon_close", icon_size=34)
     ui.node(close + "/Icon")["components"][0] = F.rect((0.5, 0.5), size=(34, 34))
+    ui.key_role(close, closes=True)
     return video, clip, fill, countdown, close
 
 
 def build(ui, parent):
     refs = ui.refs
-    progression = refs["missions"]["controller"]
-    bridge = ui.add(parent, "Bridge", F.stretch(), [{"type": "AndroidAdsBridge"}])
+    bridge = ui.add(parent, BRIDGE, F.stretch(), [{"type": "AndroidAdsBridge"}])
     host = ui.add(parent, "HostPanels", F.stretch())
     video, clip, fill, countdown, video_close = clip_panel(ui, host, host)
 
@@ -47,21 +46,20 @@ def build(ui, parent):
     no = ui.button(quit_window["panel"], "No", F.rect((0.5, 0), pos=(120, 70), size=(200, 80)), "button", "NO", host,
                    "CloseQuit")
 
-    windows, buttons = [video, quit_window["window"], promo["window"]], [video_close, no, promo["close"]]
-    for name in BACK:
-        r = refs.get(name) or {}
-        close = r.get("back") or r.get("close")
-        if r.get("window") and close:
-            windows.append(r["window"])
-            buttons.append(close)
+    # Staying is the safe answer: Enter alone keeps the game going.
+    ui.key_role(no, main=True)
     ui.component(host, {"type": "DesktopHostPanel", "Receiver": bridge, "VideoPanel": video,
                         "VideoCountdown": countdown, "VideoBar": fill, "VideoClip": clip, "ClipFrames": CLIP,
                         "clipSeconds": 5, "framesPerSecond": 2.4, "PromoPanel": promo["window"],
-                        "QuitPanel": quit_window["window"], "BackWindows": windows, "BackButtons": buttons})
+                        "QuitPanel": quit_window["window"], "MainPage": refs["main_page"]["window"]})
 
-    # A small entry for the promotion on the main page, when it has a place for one.
-    page = refs.get("main_page", {}).get("window")
-    if page:
-        ui.button(page, "Promo", F.rect((0, 0), pos=(84, 60), size=(132, 60)), "button_blue", "NEWS", bridge, "HuTui",
-                  label_size=FONTS["tiny"])
     return {"window": promo["window"], "bridge": bridge, "host": host}
+
+
+def entry(ui, parent):
+    """A small entry for the promotion on the main page, among its own buttons (under the tour's veil);
+    it calls the bridge that `build` puts under the same parent."""
+    page = ui.refs.get("main_page", {}).get("window")
+    if page:
+        ui.button(page, "Promo", F.rect((0, 0), pos=(84, 60), size=(132, 60)), "button_blue", "NEWS",
+                  parent + "/" + BRIDGE, "HuTui", label_size=FONTS["tiny"])

@@ -22,8 +22,8 @@ def build(ui, parent):
                                                                  {"type": "Animator", "controller": "ui_window"}])
     ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -52), size=(500, 60)), "SETTINGS", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
-    back = ui.button(p, "Back", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, ctl, "OpenSetting",
-                     False)
+    back = ui.key_role(ui.button(p, "Back", F.rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, ctl,
+                                 "OpenSetting", False), closes=True)
     prof = ui.add(p, "Profile", F.rect((0.5, 1), pos=(0, -156), size=(560, 100)), [F.image("panel_dark", "#2a2f45ff")])
     flag = ui.image(prof, "Flag", F.rect((0, 0.5), pos=(62, 0), size=(80, 60)), "us")
     nick = ui.text(prof, "Nickname", F.rect((0, 0), (1, 1), pos=(-30, 0), size=(-300, 0)), "Player", FONTS["button"],

@@ -101,6 +101,7 @@ def _preview(ui, parent, shop):
                       "BuySkinGems", i, str(GEM_PRICE[i]), "icon_gem", 32)
         close = ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(72, 72)), "button_red", None, shop,
                           "ClosePriew", icon="icon_close", icon_size=40)
+        ui.key_role(close, closes=True)
         ui.node(close + "/Icon")["components"][0] = F.rect((0.5, 0.5), size=(40, 40))
     return preview
 
@@ -143,6 +144,7 @@ def build(ui, parent):
     top = ui.add(shop, "Top", F.rect((0, 1), (1, 1), pos=(0, -56), size=(0, 112)))
     back = ui.button(top, "Back", F.rect((0, 0.5), pos=(72, 0), size=(96, 80)), "button_red", None, ctl, "CloseShop",
                      icon="icon_arrow", icon_size=46)
+    ui.key_role(back, closes=True)
     ui.node(back + "/Icon")["components"][0] = F.rect((0.5, 0.5), size=(46, 46))
     ui.node(back + "/Icon")["rotation"] = 180
     ui.text(top, "Title", F.rect((0, 0.5), pos=(140, 0), size=(300, 80), pivot=(0, 0.5)), "SHOP", FONTS["title"],

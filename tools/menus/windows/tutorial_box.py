@@ -11,4 +11,5 @@ def build(ui, parent, tutorial_object):
     ui.image(box, "Picture", F.rect((0, 1), pos=(40, 0), size=(96, 96)), "icon_star")
     close = ui.button(box, "Close", F.rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", tutorial_object,
                       "CloseTutorial", None, FONTS["small"] + 2)
+    ui.key_role(close, main=True, closes=True)
     return {"box": box, "text": text, "close": close}

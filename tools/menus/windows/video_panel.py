@@ -12,8 +12,8 @@ def build(ui, parent):
     ui.image(panel, "Chest", F.rect((0.5, 0.5), pos=(0, 34), size=(170, 170)), "chest0")
     ui.text(panel, "Text", F.rect((0.5, 0.5), pos=(0, -80), size=(540, 40)), "Watch a short video to get a chest",
             FONTS["body"], color=INK, bold=True, wrap=False)
-    ui.button(panel, "Watch", F.rect((0.5, 0), pos=(0, 66), size=(280, 84)), "button", "WATCH", ctl, "ShiPing",
-              icon="icon_video", icon_size=48)
+    ui.key_role(ui.button(panel, "Watch", F.rect((0.5, 0), pos=(0, 66), size=(280, 84)), "button", "WATCH", ctl,
+                          "ShiPing", icon="icon_video", icon_size=48), main=True)
     sending = ui.add(parent, "VideoRequest", F.rect((0.5, 0), pos=(0, 110), size=(380, 64)),
                      [F.image("panel_dark", PALETTE["shade"])], active=False)
     ui.text(sending, "Text", F.stretch(), "Starting the video...", FONTS["small"], bold=True, wrap=False)
