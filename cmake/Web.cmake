@@ -1,28 +1,17 @@
 # The browser version: the same engine and game compiled to WebAssembly, linked against the libraries
 # tools/web.sh builds from Debian's source packages (found through CMAKE_PREFIX_PATH), and written as a
 # static site: index.html, index.js, index.wasm and index.data (the assets, the font and the flags).
+# The libraries are found by the root file, from the prefix web.sh gives as CMAKE_PREFIX_PATH.
 set(REDAZEV_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page is written")
 set(REDAZEV_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The game's font")
 set(REDAZEV_WEB_FLAGS "/usr/share/iso-flags-png-320x240" CACHE PATH "The flag pictures")
 
-find_package(SDL2 REQUIRED CONFIG)
-# SDL2_image reads PNG through its own stb_image, yet its package file still asks for libpng.
-add_library(PNG::PNG INTERFACE IMPORTED)
-find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-find_package(box2d REQUIRED CONFIG)
-find_package(SQLite3 REQUIRED)
-find_package(nlohmann_json REQUIRED CONFIG)
-find_package(CLI11 REQUIRED CONFIG)
-find_package(fmt REQUIRED CONFIG)
-
 # The game throws and catches (bad content, bad options), so exceptions are compiled in.
 set(REDAZEV_WEB_EXCEPTIONS -fexceptions CACHE STRING "How exceptions are compiled")
 add_compile_options(${REDAZEV_WEB_EXCEPTIONS})
+add_link_options(${REDAZEV_WEB_EXCEPTIONS})
 # What the browser's C++ library lacks, in the names the game uses.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
-add_link_options(${REDAZEV_WEB_EXCEPTIONS})
 
 # The engine: the desktop's frame loop gives way to the page's.
 file(GLOB_RECURSE REDAZEV_ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)

@@ -683,12 +683,13 @@ void KeyValueStore::stopSaving(const std::string& reason) {
     if (began_) execute(db_.get(), "ROLLBACK", ignored);
     began_ = false;
     Rows rows = all();
-    for (auto& [key, value] : pending_) {
+    for (auto& entry : pending_) {  // not a structured binding: the browser's compiler cannot capture one
+        const std::string& key = entry.first;
         auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == key; });
         if (at != rows.end())
-            at->second = std::move(value);
+            at->second = std::move(entry.second);
         else
-            rows.emplace_back(std::move(key), std::move(value));
+            rows.emplace_back(std::move(entry.first), std::move(entry.second));
     }
     pending_.clear();
     keepInMemory(reason, std::move(rows));
