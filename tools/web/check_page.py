@@ -14,6 +14,7 @@ import argparse
 import gzip
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -289,12 +290,16 @@ def check_perf(args):
         failed.append("first frame later than 3 s")
     if fps < 57:
         failed.append("under 60 frames a second")
-    if args.binary:
-        start = time.monotonic()
-        subprocess.run([args.binary, "--headless", "--scene", "Game", "--seed", "11", "--autoplay", "--seconds", "60",
-                        "--set-int", "TutorialStage=3", "--data-dir", tempfile.mkdtemp()],
+    if args.binary and shutil.which("xvfb-run"):
+        # The desktop build's own figure: the same battle in a window under Xvfb, not held to a refresh.
+        work = tempfile.mkdtemp()
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1400x800x24", "env", "SDL_AUDIODRIVER=dummy", args.binary,
+                        "--scene", "Game", "--seed", "11", "--autoplay", "--window", "1280x720", "--vsync", "off",
+                        "--set-int", "TutorialStage=3", "--clock", CLOCK, "--seconds", "18", "--data-dir", work,
+                        "--dump", os.path.join(work, "dump.json")],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        print("native headless 60 s match: %.1f s" % (time.monotonic() - start))
+        frames = json.load(open(os.path.join(work, "dump.json")))["frame"]
+        print("desktop build, same battle in a window under Xvfb, --vsync off: %.0f frames a second" % (frames / 18))
     if failed:
         return fail(", ".join(failed))
     print("ok: performance within bounds")
