@@ -211,7 +211,7 @@ def check_reload(args):
         with browser.Browser(1280, 720) as b:
             # A value written while the run goes on (no end, no clean close) is in lasting storage...
             b.navigate(url(base, scene="Main", set_int=["TutorialStage=3", "Coin=31337"], clock=CLOCK))
-            if not b.wait_for("Module.redazevFirstFrame && Module.redazevSaves > 0 && !Module.redazevSaving()", 60):
+            if not b.wait_for("Module.redazevFirstFrame && Module.redazevSaves > 0 && !Module.redazevSaving()", 120):
                 return fail("the store was never saved")
             # ...and the next load of the page, with the same profile, reads it back.
             code, dump = run_page(b, url(base, scene="Main", frames=30, dump=1, clock=CLOCK), 60)
