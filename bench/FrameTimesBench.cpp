@@ -5,13 +5,13 @@
 #include <string>
 
 #include "bench/BattleScene.h"
+#include "bench/MenuScene.h"
 #include "bench/SoftwareFrames.h"
 #include "match/Qel_GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UiSystem.h"
-#include "profile/Qel_GlobalData.h"
 
 // Frame times as a player sees them, drawn in software as the window draws: each benchmark reports the
 // median, 99th percentile and maximum frame (milliseconds of the main thread) and the frames over 16.7 ms.
@@ -26,14 +26,8 @@ std::filesystem::path scratchDir(const std::string& what) {
 
 // The menu's main page after the start, on a store of its own, drawn until it stands still.
 void openMainPage(bench::SoftwareWindow& window) {
-    static const auto dir = scratchDir("frames-menu");
+    bench::loadMenuScene();
     auto& engine = eng::engine();
-    engine.reset();
-    engine.openStore(dir / "redazev.db");
-    Qel_GlobalData::ResetToDefaults();
-    Qel_GlobalData::isFirstGame = false;
-    engine.readBuildList();
-    engine.loadSceneNow("Main");
     for (int i = 0; i < 60; ++i) {
         engine.runFrame(1.f / 60);
         window.draw(*engine.scene());
@@ -117,9 +111,11 @@ void BM_MenuFrameAtSize(benchmark::State& state) {
             window.draw(*engine.scene());
         });
     frames.report(state);
+    state.counters["pictures_MB"] = static_cast<double>(window.pictures().bytesHeld()) / (1 << 20);
     engine.reset();
 }
 BENCHMARK(BM_MenuFrameAtSize)
+    ->ArgsProduct({{0, 1, 2, 3}, {1280}, {720}})
     ->ArgsProduct({{0, 1, 2, 3}, {1920}, {1080}})
     ->ArgsProduct({{0, 1, 2, 3}, {2340}, {1080}})
     ->Iterations(120)

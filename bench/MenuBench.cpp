@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bench/MenuScene.h"
 #include "bench/SoftwareFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -15,17 +16,10 @@ namespace {
 
 // The menu scene as a player sees it after a match: the main page up (or, with `flags`, the flag
 // list with its 250 flags open over it), on a store of its own.
-void openMenu(bool flags, eng::Vec2 screen = {1280, 720}) {
-    static const auto dir = std::filesystem::temp_directory_path() / ("redazev-bench-menu-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    eng::setScreenSize(screen);
+void openMenu(bool flags) {
+    eng::setScreenSize({1280, 720});
+    bench::loadMenuScene();
     auto& engine = eng::engine();
-    engine.reset();
-    engine.openStore(dir / "redazev.db");
-    Qel_GlobalData::ResetToDefaults();
-    Qel_GlobalData::isFirstGame = false;
-    engine.readBuildList();
-    engine.loadSceneNow("Main");
     for (int i = 0; i < 40; ++i) engine.runFrame(1.f / 60);  // past the fade-in
     if (flags) {
         engine.scene()->find("Canvas/MainWindow")->setActive(false);

@@ -29,8 +29,9 @@ class SoftwareWindow {
         : target_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(target_)),
           pictures_(std::in_place, renderer_, eng::ArtCatalog::shared(), std::move(cacheDir), true),
-          texts_(std::in_place, renderer_, eng::TextRenderer::kDefaultFont, true) {
+          texts_(std::in_place, renderer_, eng::FontSet{}, true) {
         eng::setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        pictures_->fitBudgetTo(width, height);
     }
     ~SoftwareWindow() {
         pictures_.reset();
@@ -82,7 +83,6 @@ class FrameTimes {
         const double begin = threadSeconds();
         frame();
         ms_.push_back((threadSeconds() - begin) * 1e3);
-        if (getenv("FT_PRINT")) fprintf(stderr, "%.1f ", ms_.back());
     }
     void report(benchmark::State& state) const {
         if (ms_.empty()) return;

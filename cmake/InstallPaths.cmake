@@ -4,8 +4,8 @@ set(exec "${CMAKE_INSTALL_PREFIX}/${REDAZEV_BIN}/redazev")
 set(assets "${CMAKE_INSTALL_PREFIX}/${REDAZEV_ASSETS}")
 file(MAKE_DIRECTORY "${REDAZEV_STAGE}")
 
-# A desktop entry's Exec is a command line: a path with spaces or quotes is quoted, as the
-# specification asks.
+# A desktop entry's Exec is a command line: a path with spaces or quotes is quoted, as desktop
+# entries ask.
 set(command "${exec}")
 if(command MATCHES "[ \t\"'\\\\$`]")
   string(REPLACE "\\" "\\\\" command "${command}")

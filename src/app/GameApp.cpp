@@ -188,7 +188,7 @@ std::optional<int> GameRun::step() {
         if (b->quitRequested()) return kOk;
     }
     if (script_) {
-        if (auto err = script_->beforeFrame()) return fail(kScriptStepFailed, *err);
+        if (auto err = script_->beforeFrame()) return fail(script_->failCode(), *err);
         if (script_->quitRequested()) return kOk;
         if (o_.headless && !o_.frames && !o_.seconds && script_->finished()) return kOk;
     }
@@ -218,7 +218,10 @@ int GameRun::finish(int code) {
     if (!contentFailed_) code = writeOutputs(code);
     eng::engine().reset();
     eng::engine().setBackend(nullptr);
-    backend_.reset();
+    if (kEndAtOnce)
+        (void)backend_.release();  // the window closes with the process
+    else
+        backend_.reset();
     return code;
 }
 

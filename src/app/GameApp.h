@@ -64,4 +64,20 @@ class GameRun {
 // Sets up the engine's services from the options, runs the frame loop and writes the dump and screenshot.
 int runGame(const Options& options);
 
+// Whether the process ends as soon as the run is over, leaving the window, the sound device and the
+// memory to the system instead of taking them down one by one (which took longer than a frame). All
+// that is kept is written by then: the store commits every set as it is made. Sanitizer builds take
+// everything down, so that they check it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kEndAtOnce = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kEndAtOnce = false;
+#else
+inline constexpr bool kEndAtOnce = true;
+#endif
+#else
+inline constexpr bool kEndAtOnce = true;
+#endif
+
 }  // namespace app

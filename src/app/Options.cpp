@@ -72,7 +72,7 @@ ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& 
     auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->type_name("N");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after T seconds of unscaled time")->type_name("T");
     auto* seedOpt = cli.add_option("--seed", seed, "seed of the game's random numbers (0 to 2^64-1)")->type_name("N");
-    cli.add_option("--data-dir", o.dataDir, "where the store lives")->type_name("DIR");
+    auto* dataDirOpt = cli.add_option("--data-dir", o.dataDir, "where the store lives")->type_name("DIR");
     cli.add_option("--set-int", ints, "write an int store key before the first scene (repeatable)")->type_name("K=V");
     cli.add_option("--set-float", floats, "write a float store key before the first scene (repeatable)")->type_name("K=V");
     cli.add_option("--set-text", texts, "write a text store key before the first scene (repeatable)")->type_name("K=V");
@@ -155,6 +155,9 @@ ParseResult parseOptions(int argc, char** argv, const std::vector<std::string>& 
         o.vsync = false;
     else
         return fail("--vsync needs on or off, got \"" + vsync + "\"");
+    // An empty folder name given on purpose (an unset variable in a launcher) must not fall back to
+    // the player's real save.
+    if (*dataDirOpt && o.dataDir.empty()) return fail("--data-dir needs a folder, got an empty name");
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return result;
 }

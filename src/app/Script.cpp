@@ -7,11 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/GameApp.h"
+#include "app/SessionSteps.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/LocalClock.h"
-#include "app/SessionSteps.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ bool number(const std::string& s, double& out) {
 constexpr double kMaxFrames = 60.0 * 60 * 60 * 24 * 366;
 constexpr double kMaxFinger = 1000;
 constexpr double kMaxClockMove = 100.0 * 366 * 24 * 60 * 60;
+constexpr double kMaxWait = kMaxFrames / 60;  // a year
 // A script is a person's or a recorder's text: past this it is not a script (or a device like /dev/zero).
 constexpr std::streamsize kMaxScriptBytes = 64 << 20;
 
@@ -59,7 +61,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptStep& s) {
     } else if (verb == "wait") {
         s.kind = ScriptStep::Kind::Wait;
         if (auto e = need(2, "wait SECONDS"); !e.empty()) return e;
-        if (!number(w[1], s.number) || s.number < 0) return "wait needs a number of seconds";
+        if (!number(w[1], s.number) || s.number < 0 || s.number > kMaxWait)
+            return fmt::format("wait needs a number of seconds from 0 to {:.0f} (a year)", kMaxWait);
     } else if (verb == "tap") {
         s.kind = ScriptStep::Kind::Tap;
         if (auto e = need(2, "tap PATH"); !e.empty()) return e;
@@ -225,6 +228,10 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
             eng::Scene* scene = eng::engine().scene();
             eng::Object* target = scene ? scene->find(s.args[0]) : nullptr;
             if (!target) return fmt::format("no object at \"{}\"", s.args[0]);
+            if (double n = 0; target->operationTakesNumber(s.args[1]) && !number(s.args[2], n)) {
+                failCode_ = kBadArguments;  // the script is wrong, not the game
+                return fmt::format("\"{}\" takes a number, got \"{}\"", s.args[1], s.args[2]);
+            }
             if (target->send(s.args[1], s.args[2]) == 0)
                 return fmt::format("no component of \"{}\" offers \"{}\"", s.args[0], s.args[1]);
             break;

@@ -49,6 +49,8 @@ class ScriptRunner {
     std::optional<std::string> beforeFrame();
     bool finished() const { return next_ >= steps_.size() && waitFrames_ <= 0 && !waitingTime_; }
     bool quitRequested() const { return quit_; }
+    // The exit code for the error beforeFrame returned.
+    int failCode() const { return failCode_; }
 
   private:
     std::optional<std::string> run(const ScriptStep& s);
@@ -59,6 +61,7 @@ class ScriptRunner {
     bool waitingTime_ = false;
     double waitUntil_ = 0;
     bool quit_ = false;
+    int failCode_ = 4;  // kScriptStepFailed: a step that could not be carried out
 };
 
 }  // namespace app

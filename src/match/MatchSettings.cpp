@@ -61,7 +61,7 @@ void MatchSettings::ToggleSound() {
 }
 
 void MatchSettings::ShowSound() {
-    if (SoundLabel) SoundLabel->text = MenuSettings::SoundOn() ? SoundOnText : SoundOffText;
+    if (SoundLabel) SoundLabel->setKey(MenuSettings::SoundOn() ? SoundOnText : SoundOffText);
 }
 
 void MatchSettings::Back() {

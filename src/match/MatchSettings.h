@@ -31,8 +31,8 @@ public:
     eng::Ref<eng::Object> Window;     // the settings window (the match manager's SettingWindows)
     eng::Ref<eng::Object> HelpWindow; // the controls help, opened from the window
     eng::Ref<eng::Text> SoundLabel;   // the sound button's label
-    std::string SoundOnText = "SOUND: ON";
-    std::string SoundOffText = "SOUND: OFF";
+    std::string SoundOnText = "match.sound_on";  // text catalogue keys
+    std::string SoundOffText = "match.sound_off";
     bool isOpen = false;
     float resumeScale = 1;            // the pace to go back to when the window closes
 

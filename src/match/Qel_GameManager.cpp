@@ -23,6 +23,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ float frameTime() { return eng::engine().time().deltaTime; }
 eng::Random& rng() { return eng::engine().random(); }
 
 void setText(const eng::Ref<eng::Text>& t, std::string s) {
-    if (t) t->text = std::move(s);
+    if (!t) return;
+    t->setKey({});
+    t->text = std::move(s);
 }
 void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o) o->setActive(on);
@@ -148,10 +151,7 @@ void Qel_GameManager::start() {
         minutes = 2;
     }
     if (tutorial::guidedMatch() && tManager)
-        tManager->ShowMessage(
-            "Congratulations on your successful login. But there is no time to rest. There are enemies on the "
-            "island.",
-            1);
+        tManager->ShowMessage(eng::tr("tutorial.landed"), 1);
     setText(Nickname, Qel_GlobalData::Nickname);
     Qel_GlobalData::RoundCount += 1;
     Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 6, 1);
@@ -256,7 +256,7 @@ void Qel_GameManager::SpawnDeadInfo(eng::Picture flag, std::string nickName) {
         startRoutine(DeadInfoCorountine());
     }
     if (tutorial::at(tManager.get(), tutorial::Basics))
-        tManager->ShowMessage("Congratulations, you have learned the basics. Let's continue.", 0.01f);
+        tManager->ShowMessage(eng::tr("tutorial.basics"), 0.01f);
 }
 
 eng::Routine Qel_GameManager::DeadInfoCorountine() {
@@ -306,14 +306,14 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
     setActive(AllButtonsUi, false);
 
     int c = GeneralCountPlayers;
-    if (c > 10) setText(Title, "Good luck next time");
-    else if (c > 1) setText(Title, "You are on top 10!");
-    else setText(Title, "Winner Rivivize Vizuda!");
+    if (c > 10) setText(Title, eng::tr("match.title_loss"));
+    else if (c > 1) setText(Title, eng::tr("match.title_top10"));
+    else setText(Title, eng::tr("match.title_win"));
     // Its picture goes with the title (found once, the window still being hidden).
     if (auto* trophy = GameOverWindow ? GameOverWindow->getComponentInChildren<GameOverTrophy>(true) : nullptr)
         trophy->Show(c);
     setText(NumberTop, "#" + std::to_string(c));
-    setText(CountKillsGameOver, "eliminate " + std::to_string(CountKill));
+    setText(CountKillsGameOver, eng::trf("match.kills", CountKill));
 
     int a = isWinner ? kWinnerCoins : rng().range(0, 10);
     a = Qel_GlobalData::Sum(a, Qel_GlobalData::Sum(CountKill, CountKill));

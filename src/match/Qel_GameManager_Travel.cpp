@@ -17,6 +17,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void Qel_GameManager::Travel(std::string nameCase) {
 void Qel_GameManager::TravelButtonDown() {
     Travel(NameLevelTrigger);
     if (tutorial::at(tManager.get(), tutorial::House)) {
-        tManager->ShowMessage("Kill him before he kills you.", 1);
+        tManager->ShowMessage(eng::tr("tutorial.kill_him"), 1);
         tutorial::moveTo(tManager.get(), tutorial::PistolBot);
     }
 }

@@ -12,7 +12,7 @@ void ControlsHelp::describe(eng::TypeBuilder<ControlsHelp>& b) {
         .operation("Hide", &ControlsHelp::Hide);
 }
 
-void ControlsHelp::awake() {
+void ControlsHelp::Fill() {
     std::string actions, keys, pads;
     for (const auto& row : player::desktopHelpRows()) {
         const char* sep = actions.empty() ? "" : "\n";

@@ -18,6 +18,9 @@ public:
 
     eng::Ref<eng::Text> Actions, Keys, Pads;
 
-    void awake() override;
+    void awake() override { Fill(); }
+    // Again on each opening, in the language the player has chosen since.
+    void onEnable() override { Fill(); }
+    void Fill();
     void Hide();
 };

@@ -7,6 +7,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
 
@@ -57,8 +58,7 @@ eng::Routine Qel_LoadingManager::ContinueGameCorountine() {
     if (G::isFirstStart == 1 && tutorial::guidedMatch() && tutorial::guidedMatchAhead()) {
         if (menu && menu->MainWindow) menu->MainWindow->setActive(true);
         if (auto* box = scene().findComponent<Qel_TutorialManager>())
-            box->ShowMessage("Welcome to the Redazev! Let's start mastering the game!\n \n Press the \u201cPlay\u201d button",
-                             0.5f);
+            box->ShowMessage(eng::tr("tutorial.welcome"), 0.5f);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
 
@@ -131,7 +132,7 @@ void Qel_Main_Game::start() {
     {
         std::string why = engine.store().notSavedReason();
         why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        t->ShowMessage("Your progress will not be saved this session.\n \n" + why + ".", 1);
+        t->ShowMessage(eng::trf("store.not_saved", why), 1);
     }
 }
 
@@ -301,10 +302,7 @@ void Qel_Main_Game::OpenMission(bool isOpen) {
         return;
     }
     if (auto* t = tutorial_.get(); tutorial::at(t, tutorial::OpenTasks)) {
-        t->ShowMessage(
-            "By the way, don\u2019t forget to go to the \u201cshop\u201d, where you can buy cool clothes and you can "
-            "exchange crystals for coins",
-            1);
+        t->ShowMessage(eng::tr("tutorial.shop"), 1);
         if (!t->OtherObj.empty()) show(t->OtherObj[0], false);
         tutorial::moveTo(t, tutorial::Shop);
     }
@@ -317,7 +315,7 @@ void Qel_Main_Game::OpenRewardChest(bool isOpen) {
         return;
     }
     if (auto* t = tutorial_.get(); tutorial::at(t, tutorial::OpenRewards)) {
-        t->ShowMessage("Now open the \u201cTasks\u201d window and see what combat tasks you have today", 1);
+        t->ShowMessage(eng::tr("tutorial.tasks"), 1);
         if (!t->OtherObj.empty()) show(t->OtherObj[0], false);
         tutorial::moveTo(t, tutorial::ShowTasks);
     }
@@ -409,8 +407,11 @@ void Qel_Main_Game::InitAvatars() {
         bool owned = known && G::isOpenedAvatars[i] == 1;
         bool levelOk = known && G::LevelPlayer >= levelAvatars[i];
         if (picture) picture->color = levelOk && owned ? eng::Color::white() : grey;
-        if (levelOk && owned && i > 2)
-            if (auto* price = cell->object().child(1)) price->setActive(false);
+        auto* price = cell->object().child(1);
+        // Below its level an avatar shows a lock and the level to reach, never a price it cannot be
+        // bought for yet; once the level is reached it shows its price until owned.
+        if (auto* lock = cell->object().findChild("Lock")) lock->setActive(known && !levelOk);
+        if (price) price->setActive(levelOk && !(owned && i > 2));
     }
 }
 
@@ -421,10 +422,7 @@ void Qel_Main_Game::StartMain() {
     if (field->text.find_first_not_of(" \t") == std::string::npos) return;
     startRoutine(ConfirmCorountine());
     if (auto* t = tutorial_.get(); tutorial::stepIs(t, tutorial::Ready))
-        t->ShowMessage(
-            "it is good! Now that you have obtained enough guidance, you can start a real battle. Don't forget to "
-            "improve combat effectiveness. See you on the battlefield!",
-            1);
+        t->ShowMessage(eng::tr("tutorial.ready"), 1);
 }
 
 eng::Routine Qel_Main_Game::ConfirmCorountine() {

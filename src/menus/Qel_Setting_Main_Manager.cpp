@@ -17,7 +17,8 @@ void Qel_Setting_Main_Manager::describe(eng::TypeBuilder<Qel_Setting_Main_Manage
         .field("FullscreenState", &Qel_Setting_Main_Manager::FullscreenState)
         .field("FullscreenSwitch", &Qel_Setting_Main_Manager::FullscreenSwitch)
         .operation("SwitchSound", &Qel_Setting_Main_Manager::SwitchSound)
-        .operation("SwitchFullscreen", &Qel_Setting_Main_Manager::SwitchFullscreen);
+        .operation("SwitchFullscreen", &Qel_Setting_Main_Manager::SwitchFullscreen)
+        .operation("SwitchLanguage", &Qel_Setting_Main_Manager::SwitchLanguage);
 }
 
 void Qel_Setting_Main_Manager::onEnable() {
@@ -41,10 +42,12 @@ void Qel_Setting_Main_Manager::SwitchFullscreen() {
     ShowSwitches();
 }
 
+void Qel_Setting_Main_Manager::SwitchLanguage() { MenuSettings::SetLanguage(MenuSettings::NextLanguage()); }
+
 void Qel_Setting_Main_Manager::ShowSwitches() {
     const eng::Color on{0.35f, 0.82f, 0.42f, 1}, off{0.62f, 0.64f, 0.70f, 1};
     auto showSwitch = [&](eng::Text* label, eng::Image* knob, bool state) {
-        if (label) label->text = state ? "ON" : "OFF";
+        if (label) label->setKey(state ? "common.on" : "common.off");
         if (knob) knob->color = state ? on : off;
     };
     showSwitch(SoundState.get(), SoundSwitch.get(), MenuSettings::SoundOn());

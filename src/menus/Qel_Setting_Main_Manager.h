@@ -11,7 +11,8 @@ class TypeBuilder;
 }
 
 // The settings panel: shows the current name and flag each time it opens, and the two device
-// switches, sound effects and fullscreen, with their state ("ON"/"OFF") and tint.
+// switches, sound effects and fullscreen, with their state (on/off) and tint, and the language,
+// which each tap moves to the next one the game speaks.
 class Qel_Setting_Main_Manager : public eng::Component {
     ENG_COMPONENT(Qel_Setting_Main_Manager)
 public:
@@ -30,6 +31,7 @@ public:
     void update() override;
     void SwitchSound();
     void SwitchFullscreen();
+    void SwitchLanguage();
 
 private:
     void ShowSwitches();

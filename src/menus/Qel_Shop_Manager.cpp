@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Fields.h"
+#include "platform/ui/Text.h"
 #include "profile/Qel_GlobalData.h"
 
 using Profile = Qel_GlobalData;
@@ -11,9 +12,9 @@ ENG_REGISTER(Qel_Shop_Manager)
 ENG_REGISTER(GetAdd)
 
 namespace {
-// The use button's label on the worn card and on the other owned cards.
-constexpr const char* kWornLabel = "horses";
-constexpr const char* kOwnedLabel = "buy";
+// The use button's label (a text catalogue key) on the worn card and on the other owned cards.
+constexpr const char* kWornLabel = "shop.wearing";
+constexpr const char* kOwnedLabel = "shop.wear";
 
 void show(eng::Object* o, bool on) {
     if (o) o->setActive(on);
@@ -61,7 +62,7 @@ Qel_Shop_Manager::Card* Qel_Shop_Manager::CardOf(int number) {
 }
 
 void Qel_Shop_Manager::SetLabel(int number, const char* label) {
-    if (auto* c = CardOf(number); c && c->useLabel) c->useLabel->text = label;
+    if (auto* c = CardOf(number); c && c->useLabel) c->useLabel->setKey(label);
 }
 
 // The cards are drawn once, from the profile as the shop first opens.

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/TextCatalog.h"
 
 void SaveNotice::describe(eng::TypeBuilder<SaveNotice>& b) {
     b.field("Banner", &SaveNotice::Banner).field("Label", &SaveNotice::Label);
@@ -13,7 +14,7 @@ void SaveNotice::describe(eng::TypeBuilder<SaveNotice>& b) {
 std::string SaveNotice::Message(const std::string& reason) {
     std::string why = reason;
     if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-    return "Progress is not being saved. " + why + ".";
+    return eng::trf("store.not_saving", why);
 }
 
 // One test of a flag a frame; the text is written only when the notice goes up.

@@ -1,5 +1,7 @@
 #include "player/DesktopBindings.h"
 
+#include "platform/ui/TextCatalog.h"
+
 namespace player {
 
 namespace {
@@ -10,18 +12,18 @@ using A = DesktopAction;
 struct StickNote {
     std::string_view row, note;
 };
-constexpr StickNote kStickNotes[] = {{"Move left / right", "left stick"},
-                                     {"Aim and fire left / right", "right stick"}};
+constexpr StickNote kStickNotes[] = {{"controls.move", "controls.left_stick"},
+                                     {"controls.aim", "controls.right_stick"}};
 
 std::string label(std::string_view key) {
     static const std::pair<std::string_view, std::string_view> names[] = {
-        {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "Space"},
+        {"left", "←"}, {"right", "→"}, {"up", "↑"}, {"down", "↓"}, {"space", "controls.key_space"},
         {"pad_a", "A"}, {"pad_b", "B"}, {"pad_x", "X"}, {"pad_y", "Y"},
-        {"pad_leftshoulder", "left shoulder"}, {"pad_rightshoulder", "right shoulder"},
-        {"pad_dpdown", "D-pad down"}, {"pad_dpup", "D-pad up"}, {"pad_righttrigger", "right trigger"},
-        {"pad_back", "Back"}, {"return", "Enter"}};
+        {"pad_leftshoulder", "controls.left_shoulder"}, {"pad_rightshoulder", "controls.right_shoulder"},
+        {"pad_dpdown", "controls.dpad_down"}, {"pad_dpup", "controls.dpad_up"},
+        {"pad_righttrigger", "controls.right_trigger"}, {"pad_back", "controls.pad_back"}, {"return", "controls.key_enter"}};
     for (auto& [k, v] : names)
-        if (k == key) return std::string(v);
+        if (k == key) return v.find('.') == std::string_view::npos ? std::string(v) : eng::tr(v);
     std::string s(key);
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -37,22 +39,22 @@ void join(std::string& out, std::string_view sep, const std::string& part) {
 
 const std::vector<DesktopBinding>& desktopBindings() {
     static const std::vector<DesktopBinding> table = {
-        {A::MoveLeft, "Move left / right", {"a"}},
-        {A::MoveRight, "Move left / right", {"d"}},
-        {A::AimLeft, "Aim and fire left / right", {"left", "j"}},
-        {A::AimRight, "Aim and fire left / right", {"right", "l"}},
-        {A::FireFacing, "Aim and fire left / right", {"pad_righttrigger"}},
-        {A::Jump, "Jump", {"space", "w", "up", "pad_a"}},
-        {A::Crouch, "Crouch", {"s", "c", "down", "pad_b"}},
-        {A::PickUp, "Pick up", {"e", "f", "pad_y"}},
-        {A::Reload, "Reload", {"r", "pad_x"}},
-        {A::Heal, "Heal", {"h", "q", "pad_dpdown"}},
-        {A::Slot1, "Slot 1 / Slot 2", {"1", "pad_leftshoulder"}},
-        {A::Slot2, "Slot 1 / Slot 2", {"2", "pad_rightshoulder"}},
-        {A::Map, "Open / close the map", {"m", "pad_back"}},
-        {A::Travel, "Go through a door or passage", {"t", "return", "pad_dpup"}},
+        {A::MoveLeft, "controls.move", {"a"}},
+        {A::MoveRight, "controls.move", {"d"}},
+        {A::AimLeft, "controls.aim", {"left", "j"}},
+        {A::AimRight, "controls.aim", {"right", "l"}},
+        {A::FireFacing, "controls.aim", {"pad_righttrigger"}},
+        {A::Jump, "controls.jump", {"space", "w", "up", "pad_a"}},
+        {A::Crouch, "controls.crouch", {"s", "c", "down", "pad_b"}},
+        {A::PickUp, "controls.pick_up", {"e", "f", "pad_y"}},
+        {A::Reload, "controls.reload", {"r", "pad_x"}},
+        {A::Heal, "controls.heal", {"h", "q", "pad_dpdown"}},
+        {A::Slot1, "controls.slots", {"1", "pad_leftshoulder"}},
+        {A::Slot2, "controls.slots", {"2", "pad_rightshoulder"}},
+        {A::Map, "controls.map", {"m", "pad_back"}},
+        {A::Travel, "controls.travel", {"t", "return", "pad_dpup"}},
         // Pressed through the keyboard's focus, which the message's OK holds while it is shown.
-        {A::MessageOk, "OK in a message", {"return", "space", "pad_a"}},
+        {A::MessageOk, "controls.message_ok", {"return", "space", "pad_a"}},
     };
     return table;
 }
@@ -67,11 +69,13 @@ const std::vector<std::string_view>& keysOf(DesktopAction action) {
 std::vector<HelpRow> desktopHelpRows() {
     std::vector<HelpRow> rows;
     bool onlyStick = false;  // the row's gamepad column holds just its stick so far
+    std::string_view rowKey;
     for (const auto& b : desktopBindings()) {
-        if (rows.empty() || rows.back().action != b.row) {
-            rows.push_back({std::string(b.row), "", ""});
+        if (rows.empty() || rowKey != b.row) {
+            rowKey = b.row;
+            rows.push_back({eng::tr(b.row), "", ""});
             for (const auto& n : kStickNotes)
-                if (n.row == b.row) rows.back().pad = std::string(n.note);
+                if (n.row == b.row) rows.back().pad = eng::tr(n.note);
             onlyStick = !rows.back().pad.empty();
         }
         std::string keys, pad;

@@ -9,7 +9,7 @@ enum class DesktopAction { MoveLeft, MoveRight, AimLeft, AimRight, FireFacing, J
                            Slot1, Slot2, Map, Travel, MessageOk };
 
 // One action of the fighter on a desktop: the keys that do it, as the input names them ("pad_*" for
-// gamepad buttons), and the help row it is shown on.
+// gamepad buttons), and the help row it is shown on (a text catalogue key).
 struct DesktopBinding {
     DesktopAction action;
     std::string_view row;

@@ -1,5 +1,6 @@
 #include "player/Qel_PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -177,14 +178,16 @@ void Qel_PlayerController::InputPlayer() {
         anim->setBool("isGround", isGround);
     }
 
+    // Solid only while standing, so the fighter jumps up through floors and lands on them from above.
+    // The rule holds after the match too: a winner caught in a jump lands instead of sinking.
+    if (MainCollider && MainCollider->isTrigger == isGround) MainCollider->setTrigger(!isGround);
     if (player::match::isPlayerDead(scene())) {
-        if (rBody) rBody->setVelocity({0, 0});
+        // Still on the spot, but gravity still brings a fighter in the air down to the floor.
+        if (rBody) rBody->setVelocity({0, std::min(rBody->velocity().y, 0.f)});
         return;
     }
     Facing();
     if (isMobileInput && rBody) rBody->setVelocity({InputMobileVectorMove.x * MaxMoveSpeed, rBody->velocity().y});
-    // Solid only while standing, so the fighter jumps up through floors and lands on them from above.
-    if (MainCollider && MainCollider->isTrigger == isGround) MainCollider->setTrigger(!isGround);
     Shoot(isAttackMobile);
 }
 

@@ -17,6 +17,7 @@
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace {
 constexpr float kFullHealth = 100;
@@ -90,7 +91,7 @@ void Qel_PlayerController::HeathManager() {
     --KitCount;
     if (Qel_TutorialManager* box = player::tutorial::box(scene()); tutorial::notOverAt(box, tutorial::Heal)) {
         if (ButtonHealth) ButtonHealth->setActive(false);
-        player::tutorial::showMessage(scene(), "Our area just turned red. We must leave here until it turns black and starts fighting with us.", 0.2f);
+        player::tutorial::showMessage(scene(), eng::tr("tutorial.zone_red"), 0.2f);
         tutorial::moveTo(box, tutorial::RedZone);
     }
 }

@@ -18,6 +18,7 @@
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace {
 constexpr int kWeaponLayer = 8;
@@ -146,10 +147,10 @@ void Qel_PlayerController::NewEquipWeapon(eng::Object* obj) {
     if (tutorial::guidedMatch()) {
         Qel_TutorialManager* box = player::tutorial::box(scene());
         if (tutorial::at(box, tutorial::PistolBot)) {
-            player::tutorial::showMessage(scene(), "Now you have real weapons and ammunition. Let us heal and move on.", 0.1f);
+            player::tutorial::showMessage(scene(), eng::tr("tutorial.real_weapons"), 0.1f);
             tutorial::moveTo(box, tutorial::Heal);
         } else if (tutorial::at(box, tutorial::House)) {
-            player::tutorial::showMessage(scene(), "An excellent melee weapon. It will help you fight the enemy.", 0.1f);
+            player::tutorial::showMessage(scene(), eng::tr("tutorial.bat"), 0.1f);
             player::tutorial::showObject(scene(), 4);
         }
     }

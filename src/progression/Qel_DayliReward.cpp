@@ -1,6 +1,8 @@
 #include "progression/Qel_DayliReward.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "host_bridge/AndroidAdsBridge.h"
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "progression/Qel_MissionManager.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
 
@@ -91,33 +94,48 @@ void Qel_DayliReward::start() {
     }
     currentDate = start.value_or(0);
     countDay = dayclock::wholeDays(currentDate, dayclock::now());
-    // A clock set back before the calendar start begins the calendar again today; taken days stay.
-    if (countDay < 0) {
-        SaveDate();
-        countDay = 0;
-    }
+    // A clock set back before the calendar start begins the calendar again; taken days stay.
+    if (countDay < 0) RestartCalendar();
     if (isAddTime == 1)
         newRewardedTime = CountdownEnd(savedTime[3], savedTime[0], savedTime[1], savedTime[2], dayclock::now());
 }
 
 void Qel_DayliReward::SaveDate() {
-    const auto today = dayclock::today();
-    savedDate = {today.day, today.month, today.year};
+    SaveStart(dayclock::midnight(dayclock::today()));
+}
+
+void Qel_DayliReward::SaveStart(int64_t midnight) {
+    const auto start = dayclock::dateOf(midnight);
+    savedDate = {start.day, start.month, start.year};
     G::Transaction whole;
-    G::SaveInt("Day", today.day);
-    G::SaveInt("Month", today.month);
-    G::SaveInt("Year", today.year);
-    currentDate = dayclock::midnight(today);
+    G::SaveInt("Day", start.day);
+    G::SaveInt("Month", start.month);
+    G::SaveInt("Year", start.year);
+    currentDate = midnight;
+}
+
+// After a missed day (or a long absence, or a clock set back) the calendar starts again so that the
+// first untaken day is offered on the following day (day 0 at once): taken days stay taken, and
+// nobody waits through days already taken.
+void Qel_DayliReward::RestartCalendar() {
+    int next = 0;
+    while (next < 7 && OpenedDays[static_cast<size_t>(next)] == 1) ++next;
+    const int64_t today = dayclock::midnight(dayclock::today());
+    SaveStart(today - int64_t{std::max(next - 1, 0)} * 86400);
+    countDay = dayclock::wholeDays(currentDate, dayclock::now());
 }
 
 // ---- The calendar ----
 
 void Qel_DayliReward::ShowReward() {
-    if (countDay > 6 || countDay < 0) return;
-    if (countDay > 0 && OpenedDays[countDay - 1] == 0) {
-        SaveDate();
-        countDay = 0;
-        return;
+    if (countDay < 0) return;
+    const bool allTaken = std::all_of(OpenedDays.begin(), OpenedDays.end(), [](int d) { return d == 1; });
+    if (countDay > 6 && allTaken) return;  // the calendar is over
+    // A missed day, or an absence past the calendar's end with days still untaken.
+    if (countDay > 6 || (countDay > 0 && OpenedDays[countDay - 1] == 0)) {
+        RestartCalendar();
+        if (OpenedDays[countDay] == 1) return;  // the next untaken day comes tomorrow
+        // Nothing taken yet: day 0 is offered at once.
     }
     if (OpenedDays[countDay] == 0 && tutorial::finished() && RewardWindow) RewardWindow->setActive(true);
 }
@@ -172,9 +190,7 @@ void Qel_DayliReward::GetReward() {
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
     if (countDay == 0 && tutorial::guidedMatch() && G::Tutorial_step == 1)
         if (auto* box = scene().findComponent<Qel_TutorialManager>())
-            box->ShowMessage(
-                "It's time to introduce yourself. Write your nickname and choose your national flag. In the "
-                "future, you can change the data by clicking the avatar in the main menu.",
+            box->ShowMessage(eng::tr("tutorial.introduce"),
                 0.5f);
     closing_ = true;
     startRoutine(CloseCalendarCorountine(0.5f, true));
@@ -228,9 +244,14 @@ void Qel_DayliReward::TimedRewardStep() {
     countSecond = static_cast<int>(left % 60);
     isReadyOpenChest = isWaitRewarded == 1;
     if (TimeText)
-        TimeText->text = isWaitRewarded == 1 ? "得到奖励" : CountdownText(countHour, countMinute, countSecond);
+        TimeText->text = isWaitRewarded == 1 ? eng::tr("main.free_chest_ready") : CountdownText(countHour, countMinute, countSecond);
     if (isWaitRewarded != 0) return;
     if (isAddTime == 1) {
+        // An end further away than the whole wait: the clock went back since the countdown started.
+        if (newRewardedTime - now > WaitSeconds()) {
+            StartCountdown(now);
+            return;
+        }
         if (now >= newRewardedTime) {
             G::Transaction whole;
             countReward = G::Sum(countReward, 1);
@@ -240,8 +261,15 @@ void Qel_DayliReward::TimedRewardStep() {
         }
         return;
     }
-    const int wait = kWaitSeconds[std::min<size_t>(std::max(countReward, 0), kWaitSeconds.size() - 1)];
-    newRewardedTime = now + wait;
+    StartCountdown(now);
+}
+
+int Qel_DayliReward::WaitSeconds() const {
+    return kWaitSeconds[std::min<size_t>(std::max(countReward, 0), kWaitSeconds.size() - 1)];
+}
+
+void Qel_DayliReward::StartCountdown(int64_t now) {
+    newRewardedTime = now + WaitSeconds();
     const auto end = dayclock::dateOf(newRewardedTime);
     const int64_t ofDay = newRewardedTime - dayclock::midnight(end);
     savedTime = {static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
@@ -256,17 +284,26 @@ void Qel_DayliReward::TimedRewardStep() {
 }
 
 int64_t Qel_DayliReward::CountdownEnd(int day, int hour, int minute, int second, int64_t now) {
-    const int64_t latest = now + kWaitSeconds.back();
     const auto today = dayclock::today();
     const int64_t ofDay = int64_t{hour} * 3600 + minute * 60 + second;
-    // From next month back: the first month that has the day and puts the end early enough.
+    // The moments with that day and time around now: the latest one passed and the next one to come.
+    std::optional<int64_t> past, next;
     for (int shift : {1, 0, -1, -2, -3}) {
         int y = today.year, m = today.month + shift;
         while (m < 1) m += 12, --y;
         while (m > 12) m -= 12, ++y;
-        if (auto t = dayclock::midnight(y, m, day); t && *t + ofDay <= latest) return *t + ofDay;
+        const auto t = dayclock::midnight(y, m, day);
+        if (!t) continue;
+        const int64_t at = *t + ofDay;
+        if (at <= now)
+            past = std::max(past.value_or(at), at);
+        else
+            next = std::min(next.value_or(at), at);
     }
-    return now;  // no such day: the countdown is over
+    // A countdown still running ends within the longest wait; an end nearer ahead than behind means
+    // the clock went back (the caller starts the countdown again); else it ended while away.
+    if (next && (*next - now <= kWaitSeconds.back() || !past || *next - now < now - *past)) return *next;
+    return past.value_or(now);  // no such day: the countdown is over
 }
 
 // ---- The timed video reward ----

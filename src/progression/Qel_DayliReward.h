@@ -74,6 +74,10 @@ public:
 
 private:
     void SaveDate();
+    void SaveStart(int64_t midnight);
+    void RestartCalendar();
+    void StartCountdown(int64_t now);
+    int WaitSeconds() const;
     void RefreshDayCards();
     void TimedRewardStep();
     eng::Routine CloseCalendarCorountine(float delay, bool taken);

@@ -23,24 +23,9 @@ const std::array<int, Qel_MissionManager::kMissions> Qel_MissionManager::kGoal{5
 
 namespace {
 
-const std::vector<std::string> kTitles{"young people",   "Sergeant",       "Killer",       "Patient",
-                                       "Chick winner",   "buyer",          "Start the game", "Explorer armor",
-                                       "Pistol lovers",  "Shotgun lovers", "ak47 lovers",  "Sniper lovers",
-                                       "Fist lovers",    "bodyguard"};
-const std::vector<std::string> kDescriptions{"Destroy 5 enemies",
-                                             "Destroy 15 enemies",
-                                             "Destroy 45 enemies",
-                                             "Heal the wound 5 times",
-                                             "Win this round",
-                                             "Accumulate 100 BP",
-                                             "Play a game",
-                                             "Find and use armor",
-                                             "Destroy 5 enemies with a pistol",
-                                             "Destroy 5 enemies with a shotgun",
-                                             "Destroy 5 enemies with AK47",
-                                             "Destroy 5 enemies with a sniper",
-                                             "Destroy 3 enemies with your fist",
-                                             "Destroy 5 enemies with bats"};
+constexpr const char* kClaimKey = "missions.obtain";
+constexpr const char* kClaimedKey = "missions.claimed";
+
 // Which of the three icon pictures each mission shows.
 constexpr std::array<int, 14> kIconOf{0, 0, 0, 1, 1, 2, 1, 1, 0, 0, 0, 0, 1, 0};
 
@@ -48,7 +33,12 @@ eng::KeyValueStore* store() { return eng::engine().hasStore() ? &eng::engine().s
 
 void setText(eng::Object* o, const std::string& t) {
     if (!o) return;
-    if (auto* text = o->getComponent<eng::Text>()) text->text = t;
+    if (auto* text = o->getComponent<eng::Text>()) text->setKey({}), text->text = t;
+}
+// Shows a text catalogue entry.
+void setWords(eng::Object* o, const std::string& key) {
+    if (!o) return;
+    if (auto* text = o->getComponent<eng::Text>()) text->setKey(key);
 }
 eng::Image* imageOf(eng::Object* o) { return o ? o->getComponent<eng::Image>() : nullptr; }
 eng::Object* childOf(eng::Object* o, size_t i) { return o ? o->child(i) : nullptr; }
@@ -109,8 +99,12 @@ void Qel_MissionManager::describe(eng::TypeBuilder<Qel_MissionManager>& b) {
 // ---- Start: the day and week cycle ----
 
 void Qel_MissionManager::start() {
-    titleMission = kTitles;
-    descriptionMission = kDescriptions;
+    titleMission.clear();
+    descriptionMission.clear();
+    for (int m = 0; m < kMissions; ++m) {
+        titleMission.push_back(TitleKey(m));
+        descriptionMission.push_back(GoalKey(m));
+    }
     coinMission.assign(kMissions, 10);
     expMission.assign(kMissions, 0.3f);
     starMission.assign(kMissions, 20);
@@ -144,7 +138,8 @@ void Qel_MissionManager::start() {
         } else {
             RebuildCards();
         }
-        if (w >= 7) {
+        // A week whose start lies ahead (the clock went back) begins again too.
+        if (w >= 7 || w < 0) {
             StartWeek();
             G::Write(G::CountWeekStars, 0);
             for (int n = 3; n < 5; ++n) G::Write(G::isOpenedChest, n, 0);
@@ -191,8 +186,8 @@ void Qel_MissionManager::BuildCard(int slot) {
     c.setActive(true);
     c.setName(std::to_string(slot));
     if (auto* icon = imageOf(childOf(c.child(0), 0))) icon->picture = missionIcon[m];
-    setText(c.child(1), titleMission[m]);
-    setText(c.child(2), descriptionMission[m]);
+    setWords(c.child(1), titleMission[m]);
+    setWords(c.child(2), descriptionMission[m]);
     setText(c.child(3), std::to_string(starMission[m]));
     setText(childOf(c.child(4), 0), std::to_string(coinMission[m]));
     setText(childOf(c.child(4), 2), sevenDigits(expMission[m] * 100));
@@ -205,13 +200,17 @@ void Qel_MissionManager::BuildCard(int slot) {
     CaseMission->setAsLastSibling();
 }
 
+std::string Qel_MissionManager::TitleKey(int mission) { return "mission." + std::to_string(mission) + ".title"; }
+
+std::string Qel_MissionManager::GoalKey(int mission) { return "mission." + std::to_string(mission) + ".goal"; }
+
 void Qel_MissionManager::RebuildCards() {
     for (int i = 0; i < kSlots; ++i) {
         BuildCard(i);
         eng::Object* c = card(i);
         if (!c) continue;
         const bool claimed = G::isCompliteMission[i] == 1;
-        if (claimed) setText(childOf(c->child(5), 1), "carry out");
+        if (claimed) setWords(childOf(c->child(5), 1), kClaimedKey);
         if (c->child(6)) c->child(6)->setActive(claimed);
     }
 }
@@ -246,7 +245,7 @@ void Qel_MissionManager::CheckComplitedMission() {
             continue;
         }
         if (G::isCompliteMission[i] == 0) {
-            setText(childOf(claim, 1), "Obtain");
+            setWords(childOf(claim, 1), kClaimKey);
             if (auto* button = claim ? claim->getComponent<eng::Button>() : nullptr) button->interactable = true;
             if (WarningMission) WarningMission->setActive(true);
         }
@@ -272,7 +271,7 @@ void Qel_MissionManager::GetGift(eng::Object* c) {
     }
     RefreshStars();
     if (c->child(6)) c->child(6)->setActive(true);
-    setText(childOf(c->child(5), 1), "carry out");
+    setWords(childOf(c->child(5), 1), kClaimedKey);
     CheckNewReward();
     isActiveChest = true;
 }

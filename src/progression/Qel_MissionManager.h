@@ -28,6 +28,9 @@ public:
     static constexpr int kSlots = 5;
     // Goal of each mission, with its progress text ("/5").
     static const std::array<int, kMissions> kGoal;
+    // The text catalogue keys of mission m's title and goal ("mission.<m>.title", "mission.<m>.goal").
+    static std::string TitleKey(int mission);
+    static std::string GoalKey(int mission);
 
     // Catalogue.
     std::vector<std::string> titleMission;

@@ -9,6 +9,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_TutorialManager.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 using Profile = Qel_GlobalData;
 
@@ -35,7 +36,7 @@ void Qel_StartMainWindow::start() {
     }
     if (tutorial::guidedMatch() && Profile::Tutorial_step == 1) {
         if (auto* box = scene().findComponent<Qel_TutorialManager>()) {
-            box->ShowMessage("You have reached the second level. Soldier, you are no longer a newcomer.", 0.2f);
+            box->ShowMessage(eng::tr("tutorial.second_level"), 0.2f);
             if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr)
                 extra->setActive(false);
         }

@@ -15,6 +15,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_DayliReward.h"
 #include "progression/TutorialGate.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ constexpr const char* kGuidedScene = "Tutorial";
 // of the landing, so the route runs through the house on to the pistol bot's area.
 constexpr eng::Vec2 kFirstRoutePoint{-31.6f, -2.9f};
 constexpr float kHouseNear = 4;
-constexpr const char* kIntroduceYourself =
-    "It's time to introduce yourself. Write your nickname and choose your national flag. In the future, you can "
-    "change the data by clicking the avatar in the main menu.";
+constexpr const char* kIntroduceYourself = "tutorial.introduce";
 constexpr float kShotgunNear = 3;
 
 void show(eng::Object* o) {
@@ -109,11 +108,11 @@ void Qel_TutorialManager::TourClose() {
     if (!touringMenu()) return;
     switch (step) {
         case LevelReached:
-            ShowMessage("Improve your status, create new opportunities and prizes", 0.05f);
+            ShowMessage(eng::tr("tutorial.status"), 0.05f);
             step = Improve;
             break;
         case Improve:
-            ShowMessage("Go to the \u201cRewards\u201d menu and open the available boxes", 0.05f);
+            ShowMessage(eng::tr("tutorial.rewards"), 0.05f);
             step = OpenRewards;
             break;
         case OpenRewards:
@@ -124,7 +123,7 @@ void Qel_TutorialManager::TourClose() {
             step = OpenTasks;
             break;
         case Shop:
-            ShowMessage("Come to us every day and get some cool prizes!", 0.05f);
+            ShowMessage(eng::tr("tutorial.every_day"), 0.05f);
             step = Calendar;
             break;
         case Calendar: {
@@ -135,7 +134,7 @@ void Qel_TutorialManager::TourClose() {
             // took that reward on an earlier visit, or comes back on a later day, would wait for it in
             // vain: the introduction follows at once instead.
             const bool calendarSpeaks = daily && daily->countDay == 0 && daily->OpenedDays[0] == 0;
-            if (!calendarSpeaks) ShowMessage(kIntroduceYourself, 0.5f);
+            if (!calendarSpeaks) ShowMessage(eng::tr(kIntroduceYourself), 0.5f);
             break;
         }
         case Introduce:
@@ -166,12 +165,12 @@ void Qel_TutorialManager::GuidedClose() {
     using namespace tutorial;
     switch (step) {
         case Landing:
-            ShowMessage("You need to find weapons as soon as possible. Let's look around.", 0.1f);
+            ShowMessage(eng::tr("tutorial.find_weapons"), 0.1f);
             step = LookAround;
             break;
         case LookAround:
             RouteTo(kFirstRoutePoint);
-            ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+            ShowMessage(eng::tr("tutorial.house_nearby"), 0.25f);
             show(other(1));
             step = HouseAhead;
             break;
@@ -187,7 +186,7 @@ void Qel_TutorialManager::GuidedClose() {
             break;
         case RedZone:
             step = NextPoint;
-            ShowMessage("I marked the next point on the map on your navigator. Let's go!", 0.25f);
+            ShowMessage(eng::tr("tutorial.next_point"), 0.25f);
             if (eng::Object* point = other(7)) RouteTo(point->position().xy());
             if (eng::Object* barrier = other(6)) scene().destroy(*barrier);
             break;
@@ -211,13 +210,13 @@ void Qel_TutorialManager::GuidedFrame() {
     if (step == tutorial::HouseAhead) {
         eng::Object* house = other(0);
         if (house && playerDistance(*house) < kHouseNear) {
-            ShowMessage("There is a house nearby. I think you should go there.", 0.25f);
+            ShowMessage(eng::tr("tutorial.house_nearby"), 0.25f);
             step = tutorial::House;
         }
     } else if (step == tutorial::NextPoint) {
         eng::Object* post = other(9);
         if (post && post->activeInScene() && playerDistance(*post) < kShotgunNear) {
-            ShowMessage("Be careful, he has a shotgun. It is powerful, but has a short range. keep distance.", 0.25f);
+            ShowMessage(eng::tr("tutorial.shotgun"), 0.25f);
             if (auto* m = map()) m->ClearDotPath();
             show(other(8));
             step = tutorial::ShotgunBot;

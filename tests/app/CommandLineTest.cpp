@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/KeyValueStore.h"
 #include "tests/app/RunBinary.h"
 
 namespace {
@@ -97,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"ScriptClockFarAway", "--headless --scene Sandbox", "clock +1e300\n", 2, ":1:"},
         ExitCase{"ScriptClockPastInt64", "--headless --scene Sandbox", "clock +9223372036854775000\n", 2, ":1:"},
         ExitCase{"ScriptDumpNowhere", "--headless --scene Sandbox", "frames 1\ndump /no/such/dir/x.json\n", 4,
-                 "script line 2"}),
+                 "script line 2"},
+        ExitCase{"ScriptWaitPastAYear", "--headless --scene Sandbox", "wait 1e308\n", 2, ":1:"},
+        ExitCase{"SendWordToANumber", "--headless --scene Sandbox",
+                 "frames 1\nsend Canvas/Counter Add lots\n", 2, "script line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
@@ -223,6 +227,77 @@ TEST(CommandLine, StoreProblemsReachStderrAndNeverStopTheDump) {
     r = runRedazev("--headless --scene Sandbox --frames 2 --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("was damaged"), std::string::npos) << r.output;
+}
+
+// An empty folder name is a mistake, never a way to reach the player's real save.
+TEST(CommandLine, AnEmptyDataDirIsRefused) {
+    auto r = runRedazev("--headless --scene Sandbox --frames 1 --data-dir ''");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("--data-dir needs a folder"), std::string::npos) << r.output;
+}
+
+// A content file replaced by a folder ends the run with code 3 naming it, not with an abort.
+TEST(CommandLine, AContentFileThatIsAFolderExitsWithCodeThreeNamingIt) {
+    namespace fs = std::filesystem;
+    auto dir = freshDir("contentfolder");
+    fs::create_directories(dir / "bin");
+    std::error_code ec;
+    fs::create_hard_link(REDAZEV_BINARY, dir / "bin" / "redazev", ec);
+    if (ec) fs::copy_file(REDAZEV_BINARY, dir / "bin" / "redazev");
+    // The game looks for its assets beside its binary.
+    fs::copy(fs::path(REDAZEV_BINARY).parent_path().parent_path().parent_path() / "assets", dir / "bin" / "assets",
+             fs::copy_options::recursive);
+    for (const char* file : {"templates/Armor.json", "anim/stickman.json", "data/physics.json"}) {
+        const fs::path f = dir / "bin" / "assets" / file;
+        fs::rename(f, fs::path(f) += ".away");
+        fs::create_directory(f);
+        const std::string cmd = (dir / "bin" / "redazev").string() +
+                                " --headless --scene Game --frames 3 --data-dir " + (dir / "d").string() +
+                                " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << file << ": " << out;
+        EXPECT_NE(out.find(file), std::string::npos) << out;
+        EXPECT_NE(out.find("folder"), std::string::npos) << out;
+        fs::remove(f);
+        fs::rename(fs::path(f) += ".away", f);
+    }
+}
+
+// Two copies on one data folder: the second says so on stderr and on its screen, plays on, and the
+// first copy's progress stays as that copy left it.
+TEST(CommandLine, ASecondCopyOnTheSameSaveSaysSoAndLeavesTheFirstCopysProgress) {
+    auto dir = freshDir("twocopies");
+    const auto data = dir / "d";
+    std::filesystem::create_directories(data);
+    {
+        eng::KeyValueStore first(data / "redazev.db");  // the first copy, still running
+        ASSERT_TRUE(first.saving());
+        first.setInt("Coin", 250);
+        first.setInt("TutorialStage", 3);
+        auto r = runRedazev("--headless --frames 30 --set-int Coin=1 --data-dir " + data.string() +
+                            " --dump " + (dir / "o.json").string());
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("another copy of the game is using this save"), std::string::npos)
+            << r.output;
+        auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+        EXPECT_EQ(d["store"]["Coin"]["value"], 1);  // it plays on with what it was given, in memory
+        bool banner = false;
+        for (auto& o : d["objects"])
+            if (o["path"] == "Canvas/SaveNotice/Banner/Text") {
+                banner = o["active_in_scene"];
+                EXPECT_NE(o["components"]["Text"]["text"].get<std::string>().find("nother copy of the game"),
+                          std::string::npos);
+            }
+        EXPECT_TRUE(banner);
+        EXPECT_EQ(first.getInt("Coin"), 250);
+    }
+    eng::KeyValueStore reopened(data / "redazev.db");
+    EXPECT_TRUE(reopened.saving());  // the lock went with the copy that held it
+    EXPECT_EQ(reopened.getInt("Coin"), 250);
 }
 
 }  // namespace

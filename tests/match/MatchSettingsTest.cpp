@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/ui/TextCatalog.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,7 +122,7 @@ TEST_F(MatchSettingsTest, SoundOnAndOff) {
     settings.Open();
     settings.ToggleSound();
     EXPECT_EQ(eng::engine().store().getInt("SoundEffects", 1), 0);
-    EXPECT_EQ(scene().find("UI/Settings/Sound")->getComponent<eng::Text>()->text, settings.SoundOffText);
+    EXPECT_EQ(scene().find("UI/Settings/Sound")->getComponent<eng::Text>()->text, eng::tr(settings.SoundOffText));
     const int before = audio.playedCount();
     audio.play("shot_pistol");
     EXPECT_EQ(audio.playedCount(), before);

@@ -83,7 +83,7 @@ TEST_F(GameManagerTest, TheGuidedMatchWelcomesAndHasNoFalseDeaths) {
     EXPECT_FLOAT_EQ(gm.minutes, 0);
     EXPECT_TRUE(shown("Tutorial/Box"));
     EXPECT_EQ(text("Tutorial/Box/Text"),
-              "Congratulations on your successful login. But there is no time to rest. There are enemies on the island.");
+              "Congratulations on a safe landing. But there is no time to rest: there are enemies on the island.");
     EXPECT_FLOAT_EQ(eng::engine().time().timeScale, 0);  // the box pauses the battle
 }
 
@@ -170,9 +170,9 @@ TEST_F(GameManagerTest, TitlePictureAndPlacingFollowTheFightersLeft) {
         const char* picture;
     };
     const Row rows[] = {{11, "Good luck next time", "#11", "result_rest"},
-                        {10, "You are on top 10!", "#10", "result_top"},
-                        {2, "You are on top 10!", "#2", "result_top"},
-                        {1, "Winner Rivivize Vizuda!", "#1", "result_win"}};
+                        {10, "You are in the top 10!", "#10", "result_top"},
+                        {2, "You are in the top 10!", "#2", "result_top"},
+                        {1, "Victory! Last one standing", "#1", "result_win"}};
     for (const auto& r : rows) {
         auto& gm = loadMatch(3, 30);
         gm.CountKill = 2;
@@ -182,7 +182,7 @@ TEST_F(GameManagerTest, TitlePictureAndPlacingFollowTheFightersLeft) {
         frames(40);
         EXPECT_EQ(text("UI/GameOver/Title"), r.title) << r.left;
         EXPECT_EQ(text("UI/GameOver/Top"), r.top);
-        EXPECT_EQ(text("UI/GameOver/KillsGO"), "eliminate 2");
+        EXPECT_EQ(text("UI/GameOver/KillsGO"), "Kills: 2");
         EXPECT_EQ(scene().find("UI/GameOver/Trophy")->getComponent<eng::Image>()->picture.name, r.picture) << r.left;
         EXPECT_TRUE(shown("UI/GameOver"));
     }

@@ -141,4 +141,34 @@ TEST_F(BackKeyTest, TheMatchSettingsWindowOpensFullyWhilePaused) {
     EXPECT_EQ(eng::engine().time().timeScale, 1);
 }
 
+// A window without the keyboard's focus (the player switched to another program) pauses the match, and
+// the match runs on when the focus comes back; a window the player opened stays open.
+TEST_F(BackKeyTest, LosingTheDesktopsFocusPausesTheMatchUntilItComesBack) {
+    struct Window : eng::FrameBackend {
+        bool hasFocus = true;
+        bool focused() const override { return hasFocus; }
+    } window;
+    store().setInt("TutorialStage", 3);
+    Qel_GlobalData::LoadProfile();
+    eng::engine().readBuildList();
+    eng::engine().loadSceneNow("Game");
+    eng::engine().setBackend(&window);
+    frames(30);
+    window.hasFocus = false;
+    frames(2);
+    EXPECT_TRUE(shown("Canvas/SettingWindow"));
+    EXPECT_EQ(eng::engine().time().timeScale, 0);
+    window.hasFocus = true;
+    frames(30);
+    EXPECT_FALSE(shown("Canvas/SettingWindow"));
+    EXPECT_EQ(eng::engine().time().timeScale, 1);
+    key("escape");  // opened by the player, the window outlasts a trip away
+    window.hasFocus = false;
+    frames(2);
+    window.hasFocus = true;
+    frames(30);
+    EXPECT_TRUE(shown("Canvas/SettingWindow"));
+    eng::engine().setBackend(nullptr);
+}
+
 }  // namespace

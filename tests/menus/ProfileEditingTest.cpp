@@ -80,7 +80,20 @@ TEST_F(ProfileEditingTest, AtLevelOneOnlyTheFirstAvatarIsDrawnInColour) {
     openAtReturn();
     EXPECT_EQ(picture(0), eng::Color::white());
     for (int i = 1; i < 7; ++i) EXPECT_EQ(picture(i), kGrey) << i;
+    // Below its level an avatar shows a lock and the level to reach; at its level, its price.
+    for (int i = 1; i < 7; ++i) {
+        EXPECT_FALSE(priceShown(i)) << i;
+        EXPECT_TRUE(cell(i).object().findChild("Lock")->activeSelf()) << i;
+    }
+    EXPECT_FALSE(cell(0).object().findChild("Lock")->activeSelf());
+}
+
+TEST_F(ProfileEditingTest, AtItsLevelAnAvatarNotBoughtShowsItsPriceAndNoLock) {
+    store().setInt("LevelPlayer", 15);
+    openAtReturn();
     EXPECT_TRUE(priceShown(3)) << "an avatar not bought keeps its price";
+    EXPECT_FALSE(cell(3).object().findChild("Lock")->activeSelf());
+    EXPECT_TRUE(cell(4).object().findChild("Lock")->activeSelf()) << "level 20 is still ahead";
 }
 
 TEST_F(ProfileEditingTest, APickedFlagShowsAtOnceButIsStoredOnlyOnConfirm) {

@@ -35,7 +35,7 @@ TEST_F(MainGameTest, FirstLaunchRunsLogoLoadingWindowMainPageAndWelcome) {
     seconds(0.6);
     EXPECT_TRUE(shown("Canvas/TutorialBox"));
     EXPECT_EQ(at("Canvas/TutorialBox/Text").getComponent<eng::Text>()->text,
-              "Welcome to the Redazev! Let's start mastering the game!\n \n Press the \u201cPlay\u201d button");
+              "Welcome to Redazev! Let’s start mastering the game!\n \nPress the “Play” button");
     EXPECT_EQ(store().getInt("SessionCount"), 1);
 }
 
@@ -184,10 +184,9 @@ TEST_F(MainGameTest, ClosingChestsAndMissionsMovesTheMenuTourOn) {
     };
     const Case cases[] = {
         {"chests", &Qel_Main_Game::OpenRewardChest, 2, 3,
-         "Now open the \u201cTasks\u201d window and see what combat tasks you have today"},
+         "Now open the “Tasks” window and see what combat tasks you have today"},
         {"missions", &Qel_Main_Game::OpenMission, 4, 5,
-         "By the way, don\u2019t forget to go to the \u201cshop\u201d, where you can buy cool clothes and you can "
-         "exchange crystals for coins"},
+         "By the way, don’t forget to visit the “Shop”, where you can buy cool clothes and exchange gems for coins"},
     };
     for (const auto& c : cases) {
         G::ResetToDefaults();

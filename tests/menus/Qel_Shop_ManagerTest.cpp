@@ -74,9 +74,9 @@ TEST_F(ShopTest, OwnedSkinsFromTheStoreAreDrawnOwnedAndTheWornOneMarked) {
     EXPECT_FALSE(locked(8));
     EXPECT_FALSE(priced(8));
     EXPECT_TRUE(usable(8));
-    EXPECT_EQ(label(8), "buy");
+    EXPECT_EQ(label(8), "Wear");
     EXPECT_TRUE(worn(2));
-    EXPECT_EQ(label(2), "horses");
+    EXPECT_EQ(label(2), "Wearing");
     EXPECT_TRUE(locked(0));
     EXPECT_TRUE(priced(0));
     EXPECT_FALSE(usable(0));
@@ -89,10 +89,10 @@ TEST_F(ShopTest, TappingTheWornCardTakesTheSkinOffAndEveryOwnedCardReadsBuy) {
     shop().SelectedSkin(4);
     EXPECT_EQ(Qel_GlobalData::SelectedSkin, 4);
     EXPECT_TRUE(worn(4));
-    EXPECT_EQ(label(4), "horses");
+    EXPECT_EQ(label(4), "Wearing");
     shop().SelectedSkin(1);
     EXPECT_FALSE(worn(4));
-    EXPECT_EQ(label(4), "buy");
+    EXPECT_EQ(label(4), "Wear");
     EXPECT_FALSE(previewOpen()) << "an owned skin is worn, not previewed";
 
     shop().SelectedSkin(1);
@@ -100,7 +100,7 @@ TEST_F(ShopTest, TappingTheWornCardTakesTheSkinOffAndEveryOwnedCardReadsBuy) {
     EXPECT_EQ(store().getInt("SelectedSkin", 99), -1);
     for (int i : {1, 4}) {
         EXPECT_FALSE(worn(i));
-        EXPECT_EQ(label(i), "buy");
+        EXPECT_EQ(label(i), "Wear");
     }
 }
 
@@ -122,8 +122,8 @@ TEST_F(ShopTest, BuyingWearsTheSkinPaysAndClosesThePreview) {
     EXPECT_EQ(store().getInt("SelectedSkin", 0), 1);
     EXPECT_TRUE(worn(1));
     EXPECT_FALSE(worn(0));
-    EXPECT_EQ(label(1), "horses");
-    EXPECT_EQ(label(0), "buy");
+    EXPECT_EQ(label(1), "Wearing");
+    EXPECT_EQ(label(0), "Wear");
     EXPECT_FALSE(locked(1));
     EXPECT_TRUE(usable(1));
     EXPECT_FALSE(previewOpen());

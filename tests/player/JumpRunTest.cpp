@@ -36,4 +36,18 @@ TEST(JumpRun, EveryJumpFromTheStartLeavesTheGround) {
     }
 }
 
+// The pilot wins the match with seed 4 while in the air; the winner must come down and stay on the
+// floor it lands on, however long the game over stays open (it once sank through the ground).
+TEST(JumpRun, TheWinnerStaysOnTheGroundAfterTheMatch) {
+    auto dir = freshDir("winner");
+    auto r = runRedazev("--headless --scene Game --set-int TutorialStage=3 --seed 4 --autoplay --seconds 600 --dump " +
+                        (dir / "end.json").string() + " --data-dir " + (dir / "d").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(dir / "end.json"));
+    for (auto& o : d["objects"])
+        if (o["components"].contains("Qel_GameManager")) ASSERT_TRUE(o["components"]["Qel_GameManager"]["isWinner"]);
+    EXPECT_GT(playerY(dir / "end.json"), -3.f) << "seed 4 ends on the ground near y 0";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

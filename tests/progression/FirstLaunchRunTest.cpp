@@ -62,7 +62,7 @@ TEST(FirstLaunchRun, FromTheWelcomeThroughTheGuidedMatchAndTheTourToARealMatch) 
 
     Dump welcome = at("a");
     EXPECT_EQ(welcome.doc["scene"], "Main");
-    EXPECT_EQ(welcome.message(), "Welcome to the Redazev! Let's start mastering the game!\n \n Press the \u201cPlay\u201d button");
+    EXPECT_EQ(welcome.message(), "Welcome to Redazev! Let’s start mastering the game!\n \nPress the “Play” button");
     EXPECT_TRUE(welcome.shown(layer + "/Dim"));
     EXPECT_TRUE(welcome.shown(layer + "/Play/Tile")) << "Play stays lit over the veil";
 

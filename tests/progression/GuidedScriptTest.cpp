@@ -82,7 +82,7 @@ TEST_F(GuidedScriptTest, TheFirstClosesLeadToTheHouse) {
     start();
     closeAt(0);
     frames(10);
-    EXPECT_EQ(message(), "You need to find weapons as soon as possible. Let's look around.");
+    EXPECT_EQ(message(), "You need to find weapons as soon as possible. Let’s look around.");
     box().CloseTutorial();
     EXPECT_EQ(box().step, 2);
     EXPECT_TRUE(shown(1));  // the pointer at the navigator
@@ -125,7 +125,7 @@ TEST_F(GuidedScriptTest, TheHealLessonBringsUpTheButtonAndTakesAKit) {
         EXPECT_EQ(pc().KitCount, 0);
         EXPECT_FALSE(shown(4)) << "the button goes once the heal is done";
         EXPECT_EQ(box().step, 6);
-        EXPECT_EQ(message(), "Our area just turned red. We must leave here until it turns black and starts fighting with us.");
+        EXPECT_EQ(message(), "Our area just turned red. We must leave before it turns black and starts hurting us.");
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(GuidedScriptTest, SentOnTheBarricadeGoesAndTheRouteLeadsToTheShotgunArea)
     ASSERT_FALSE(finder().CurBox.empty());
     EXPECT_EQ(finder().CurBox.back()->name(), "C2");
     frames(20);
-    EXPECT_EQ(message(), "I marked the next point on the map on your navigator. Let's go!");
+    EXPECT_EQ(message(), "I marked the next point on the map on your navigator. Let’s go!");
 }
 
 TEST_F(GuidedScriptTest, TheShotgunBotStepsOutOnlyInItsAreaAndNearItsPost) {
@@ -161,7 +161,7 @@ TEST_F(GuidedScriptTest, TheShotgunBotStepsOutOnlyInItsAreaAndNearItsPost) {
     EXPECT_TRUE(shown(8));
     EXPECT_TRUE(finder().CurBox.empty()) << "the route is cleared, still " << finder().CurBox.size() << " " << (finder().CurBox.empty() ? "" : finder().CurBox.back()->name());
     frames(20);
-    EXPECT_EQ(message(), "Be careful, he has a shotgun. It is powerful, but has a short range. keep distance.");
+    EXPECT_EQ(message(), "Be careful, he has a shotgun. It is powerful, but has a short range. Keep your distance.");
 }
 
 TEST_F(GuidedScriptTest, TheLastCloseEndsTheMatchAndStoresTheStep) {

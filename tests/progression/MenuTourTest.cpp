@@ -55,7 +55,7 @@ TEST_F(MenuTourTest, EachCloseOfTheTourKeepsOrHidesTheBoxAndActs) {
     };
     const Row rows[] = {
         {0, true, 1, "Improve your status, create new opportunities and prizes"},
-        {1, true, 2, "Go to the \u201cRewards\u201d menu and open the available boxes"},
+        {1, true, 2, "Go to the “Chests” menu and open the available boxes"},
         {2, false, 2, ""},
         {3, false, 4, ""},
         {4, false, 4, ""},
@@ -94,7 +94,7 @@ TEST_F(MenuTourTest, TheCalendarTheEditorAndTheEndOfTheTour) {
     ASSERT_NE(calendar, nullptr);
     closeAt(6);
     EXPECT_TRUE(calendar->RewardWindow->activeSelf());
-    EXPECT_NE(message().rfind("It's time to introduce yourself", 0), 0u) << "the calendar's first day will say it";
+    EXPECT_NE(message().rfind("It’s time to introduce yourself", 0), 0u) << "the calendar's first day will say it";
     closeAt(7);
     frames(40);
     auto* menu = scene().findComponent<Qel_Main_Game>();
@@ -111,7 +111,7 @@ TEST_F(MenuTourTest, TheIntroductionFollowsWhenTheCalendarCannotSpeak) {
     auto* calendar = scene().findComponent<Qel_DayliReward>();
     calendar->OpenedDays[0] = 1;
     closeAt(6);
-    EXPECT_EQ(message().rfind("It's time to introduce yourself", 0), 0u);
+    EXPECT_EQ(message().rfind("It’s time to introduce yourself", 0), 0u);
 }
 
 TEST_F(MenuTourTest, BeforeTheGuidedMatchACloseOnlyDimsThePageAroundPlay) {

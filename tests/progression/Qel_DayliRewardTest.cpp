@@ -23,7 +23,7 @@ protected:
         ASSERT_EQ(daily().isAddTime, 1);
         advance(static_cast<double>(daily().newRewardedTime - dayclock::now()));
         frames(2);  // the text follows one frame after the reward is marked ready
-        ASSERT_EQ(countdown(), "得到奖励");
+        ASSERT_EQ(countdown(), "Free chest!");
         daily().OpenVideoReward();
         at("Bridge").send("VideoHandleAds", std::string("1"));
         frames(1);  // the next countdown starts
@@ -44,7 +44,7 @@ TEST_F(DailyTest, TheFirstCountdownLastsFiveSecondsAndEveryWaitGrowsToTwentyHour
     frames(60 * 4);
     EXPECT_EQ(countdown(), "0:00:01");
     frames(65);
-    EXPECT_EQ(countdown(), "得到奖励");
+    EXPECT_EQ(countdown(), "Free chest!");
     EXPECT_EQ(storedInt("isWaitRewarded"), 1);
     EXPECT_EQ(storedInt("countReward"), 1);
     const int expected[] = {5 * 60, 30 * 60, 2 * 3600, 20 * 3600, 20 * 3600, 20 * 3600};
@@ -72,7 +72,7 @@ TEST_F(DailyTest, ACountdownThatEndedWhileTheMenuWasClosedIsReadyOnReturn) {
     EXPECT_EQ(daily().isWaitRewarded, 1);
     relaunch(60);
     frames(1);
-    EXPECT_EQ(countdown(), "得到奖励");
+    EXPECT_EQ(countdown(), "Free chest!");
 }
 
 TEST_F(DailyTest, ARunningCountdownSurvivesARestart) {
@@ -167,6 +167,54 @@ TEST_F(DailyTest, TheCalendarWaitsForTheTutorial) {
     startMenu();  // tutorial stage 0
     daily().ShowReward();
     EXPECT_FALSE(shown("Canvas/CalendarWindow"));
+}
+
+// After a missed day, or an absence past the calendar's end, the next untaken day is offered on the
+// day after the calendar starts again (day 0 at once); once all seven days are taken it stays over.
+TEST_F(DailyTest, AfterAGapTheNextUntakenDayIsOffered) {
+    struct Case {
+        const char* name;
+        int taken;     // days 0 .. taken-1 taken
+        int away;      // days from the calendar start to the return
+        int atReturn;  // the day offered on the return, -1 for none
+        int dayAfter;  // the day offered on the next day, -1 for none
+    };
+    for (const Case c :
+         {Case{"day 4 missed", 4, 6, -1, 4}, Case{"two weeks away", 4, 14, -1, 4},
+          Case{"two weeks away, nothing taken", 0, 14, 0, 0}, Case{"all taken", 7, 14, -1, -1}}) {
+        G::ResetToDefaults();
+        store().eraseAll();
+        G::SaveInt("TutorialStage", 3);
+        G::SaveInt("Day", 1), G::SaveInt("Month", 3), G::SaveInt("Year", 2026);
+        for (int d = 0; d < c.taken; ++d) G::SaveInt(G::Key("OpenedDays", d), 1);
+        setClock("2026-03-01T10:00:00");
+        advance(c.away * 86400.0);
+        for (int offered : {c.atReturn, c.dayAfter}) {
+            startMenu();
+            daily().ShowReward();
+            EXPECT_EQ(shown("Canvas/CalendarWindow"), offered >= 0) << c.name;
+            if (offered >= 0) EXPECT_EQ(daily().countDay, offered) << c.name;
+            G::ResetToDefaults();
+            advance(86400);
+        }
+    }
+}
+
+// The clock went back: a countdown whose end lies further ahead than its whole wait is not ready at
+// once, at a start or while the game runs; it starts again from now.
+TEST_F(DailyTest, AClockSetBackStartsTheCountdownAgainFromNow) {
+    G::SaveInt("isAddTime", 1), G::SaveInt("countReward", 1);  // a five-minute wait
+    G::SaveInt("DayReward", 13), G::SaveInt("Hour", 12), G::SaveInt("Minute", 5), G::SaveInt("Second", 0);
+    startMenu();  // the 10th: the end on the 13th was written before the clock went back
+    frames(2);
+    EXPECT_EQ(daily().isWaitRewarded, 0);
+    EXPECT_EQ(daily().newRewardedTime - dayclock::now(), 5 * 60);
+    EXPECT_EQ(storedInt("DayReward"), 10);
+
+    advance(-2 * 86400.0);  // while the menu runs
+    frames(1);
+    EXPECT_EQ(daily().isWaitRewarded, 0);
+    EXPECT_EQ(daily().newRewardedTime - dayclock::now(), 5 * 60);
 }
 
 }  // namespace

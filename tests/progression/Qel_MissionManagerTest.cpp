@@ -1,3 +1,4 @@
+#include "platform/ui/TextCatalog.h"
 #include "progression/Qel_MissionManager.h"
 
 #include <set>
@@ -39,7 +40,7 @@ TEST_F(MissionTest, FirstStartDrawsFiveDifferentMissionsOnCardsDatedToday) {
         EXPECT_EQ(storedInt(G::Key("SelectedActiveMission", i)), drawn[i]);
         EXPECT_EQ(card(i).name(), std::to_string(i));
         EXPECT_TRUE(card(i).activeSelf());
-        EXPECT_EQ(card(i).child(1)->getComponent<eng::Text>()->text, missions().titleMission[drawn[i]]);
+        EXPECT_EQ(card(i).child(1)->getComponent<eng::Text>()->text, eng::tr(missions().titleMission[drawn[i]]));
         EXPECT_EQ(card(i).child(4)->child(2)->getComponent<eng::Text>()->text, "30");
     }
     EXPECT_EQ(at("Canvas/MissionWindow/List").child(5)->name(), "Card");  // the template stays last
@@ -60,7 +61,7 @@ TEST_F(MissionTest, ASecondStartTheSameDayKeepsMissionsClaimsAndCounters) {
     EXPECT_EQ(slots(), drawn);
     EXPECT_EQ(G::MissionValue[drawn[0]], 1);
     EXPECT_EQ(G::CountDayliStars, 20);
-    EXPECT_EQ(card(2).child(5)->child(1)->getComponent<eng::Text>()->text, "carry out");
+    EXPECT_EQ(card(2).child(5)->child(1)->getComponent<eng::Text>()->text, "Claimed");
     EXPECT_TRUE(card(2).child(6)->activeSelf());
     EXPECT_FALSE(card(0).child(6)->activeSelf());
 }
@@ -74,7 +75,7 @@ TEST_F(MissionTest, ANewDayRedrawsAndClearsTheDayButTheWeekWaitsSevenDays) {
     const Row rows[] = {
         {"2026-03-10T23:59:59", false, false},  // same day
         {"2026-03-11T00:00:01", true, false},   // just after midnight
-        {"2026-03-09T12:00:00", true, false},   // the clock set back a day
+        {"2026-03-09T12:00:00", true, true},    // the clock set back a day: the week begins again too
         {"2026-03-16T12:00:00", true, false},   // day 6 of the week
         {"2026-03-17T00:00:00", true, true},    // day 7
     };
@@ -118,7 +119,7 @@ TEST_F(MissionTest, AFinishedMissionIsClaimedOnceForCoinsExperienceAndStars) {
     EXPECT_FALSE(shown("Canvas/MainWindow/MissionBadge"));
     G::MissionValue[m] = goal;
     missions().CheckComplitedMission();
-    EXPECT_EQ(label->text, "Obtain");
+    EXPECT_EQ(label->text, "Claim");
     EXPECT_TRUE(button->interactable);
     EXPECT_TRUE(shown("Canvas/MainWindow/MissionBadge"));
     button->click();
@@ -130,7 +131,7 @@ TEST_F(MissionTest, AFinishedMissionIsClaimedOnceForCoinsExperienceAndStars) {
     EXPECT_EQ(text("Canvas/MissionWindow/DayStars"), "20");
     EXPECT_FLOAT_EQ(comp<eng::Image>("Canvas/MissionWindow/DayBar").fillAmount, 0.2f);
     EXPECT_EQ(storedInt("isCompliteMission1"), 1);
-    EXPECT_EQ(label->text, "carry out");
+    EXPECT_EQ(label->text, "Claimed");
     EXPECT_TRUE(card(1).child(6)->activeSelf());  // the cover keeps the button from a second claim
 }
 

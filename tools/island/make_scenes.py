@@ -19,7 +19,8 @@ import island  # noqa: E402
 import navigator_map  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
-from ui.builder import Format, RECT_KEYS_PIVOT_FIRST, national_flags, write_json  # noqa: E402
+from ui.builder import (Format, Key, Literal, RECT_KEYS_PIVOT_FIRST, key_role, national_flags,  # noqa: E402
+                        nine_slice_document, write_json)
 
 ASSETS = os.path.join(ROOT, "assets")
 PPU = 100.0  # sprite pixels per world unit
@@ -327,12 +328,20 @@ def game_hud():
            [image("panel_dark", "#000000a0"),
             {"type": "NameTag", "Name": "Canvas/NicknameRow/Nickname", "MaxWidth": 250, "Place": False}], [
             ui("Flag", rect((0, 0.5), pos=(24, 0), size=(48, 36)), [image("us", raycast=False)]),
-            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text("Player", 26, "left", bold=True), wrap=False)]),
+            ui("Nickname", rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), [dict(text(Literal("Player"), 26, "left", bold=True), wrap=False)]),
         ]),
         ui("Clock", rect((0.5, 1), pos=(0, -20), size=(170, 60), pivot=(0.5, 1)), [image("panel_dark", "#000000a0")], [
             ui("Icon", rect((0, 0.5), pos=(34, 0), size=(40, 40)), [image("icon_clock", raycast=False)]),
             ui("Time", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), [text("2:00", 32, "center", bold=True),
                                                                         {"type": "Animator", "controller": "zone_clock"}]),
+        ]),
+        # The zone's words under the clock: which areas close and when, or that the player's own area
+        # is closing or closed. Hidden while there is nothing to say.
+        ui("ZoneNotice", rect((0.5, 1), pos=(0, -86), size=(460, 44), pivot=(0.5, 1)),
+           [{"type": "ZoneNotice", "Panel": "Canvas/ZoneNotice/Panel", "Label": "Canvas/ZoneNotice/Panel/Text"}], [
+            ui("Panel", stretch(), [image("panel_dark", "#000000b0")], [
+                ui("Text", stretch(), [dict(text("", 24, "center", color="#ffd54aff", bold=True), wrap=False)]),
+            ], active=False),
         ]),
         # The kill feed sits left of the jump and crouch column of the right edge.
         ui("DeadInfo", rect((1, 1), pos=(-150, -250), size=(300, 56), pivot=(1, 1)), [image("panel_dark", "#000000b0")], [
@@ -347,9 +356,9 @@ def game_hud():
         ui("AllButtonsUi", stretch(), []),
         # Under the clock, clear of the controls at the bottom.
         ui("TravelButtons", rect((0.5, 1), pos=(0, -130), size=(240, 80)), [], [
-            button("TravelButton", stretch(), "button_blue", "GO", "GameManager", "TravelButtonDown",
+            button("TravelButton", stretch(), "button_blue", "match.go", "GameManager", "TravelButtonDown",
                    active=False, icon="icon_arrow"),
-            button("TravelButtonHouse", stretch(), "button", "ENTER", "GameManager", "TravelHouseButtonDown",
+            button("TravelButtonHouse", stretch(), "button", "match.enter", "GameManager", "TravelHouseButtonDown",
                    active=False, icon="icon_hand"),
         ], active=False),
         # The guidance arrows at mid height, clear of the mini map and the kill feed above them.
@@ -382,31 +391,21 @@ def game_hud():
 KEYS_OF_THEIR_OWN = ("SettingsButton", "InputPlayer", "AllButtonsUi", "TravelButtons")
 
 
-def key_role(o, main=False, closes=False):
-    """Marks a button for the keyboard and gamepad: its window's main button, or the one that closes it."""
-    comp = next(c for c in o["components"] if c["type"] == "Button")
-    if main:
-        comp["focusFirst"] = True
-    if closes:
-        comp["closesWindow"] = True
-    return o
-
-
 def settings_window():
     # The window opens while the match is paused, so its animation runs on real time.
     return ui("SettingWindow", stretch(), [image("white", "#00000080"),
                                            {"type": "Animator", "controller": "ui_window", "unscaledTime": True}], [
         ui("Panel", rect((0.5, 0.5), size=(560, 380)), [image("panel")], [
-            ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("Settings", 40, color="#3a3a4aff", bold=True)]),
-            ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("The match is paused", 24, color="#6a6a7aff")]),
-            button("Sound", rect((0.5, 0.5), pos=(0, 30), size=(300, 72)), "button_blue", "SOUND: ON", "Canvas",
+            ui("Title", rect((0.5, 1), pos=(0, -56), size=(480, 60)), [text("match.settings", 40, color="#3a3a4aff", bold=True)]),
+            ui("Paused", rect((0.5, 1), pos=(0, -104), size=(480, 36)), [text("match.paused", 24, color="#6a6a7aff")]),
+            button("Sound", rect((0.5, 0.5), pos=(0, 30), size=(300, 72)), "button_blue", "match.sound_on", "Canvas",
                    "ToggleSound", None, 26),
-            button("Controls", rect((0.5, 0.5), pos=(0, -40), size=(300, 56)), "button_blue", "CONTROLS",
+            button("Controls", rect((0.5, 0.5), pos=(0, -40), size=(300, 56)), "button_blue", "settings.controls",
                    "Canvas/SettingWindow/Panel/Controls", "Show", None, 24,
                    extra=[{"type": "ShowOnClick", "Target": "Canvas/ControlsHelp"}]),
-            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "MENU", "Canvas",
+            button("Main", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "button_red", "common.menu", "Canvas",
                    "Menu", None, 28),
-            key_role(button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "RESUME", "Canvas",
+            key_role(button("Close", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "button", "match.resume", "Canvas",
                             "Close", None, 28), main=True, closes=True),
         ]),
     ], active=False)
@@ -416,8 +415,8 @@ def controls_help(path):
     """The desktop controls' help over the settings: the game writes its three columns from the table its
     controls read."""
     ink, columns = "#3a3a4aff", []
-    for col, x, width, head in (("Actions", -290, 300, "ACTION"), ("Keys", 40, 300, "KEYBOARD"),
-                                ("Pads", 330, 330, "GAMEPAD")):
+    for col, x, width, head in (("Actions", -290, 300, "controls.action"), ("Keys", 40, 300, "controls.keyboard"),
+                                ("Pads", 330, 330, "controls.gamepad")):
         columns.append(ui(col + "Head", rect((0.5, 1), pos=(x, -130), size=(width, 34)),
                           [text(head, 20, "left", color="#e0a020ff", bold=True, wrap=False)]))
         columns.append(ui(col, rect((0.5, 1), pos=(x, -320), size=(width, 320)),
@@ -426,10 +425,10 @@ def controls_help(path):
                                           {"type": "ControlsHelp", "Actions": path + "/Panel/Actions",
                                            "Keys": path + "/Panel/Keys", "Pads": path + "/Panel/Pads"}], [
         ui("Panel", rect((0.5, 0.5), size=(1060, 480)), [image("panel")], [
-            ui("Title", rect((0.5, 1), pos=(0, -50), size=(700, 56)), [text("Controls", 40, color=ink, bold=True)]),
-            ui("Hint", rect((0.5, 1), pos=(0, -88), size=(960, 30)),
-               [text("Keys and gamepad work the on-screen sticks and buttons; the right trigger fires the way you face.",
-                     20, color="#8a8f9aff", wrap=False)]),
+            ui("Title", rect((0.5, 1), pos=(0, -50), size=(700, 56)), [text("match.controls", 40, color=ink, bold=True)]),
+            # Two lines at most, inside the panel in either language.
+            ui("Hint", rect((0.5, 1), pos=(0, -90), size=(900, 48)),
+               [text("controls.hint_short", 18, color="#8a8f9aff", wrap=True)]),
             *columns,
             key_role(button("Close", rect((1, 1), pos=(-30, -30), size=(74, 74)), "icon_close", None, path, "Hide"),
                      main=True, closes=True),
@@ -445,32 +444,35 @@ def game_over_window():
             ui("Trophy", rect((0.5, 1), pos=(0, -72), size=(108, 108)), [
                 image("result_win", raycast=False),
                 {"type": "GameOverTrophy", "Win": "result_win", "TopTen": "result_top", "Rest": "result_rest"}]),
-            ui("Title", rect((0.5, 1), pos=(0, -150), size=(580, 56)), [text("", 40, color=dark, bold=True)]),
+            # One line for every title in either language.
+            ui("Title", rect((0.5, 1), pos=(0, -150), size=(600, 56)), [text("", 34, color=dark, bold=True)]),
             ui("NumberTop", rect((0.5, 1), pos=(0, -220), size=(300, 80)), [text("#1", 64, color="#e0a020ff", bold=True)]),
             ui("Kills", rect((0.5, 1), pos=(0, -290), size=(400, 44)), [], [
                 ui("Icon", rect((0, 0.5), pos=(80, 0), size=(40, 40)), [image("icon_kills", "#3a3a4aff", raycast=False)]),
-                ui("CountKills", stretch(), [text("eliminate 0", 30, color=dark)]),
+                ui("CountKills", stretch(), [text(Key("match.kills", 0), 30, color=dark)]),
             ]),
             ui("Reward", rect((0.5, 1), pos=(0, -345), size=(300, 56)), [], [
                 ui("Coin", rect((0, 0.5), pos=(70, 0), size=(52, 52)), [image("icon_coin", raycast=False)]),
                 ui("RewardCoin", stretch(), [text("0", 40, color=dark, bold=True)]),
             ]),
-            button("VideoRewarded", rect((0.5, 0), pos=(0, 160), size=(300, 80)), "button_blue", "x2", "GameManager",
+            button("VideoRewarded", rect((0.5, 0), pos=(0, 160), size=(300, 80)), "button_blue", "common.x2", "GameManager",
                    "isRewardedVideoADS", None, 34, icon="icon_video"),
-            button("Main", rect((0.5, 0), pos=(-150, 60), size=(260, 84)), "button_red", "MENU", "GameManager",
+            button("Main", rect((0.5, 0), pos=(-150, 60), size=(260, 84)), "button_red", "common.menu", "GameManager",
                    "Buttons", "Main", 30),
-            key_role(button("Replay", rect((0.5, 0), pos=(150, 60), size=(260, 84)), "button", "REPLAY",
+            key_role(button("Replay", rect((0.5, 0), pos=(150, 60), size=(260, 84)), "button", "match.replay",
                             "GameManager", "Buttons", "Replay", 30), main=True),
         ]),
     ], active=False)
 
 
 def tutorial_box():
-    return ui("TutorialBox", rect((0.5, 0), pos=(0, 200), size=(760, 200)), [], [
+    """The message box of a battle: at the top under the clock, clear of the fighter, the doors, the
+    loot on the ground and the buttons along the bottom; its words clear of its close button."""
+    return ui("TutorialBox", rect((0.5, 1), pos=(0, -112), size=(640, 200), pivot=(0.5, 1)), [], [
         ui("Panel", stretch(), [image("panel")]),
-        ui("Text", rect((0, 0), (1, 1), pos=(0, 16), size=(-80, -60)), [text("", 28, color="#3a3a4aff")]),
+        ui("Text", rect((0, 0), (1, 1), pos=(50, 32), size=(-160, -96)), [text("", 26, color="#3a3a4aff")]),
         ui("Picture", rect((0, 1), pos=(40, 0), size=(96, 96)), [image("icon_star", raycast=False)]),
-        key_role(button("Close", rect((1, 0), pos=(-110, 30), size=(180, 64)), "button", "OK", "Tutorial",
+        key_role(button("Close", rect((1, 0), pos=(-110, 40), size=(180, 64)), "button", "common.ok", "Tutorial",
                         "CloseTutorial", label_size=26), main=True, closes=True),
     ], active=False)
 
@@ -580,7 +582,8 @@ def game_scene():
     ]
     if has_type("Qel_PathManager"):
         with_map = has_type("Qel_MapManager")
-        objects.append(keys_of_its_own(navigator_map.navigator(rect, ui, image, button, with_map_manager=with_map)))
+        objects.append(keys_of_its_own(navigator_map.navigator(rect, ui, image, button, text,
+                                                               with_map_manager=with_map)))
         if with_map:
             over_the_map(hud)
     objects += [
@@ -591,7 +594,7 @@ def game_scene():
 
 
 def main():
-    write_json(os.path.join(ASSETS, "scenes", "Game.json"), game_scene())
+    write_json(os.path.join(ASSETS, "scenes", "Game.json"), nine_slice_document(game_scene()))
 
 
 if __name__ == "__main__":

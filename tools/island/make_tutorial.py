@@ -99,7 +99,8 @@ def house_marker(x):
             "components": [marker((0, 3))],
             "children": [{"name": "Bob", "position": [0, 2.9], "children": [
                 sprite("Glow", "loot_glow", 0, 0, 20, scale=1.6, color="#ffd54a90"),
-                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color=MARKER_GOLD), rotation=180),
+                # The picture points right: turned a quarter clockwise it points down at the door.
+                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color=MARKER_GOLD), rotation=-90),
             ]}]}
 
 
@@ -193,7 +194,7 @@ def house():
         {"name": "Marker", "position": [0, 0], "components": [marker((3, 3))], "children": [
             {"name": "Bob", "position": [0, 1.6], "children": [
                 sprite("Glow", "loot_glow", 0, 0, 20, color="#7cff7a90"),
-                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=180)]}]},
+                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=-90)]}]},
     ]}
     h["children"].append(kit)
     return h
@@ -226,8 +227,8 @@ def hud():
     # Pointer hints, over the controls and under the windows.
     at = kids.index(find(canvas, "SettingWindow"))
     kids[at:at] = [
-        pointer("NavigatorHint", (1, 1), (-300, -290), "Your navigator shows the way", (2, 3), -35),
-        pointer("FireHint", (1, 0), (-210, 380), "Aim and fire with this stick", (4, 4), 180),
+        pointer("NavigatorHint", (1, 1), (-300, -290), "tutorial.navigator", (2, 3), -35),
+        pointer("FireHint", (1, 0), (-210, 380), "tutorial.stick_aim", (4, 4), 180),
     ]
     return canvas
 
@@ -235,7 +236,7 @@ def hud():
 def exit_mark():
     return {"name": "ExitMark", "active": False, "position": [0, 0], "children": [
         {"name": "Bob", "position": [0, 4.6], "children": [
-            dict(sprite("Arrow", "icon_arrow", 0, 0, 22, color="#ffffffff", scale=0.8), rotation=180)]}]}
+            dict(sprite("Arrow", "icon_arrow", 0, 0, 22, color="#ffffffff", scale=0.8), rotation=-90)]}]}
 
 
 def next_point():
@@ -290,7 +291,7 @@ def tutorial_scene():
         player,
         ms.world_effects(ms.ZONE_TINT),
         canvas,
-        ms.keys_of_its_own(navigator_map.navigator(rect, ui, image, button, land=land, marks=[next_point()])),
+        ms.keys_of_its_own(navigator_map.navigator(rect, ui, image, button, text, land=land, marks=[next_point()])),
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},
     ]
@@ -298,7 +299,7 @@ def tutorial_scene():
 
 
 def main():
-    ms.write_json(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), tutorial_scene())
+    ms.write_json(os.path.join(ms.ASSETS, "scenes", "Tutorial.json"), ms.nine_slice_document(tutorial_scene()))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Screenshots of the match as a player sees it, at three window shapes, under Xvfb:
+# Screenshots of the match as a player sees it, at four window shapes, under Xvfb:
 #   battle (bots close to the fighter), jump (the fighter in the air), map (the full map open with a
-#   route), house (inside a house), closed (standing in a closed area), loss (the game over of a loss).
+#   route), house (inside a house), closing (the zone's warning over the fighter's own area), closed
+#   (standing in a closed area), loss (the game over of a loss), win (the winner after the match),
+#   guided (the guided match's first pointer hints and message), and the match's windows: settings
+#   (paused), controls (its help), focus (the settings with the keyboard's focus ring).
 # Usage: tools/match/feel_screenshots.sh OUTDIR [BINARY]   (writes OUTDIR/NAME-WxH.png and a log per shot)
 #
 # Every shot records its session to a scratch file: a recorded window run keeps the fixed frame time of
@@ -14,7 +17,7 @@ mkdir -p "$out"
 out="$(realpath "$out")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-sizes=(1280x720 2340x1080 1024x768)
+sizes=(1280x720 2340x1080 1024x768 720x1280)
 
 # NAME SIZE ARGS...: one shot in its own store.
 shot() {
@@ -39,6 +42,14 @@ printf 'frames 120\ntap Navigator/MiniMap/Open\nframes 40\ntouch down 1 0.3 0.3\
 # among others after its 59 s warning); seen 3 s after the area closed.
 printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 62\nquit\n' \
     > "$work/closed.txt"
+# The settings window (the back key), its controls help, and the keyboard's focus moved in it.
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nquit\n' > "$work/settings.txt"
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\ntap Canvas/SettingWindow/Panel/Controls\nframes 40\nquit\n' \
+    > "$work/controls.txt"
+printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nkey down left\nkey up left\nframes 10\nquit\n' > "$work/focus.txt"
+# The same call seen 20 s into its warning, with the fighter still in A3.
+printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 20\nquit\n' \
+    > "$work/closing.txt"
 
 for size in "${sizes[@]}"; do
     # The pilot meets two bots in D3 about 14 s in (seed 11); it is inside a house in C1 18 s in (seed
@@ -50,5 +61,14 @@ for size in "${sizes[@]}"; do
     shot house "$size" --scene Game --seed 12 --autoplay --frames 1080 &
     shot loss "$size" --scene Game --seed 9 --autoplay --frames 5400 &
     shot closed "$size" --scene Game --seed 4 --script "$work/closed.txt" &
+    wait
+    shot closing "$size" --scene Game --seed 4 --script "$work/closing.txt" &
+    # The pilot is the last one standing with seed 4; seen well after the game over opened.
+    shot win "$size" --scene Game --seed 4 --autoplay --seconds 600 &
+    shot guided "$size" --scene Tutorial --set-int TutorialStage=0 --seed 1 --seconds 6 &
+    wait
+    shot settings "$size" --scene Game --seed 11 --script "$work/settings.txt" &
+    shot controls "$size" --scene Game --seed 11 --script "$work/controls.txt" &
+    shot focus "$size" --scene Game --seed 11 --script "$work/focus.txt" &
     wait
 done

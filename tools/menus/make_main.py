@@ -82,6 +82,15 @@ def build_windows(ui, parent):
         ui.refs[name] = result
 
 
+def notice(ui, parent):
+    """A line of words over every window for a few seconds (what a price is missing)."""
+    holder = ui.add(parent, "Notice", F.rect((0.5, 1), pos=(0, -150), size=(620, 64)))
+    panel = ui.add(holder, "Panel", F.stretch(), [F.image("panel_dark", "#000000d0", raycast=False)], active=False)
+    label = ui.text(panel, "Text", F.stretch(12), "", 28, bold=True, wrap=False)
+    ui.component(holder, {"type": "MenuNotice", "Panel": panel, "Label": label})
+    return holder
+
+
 def save_notice(ui, parent):
     """The strip that says progress is not being saved; above every window, from the logo on."""
     holder = ui.add(parent, "SaveNotice", F.stretch())
@@ -97,7 +106,7 @@ def scene():
     ui = Tree(canvas)
     ui.refs = {"controller": CONTROLLER, "tutorial": TUTORIAL}
     c = "Canvas"
-    ui.image(c, "Background", F.stretch(), "sky")
+    ui.image(c, "Background", F.stretch(), "sky", coverAspect=True)  # keeps its shape at every window shape
     ui.image(c, "Hills", F.rect((0, 0), (1, 0), size=(0, 240), pivot=(0.5, 0)), "hills_far", "#ffffffd0")
     page = ui.refs["main_page"] = main_page.build(ui, c)
     build_windows(ui, c)
@@ -112,6 +121,7 @@ def scene():
     start_logo = logo.build(ui, c)
     over = loading.overlay(ui, c, start_logo["window"])
     box = tutorial_box.build(ui, c, TUTORIAL)
+    notice(ui, c)
     save_notice(ui, c)
     # The host's panels (the quit question among them) stand above every window.
     ui.refs["promo_panel"] = promo_panel.build(ui, c)

@@ -159,7 +159,7 @@ def check_avatars(scene, mpath, m, picture_exists, bad):
         kids = cell.get("children", [])
         if not comps(cell, "Image"):
             bad(path, "an avatar cell's own image is its selection frame; it has none")
-        if len(kids) < 2 or not comps(kids[0], "Image"):
+        if len(kids) < 2 or not comps(kids[0], "Image") or kids[1].get("name") != "Price":
             bad(path, "an avatar cell needs the avatar picture as child 0 and the price label as child 1")
 
 

@@ -9,7 +9,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from ui.builder import Format, write_json  # noqa: E402
+from ui.builder import Format, nine_slice_document, write_json  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
@@ -527,7 +527,7 @@ def range_scene():
 
 
 def write(rel, doc):
-    write_json(os.path.join(ASSETS, rel), doc)
+    write_json(os.path.join(ASSETS, rel), nine_slice_document(doc))
 
 
 def main():

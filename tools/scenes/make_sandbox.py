@@ -5,7 +5,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
-from ui.builder import Format, TEXT_KEYS_COLOR_FIRST, write_json  # noqa: E402
+from ui.builder import Format, Literal, TEXT_KEYS_COLOR_FIRST, write_json  # noqa: E402
 
 MASK = 3
 OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "Sandbox.json"
@@ -18,7 +18,8 @@ obj, sprite, rect = KIT.obj, KIT.sprite, KIT.rect
 
 
 def text(value, size=32, color="#ffffff", align="center"):
-    return KIT.text(value, size, align, color)
+    # The showcase draws its own words, in no particular language.
+    return KIT.text(Literal(value), size, align, color)
 
 
 def image(picture, color="#ffffff"):

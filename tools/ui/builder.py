@@ -11,6 +11,7 @@ Two layers:
 """
 import json
 import os
+import re
 
 # ------------------------------------------------------------------ palette and font sizes
 
@@ -49,17 +50,68 @@ def national_flags(flag_dir=FLAG_DIR):
 NOT_COUNTRIES = {"zz", "eu", "eo"}  # the blank stand-in, the European Union, Esperanto
 
 
-# Framed pictures drawn nine-sliced in the menus: corners of this many picture pixels keep their shape
-# whatever the size of the panel, chip or button.
-SLICES = {"panel": 44, "panel_dark": 44, "button": 30, "button_blue": 30, "button_red": 30}
+# Framed pictures drawn nine-sliced: corners of this many picture pixels (at least the picture's
+# corner radius) keep their shape whatever the size of the panel, chip or button; a rectangle too
+# small for two corners draws them smaller, still round.
+SLICES = {"panel": 44, "panel_dark": 44, "button": 30, "button_blue": 30, "button_red": 30, "bar_bg": 16,
+          "button_round": 58}
 
 FONTS = {"huge": 96, "title": 48, "heading": 40, "button": 30, "body": 28, "small": 24, "tiny": 20}
+
+# ------------------------------------------------------------------ words
+
+TEXT_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "data",
+                                         "text"))
+
+
+def catalogue(language="en"):
+    """The text catalogue of one language: key -> text (assets/data/text/<language>.json)."""
+    with open(os.path.join(TEXT_DIR, language + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+_CATALOGUE = catalogue()
+
+
+class Literal(str):
+    """A text shown as it stands, in every language: a name (a fighter's, the player's default
+    nickname) or a number. Words a player reads are catalogue keys instead."""
+
+
+def words(key):
+    """The English text of a catalogue key (for sizing a label to its words)."""
+    return _CATALOGUE[key].replace("{}", getattr(key, "value", ""))
+
+
+class Key(str):
+    """A catalogue key whose entry has a "{}" to fill: Key("daily.day", 3) shows "DAY 3"."""
+
+    def __new__(cls, key, value):
+        k = super().__new__(cls, key)
+        k.value = str(value)
+        return k
+
+
+def text_fields(value):
+    """The "text" and "key" of a text component for `value`: a catalogue key shows its entry (a `Key`
+    fills it in); a `Literal` or a value without letters (numbers, signs) shows as it stands. Any other
+    words are an error: they belong in the catalogue."""
+    if isinstance(value, Key):
+        if value not in _CATALOGUE:
+            raise ValueError("%r is not a text catalogue key" % str(value))
+        return {"text": "", "key": str(value), "keyValue": value.value}
+    if value in _CATALOGUE and not isinstance(value, Literal):
+        return {"text": "", "key": value}
+    if isinstance(value, Literal) or not re.search(r"[^\W\d_]", value or ""):
+        return {"text": str(value or "")}
+    raise ValueError("%r is neither a text catalogue key nor a Literal: add it to %s" % (value, TEXT_DIR))
+
 
 # Key orders of the scene format as the generators write them.
 RECT_KEYS = ("type", "anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot")
 RECT_KEYS_PIVOT_FIRST = ("type", "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta")
-TEXT_KEYS = ("type", "text", "fontSize", "alignment", "color", "raycastTarget", "bold", "wrap")
-TEXT_KEYS_COLOR_FIRST = ("type", "text", "fontSize", "color", "alignment", "raycastTarget", "bold", "wrap")
+TEXT_KEYS = ("type", "text", "key", "keyValue", "fontSize", "alignment", "color", "raycastTarget", "bold", "wrap")
+TEXT_KEYS_COLOR_FIRST = ("type", "text", "key", "keyValue", "fontSize", "color", "alignment", "raycastTarget", "bold", "wrap")
 
 
 def _ordered(d, keys):
@@ -112,7 +164,7 @@ class Format:
     def text(self, value, size=None, align=None, color=None, bold=None, wrap=None):
         bold = self.text_bold if bold is None else bold
         wrap = self.text_wrap if wrap is None else wrap
-        d = {"type": "Text", "text": value, "fontSize": self.text_size if size is None else size,
+        d = {"type": "Text", **text_fields(value), "fontSize": self.text_size if size is None else size,
              "alignment": align or self.text_align, "color": color or self.text_color}
         if self.text_raycast is not None:
             d["raycastTarget"] = self.text_raycast
@@ -216,21 +268,38 @@ class Format:
 DEFAULT = Format()
 
 
+def key_role(o, main=False, closes=False):
+    """Marks the button object `o` for the keyboard and gamepad: `main`, its window's main button, which
+    holds the focus when the window opens; `closes`, the one the back key presses. Returns `o`."""
+    comp = next(c for c in o["components"] if c["type"] == "Button")
+    if main:
+        comp["focusFirst"] = True
+    if closes:
+        comp["closesWindow"] = True
+    return o
+
+
 # ------------------------------------------------------------------ trees that name their paths
 
 def nine_slice(o):
-    """Gives every framed picture of a fixed size under `o` (see SLICES) its nine-slice border, where
-    the rectangle is large enough for its corners."""
-    rt = next((c for c in o.get("components", []) if c.get("type") == "RectTransform"), None)
-    fixed = rt is not None and rt["anchorMin"] == rt["anchorMax"]
+    """Gives every framed picture under `o` (see SLICES) its nine-slice border, whatever its size or
+    anchors; a border set smaller than the picture's corners is raised to them. Filled bars and
+    pictures kept at their own shape are left as they are."""
     for c in o.get("components", []):
-        if c.get("type") != "Image" or c.get("picture") not in SLICES or "fillAmount" in c or not fixed:
+        if c.get("type") != "Image" or c.get("picture") not in SLICES or "fillAmount" in c:
             continue
-        border = SLICES[c["picture"]]
-        if min(rt["sizeDelta"]) >= 2.5 * border:
-            c.setdefault("sliceBorder", border)
+        if c.get("preserveAspect") or c.get("coverAspect"):
+            continue
+        c["sliceBorder"] = max(c.get("sliceBorder", 0), SLICES[c["picture"]])
     for ch in o.get("children", []):
         nine_slice(ch)
+
+
+def nine_slice_document(doc):
+    """nine_slice over every object of a scene or template document."""
+    for o in doc.get("objects", [doc] if "name" in doc else []):
+        nine_slice(o)
+    return doc
 
 
 class Tree:
@@ -277,13 +346,8 @@ class Tree:
         return path
 
     def key_role(self, path, main=False, closes=False):
-        """Marks the button at `path` for the keyboard and gamepad: `main`, its window's main button,
-        which holds the focus when the window opens; `closes`, the one the back key presses."""
-        comp = next(c for c in self._nodes[path]["components"] if c["type"] == "Button")
-        if main:
-            comp["focusFirst"] = True
-        if closes:
-            comp["closesWindow"] = True
+        """`key_role` for the button at `path`; returns the path."""
+        key_role(self._nodes[path], main, closes)
         return path
 
     def hide(self, path):

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/FileText.h"
 
 namespace eng {
 namespace {
@@ -300,11 +301,12 @@ SoundBank parseSoundBank(const nlohmann::json& j, const std::string& file) {
 }
 
 SoundBank loadSoundBank(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string(), "", "", "cannot open the file");
+    std::string why;
+    const auto text = readFileText(file, &why);
+    if (!text) throw ContentError(file.string(), "", "", "cannot read the file: " + why);
     nlohmann::json j;
     try {
-        in >> j;
+        j = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         throw ContentError(file.string(), "", "", e.what());
     }

@@ -40,6 +40,7 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     std::function<void(Component&, const OpArg&)> call;
+    bool takesNumber = false;  // its argument is an int or a float (text is read as a number)
 };
 
 // Everything the engine knows of a component kind, declared once by the kind itself.

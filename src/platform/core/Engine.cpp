@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace eng {
 
@@ -41,6 +42,20 @@ KeyValueStore& Engine::store() {
 void Engine::openStore(const std::filesystem::path& file) {
     store_.reset();
     store_ = std::make_unique<KeyValueStore>(file);
+}
+
+void Engine::setAssetsDir(std::filesystem::path dir) {
+    assetsDir_ = std::move(dir);
+    texts_.reset();
+}
+
+TextCatalog& Engine::texts() {
+    if (!texts_) {
+        auto catalog = std::make_unique<TextCatalog>();
+        catalog->load(assetsDir_ / "data" / "text");
+        texts_ = std::move(catalog);
+    }
+    return *texts_;
 }
 
 void Engine::setAudio(std::unique_ptr<Audio> a) {
@@ -108,7 +123,7 @@ void Engine::runFrame(float realDeltaTime) {
     time_.unscaledTime += realDeltaTime;
     time_.deltaTime = std::min(realDeltaTime, Time::kMaxFrame) * time_.timeScale;
     time_.time += time_.deltaTime;
-    clock_->advance(realDeltaTime);
+    clock_->tick(realDeltaTime);
     input_->beginFrame();
     if (!scene_) return;
     Scene& scene = *scene_;

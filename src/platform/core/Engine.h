@@ -19,6 +19,7 @@ class Log;
 class Input;
 class Audio;
 class Host;
+class TextCatalog;
 
 // The frame loop's view of a drawing backend (window, or nothing when headless).
 class FrameBackend {
@@ -49,7 +50,7 @@ class Engine {
     const Time& time() const { return time_; }
     Scene* scene() { return scene_.get(); }
     std::filesystem::path assetsDir() const { return assetsDir_; }
-    void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
+    void setAssetsDir(std::filesystem::path dir);
     bool headless() const { return headless_; }
     void setHeadless(bool h) { headless_ = h; }
 
@@ -65,6 +66,8 @@ class Engine {
     // The application hosting the game (adverts, leaving); a desktop host unless replaced.
     Host& host() { return *host_; }
     void setHost(std::unique_ptr<Host> h);
+    // Every word the player reads, in the chosen language; read from assets/data/text on first use.
+    TextCatalog& texts();
     FrameBackend* backend() { return backend_; }
     void setBackend(FrameBackend* b) { backend_ = b; }
 
@@ -108,6 +111,7 @@ class Engine {
     std::unique_ptr<Input> input_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Host> host_;
+    std::unique_ptr<TextCatalog> texts_;
     FrameBackend* backend_ = nullptr;
 };
 

@@ -368,9 +368,10 @@ class TypeBuilder {
     template <class P>
     TypeBuilder& operation(std::string name, void (T::*method)(P)) {
         using Param = std::remove_cvref_t<P>;
-        type_.operations.push_back({std::move(name), [method](Component& c, const OpArg& a) {
-                                        (static_cast<T&>(c).*method)(opArgAs<Param>(a));
-                                    }});
+        type_.operations.push_back(
+            {std::move(name),
+             [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(opArgAs<Param>(a)); },
+             std::is_arithmetic_v<Param> && !std::is_same_v<Param, bool>});
         return *this;
     }
     TypeBuilder& startOrder(int order) {

@@ -30,9 +30,7 @@ std::optional<int> digits(std::string_view text, size_t from, size_t count) {
     return value;
 }
 
-}  // namespace
-
-LocalClock::LocalClock() {
+int64_t systemLocalSeconds() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -40,7 +38,21 @@ LocalClock::LocalClock() {
                               day{static_cast<unsigned>(local.tm_mday)}};
     // tm_sec can be 60 on a leap second; fold it into the minute's last second.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    wholeSeconds_ = toSeconds(date, local.tm_hour, local.tm_min, second);
+    return toSeconds(date, local.tm_hour, local.tm_min, second);
+}
+
+}  // namespace
+
+LocalClock::LocalClock(std::function<int64_t()> wallSeconds)
+    : wall_(wallSeconds ? std::move(wallSeconds) : std::function<int64_t()>(systemLocalSeconds)),
+      wholeSeconds_(wall_()) {}
+
+void LocalClock::tick(double frameSeconds) {
+    if (!wall_) {
+        advance(frameSeconds);
+        return;
+    }
+    wholeSeconds_ = wall_() + offset_;
 }
 
 bool LocalClock::set(std::string_view text) {
@@ -64,6 +76,8 @@ bool LocalClock::set(std::string_view text) {
     }
     wholeSeconds_ = toSeconds(date, *h, *mi, *s);
     fraction_ = 0.0;
+    wall_ = nullptr;
+    offset_ = 0;
     return true;
 }
 
@@ -76,13 +90,15 @@ void LocalClock::advance(double seconds) {
     const double total = fraction_ + seconds;
     const double whole = std::floor(total);
     const double next = static_cast<double>(wholeSeconds_) + whole;
+    const int64_t before = wholeSeconds_;
     if (next < kFirst || next > kLast) {
         wholeSeconds_ = static_cast<int64_t>(std::clamp(next, kFirst, kLast));
         fraction_ = 0;
-        return;
+    } else {
+        wholeSeconds_ += static_cast<int64_t>(whole);
+        fraction_ = total - whole;
     }
-    wholeSeconds_ += static_cast<int64_t>(whole);
-    fraction_ = total - whole;
+    offset_ += wholeSeconds_ - before;
 }
 
 LocalClock::DateTime LocalClock::now() const {

@@ -322,6 +322,12 @@ Component* Object::getComponent(const ComponentType& type) const {
     return nullptr;
 }
 
+bool Object::operationTakesNumber(std::string_view operation) const {
+    for (auto& c : components_)
+        if (auto* op = c->type().operation(operation); op && op->takesNumber) return true;
+    return false;
+}
+
 int Object::send(std::string_view operation, const OpArg& arg) {
     int n = 0;
     auto comps = components_;

@@ -100,6 +100,8 @@ class Object : public std::enable_shared_from_this<Object> {
     // Named operations: every component on this object that offers the name is called.
     // Returns how many components received it.
     int send(std::string_view operation, const OpArg& arg = {});
+    // True when a component here offers the operation with a number for its argument.
+    bool operationTakesNumber(std::string_view operation) const;
 
     bool destroyed() const { return destroyed_; }
 

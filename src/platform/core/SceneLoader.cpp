@@ -11,6 +11,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Fields.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
@@ -260,11 +261,9 @@ void guarded(FileLoad& ctx, F&& load) {
 SceneLoader::SceneLoader(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
 namespace {
-// The file's text, or nothing when it cannot be opened.
+// The file's text, or nothing when it cannot be read.
 std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readFileText(file);
 }
 
 // Files being parsed ahead, by path; each result is taken once.
@@ -313,8 +312,9 @@ const json& SceneLoader::readJson(const std::filesystem::path& file) {
         if (ahead.valid())
             if (auto parsed = ahead.get()) return cache[key] = std::move(*parsed);
         // Read whole, then parsed from memory: several times faster than parsing from the stream.
-        auto text = readText(file);
-        if (!text) throw ContentError(key, "", "", "cannot read the file");
+        std::string why;
+        auto text = readFileText(file, &why);
+        if (!text) throw ContentError(key, "", "", "cannot read the file: " + why);
         return cache[key] = json::parse(*text, nullptr, true, true);
     } catch (const json::exception& e) {  // syntax, but also numbers out of range (1e309)
         throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());

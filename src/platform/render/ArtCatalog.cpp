@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace eng {
@@ -17,13 +18,14 @@ ArtCatalog& ArtCatalog::shared() {
 
 ArtCatalog::ArtCatalog(std::filesystem::path artDir, std::filesystem::path flagDir)
     : artDir_(std::move(artDir)), flagDir_(std::move(flagDir)) {
-    std::ifstream in(artDir_ / "art.json");
-    if (!in) {
-        log().warn("art: cannot read " + (artDir_ / "art.json").string() + "; only flags can be drawn");
+    std::string why;
+    const auto text = readFileText(artDir_ / "art.json", &why);
+    if (!text) {
+        log().warn("art: cannot read " + (artDir_ / "art.json").string() + " (" + why +
+                   "); only flags can be drawn");
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         log().warn("art: " + (artDir_ / "art.json").string() + " is not a JSON object; only flags can be drawn");
         return;

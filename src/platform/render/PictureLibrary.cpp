@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PixelCanvas.h"
@@ -98,6 +101,65 @@ bool stretchLinear(const PixelImage& image, const PixelRect& r, SDL_Surface& out
     return done;
 }
 
+// What loading a picture at one size gave.
+struct Loaded {
+    SDL_Surface* surface = nullptr;
+    std::optional<uint32_t> flat;  // a bitmap found to be one colour (no surface then)
+    std::string error;
+    bool decoded = false;  // the file itself was decoded or rasterised (not read back from the cache)
+};
+
+// Vector art at w x h: from the disk cache, else rasterised (and kept there).
+Loaded rasteriseFile(PictureDiskCache& disk, const std::filesystem::path& file, uint64_t content, int w, int h) {
+    Loaded out;
+    if (content != 0 && (out.surface = disk.read(content, w, h))) return out;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        out.error = "cannot open " + file.string();
+        return out;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) {
+        out.error = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
+        return out;
+    }
+    out.decoded = true;
+    // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
+    out.surface = stretched(SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0), w, h);
+    SDL_FreeSurface(raw);
+    if (out.surface && content != 0 && out.surface->w == w && out.surface->h == h) disk.write(content, *out.surface);
+    return out;
+}
+
+// A bitmap at w x h (0 x 0: its own size), from the disk cache or decoded and resized, without keeping
+// its decoded pixels (for a load off the main thread).
+Loaded bitmapFile(PictureDiskCache& disk, const std::filesystem::path& file, uint64_t content, int w, int h) {
+    Loaded out;
+    const bool keep = content != 0 && w > 0 && h > 0;
+    if (keep && (out.surface = disk.read(content, w, h))) return out;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        out.error = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
+        return out;
+    }
+    out.decoded = true;
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
+    SDL_FreeSurface(raw);
+    if (!own) return out;
+    if ((out.flat = oneColour(*own))) {
+        SDL_FreeSurface(own);
+        return out;
+    }
+    if (w <= 0 || h <= 0 || (w == own->w && h == own->h)) {
+        out.surface = own;
+        return out;
+    }
+    out.surface = stretched(own, w, h);
+    if (keep && out.surface) disk.write(content, *out.surface);
+    return out;
+}
+
 void mirror(SDL_Surface* s, int flip) {
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -112,6 +174,20 @@ void mirror(SDL_Surface* s, int flip) {
 }
 }  // namespace
 
+// A load running in the background, and what it gave once done.
+struct PictureLibrary::Loading {
+    std::atomic<bool> done{false};
+    uint64_t asked = 0;  // the last frame that drew its stand-in (main thread only)
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<PixelImage> image;  // made in the background when the pixels are kept
+    std::optional<uint32_t> flat;
+    std::string error;
+    bool decoded = false;
+    ~Loading() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
 void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
     SDL_FreeSurface(s);
 }
@@ -119,7 +195,7 @@ void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
                                std::filesystem::path cacheDir, bool keepPixels, size_t budget)
     : renderer_(renderer), catalog_(catalog), disk_(std::move(cacheDir)), keepPixels_(keepPixels),
-      budget_(budget) {}
+      budget_(budget), workers_(keepPixels ? 2 : 0) {}
 
 PictureLibrary::~PictureLibrary() = default;
 
@@ -188,9 +264,30 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
             m->used = frame_;
             return m->image.get();
         }
-    } else {
-        ++e.exactSizes;
     }
+    // A picture the frame has no time left for is loaded in the background; something else stands in
+    // for it meanwhile.
+    const LoadKey key{picture.name, w, h, flip};
+    for (auto it = loading_.lower_bound({picture.name, 0, 0, 0}); it != loading_.end() && std::get<0>(it->first) == picture.name; ++it) {
+        const auto& [n, lw, lh, lflip] = it->first;
+        if (lflip != flip || !near(lw, lh)) continue;
+        it->second->asked = frame_;
+        if (!it->second->done) return standIn(e, flip);
+        return finishLoad(e, it);
+    }
+    if (exact) ++e.exactSizes;
+    const bool large = static_cast<size_t>(w) * static_cast<size_t>(h) > kLargePixels;  // a frame's worth alone
+    if (background_ && workers_.threaded() && (loadSeconds_ > kLoadSecondsPerFrame || large) &&
+        !(e.source && !vector)) {
+        startLoad(key, *info, vector);
+        return standIn(e, flip);
+    }
+    const auto began = std::chrono::steady_clock::now();
+    struct Timed {  // the time a load takes counts against the frame's
+        std::chrono::steady_clock::time_point began;
+        double& total;
+        ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+    } timed{began, loadSeconds_};
     std::unique_ptr<PixelImage> made;
     SDL_Surface* surface = makeSurface(picture.name, e, w, h, vector);
     if (e.flat) {  // found to be one colour on the way
@@ -207,6 +304,65 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
 PixelImage* PictureLibrary::flatImage(Entry& e) {
     if (!e.flatImage) e.flatImage = dotImage(*e.flat);
     return e.flatImage.get();
+}
+
+void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vector) {
+    auto loading = std::make_shared<Loading>();
+    loading->asked = frame_;
+    loading_[key] = loading;
+    const auto& [name, w, h, flip] = key;
+    const uint64_t content = contentHash(info.file);
+    workers_.post([loading, file = info.file, content, w = w, h = h, flip = flip, vector, keep = keepPixels_,
+                   renderer = renderer_, &disk = disk_] {
+        Loaded got = vector ? rasteriseFile(disk, file, content, w, h) : bitmapFile(disk, file, content, w, h);
+        if (got.surface && flip) mirror(got.surface, flip);
+        if (got.surface && keep) {  // only the survey of the pixels: nothing asks the renderer
+            loading->image = std::make_unique<PixelImage>(renderer, got.surface, true);
+            got.surface = nullptr;
+        }
+        loading->surface = got.surface;
+        loading->flat = got.flat;
+        loading->error = std::move(got.error);
+        loading->decoded = got.decoded;
+        loading->done = true;
+    });
+}
+
+PixelImage* PictureLibrary::finishLoad(Entry& e, std::map<LoadKey, std::shared_ptr<Loading>>::iterator it) {
+    const auto [name, w, h, flip] = it->first;
+    std::shared_ptr<Loading> loading = std::move(it->second);
+    loading_.erase(it);
+    if (!loading->error.empty()) report(name, loading->error);
+    if (loading->decoded) ++decodes_;
+    if (loading->flat) {
+        e.flat = loading->flat;
+        return flatImage(e);
+    }
+    std::unique_ptr<PixelImage> made = std::move(loading->image);
+    if (!made && loading->surface) {
+        made = makeImage(loading->surface, kFlipNone);  // already mirrored
+        loading->surface = nullptr;
+    }
+    if (made) held_ += bytesOf(made->width(), made->height());
+    e.made.push_back({w, h, flip, std::move(made), frame_});
+    return e.made.back().image.get();
+}
+
+bool PictureLibrary::loadsArrived() const {
+    return std::any_of(loading_.begin(), loading_.end(), [](const auto& kv) { return kv.second->done.load(); });
+}
+
+// While a picture loads: the same picture at another size if one is made, else nothing.
+PixelImage* PictureLibrary::standIn(Entry& e, int flip) {
+    Made* best = nullptr;
+    for (Made& m : e.made)
+        if (m.image && m.flip == flip && (!best || m.w * m.h > best->w * best->h)) best = &m;
+    if (best) {
+        best->used = frame_;
+        return best->image.get();
+    }
+    if (!nothing_) nothing_ = dotImage(0);
+    return nothing_.get();
 }
 
 std::unique_ptr<PixelImage> PictureLibrary::dotImage(uint32_t colour) {
@@ -281,36 +437,19 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
 
 uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
     if (auto it = files_.find(file); it != files_.end()) return it->second.hash;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = readFileText(file);  // a folder or an unreadable file hashes as 0
     FileFacts facts;
-    facts.hash = in.bad() ? 0 : fnv1a(bytes.data(), bytes.size());
-    facts.shapes = countShapes(bytes);
+    facts.hash = bytes ? fnv1a(bytes->data(), bytes->size()) : 0;
+    facts.shapes = bytes ? countShapes(*bytes) : 0;
     files_[file] = facts;
     return facts.hash;
 }
 
 SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, const std::filesystem::path& file) {
-    const uint64_t content = contentHash(file);
-    if (content != 0)
-        if (SDL_Surface* cached = disk_.read(content, w, h)) return cached;
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        report(name, "cannot open " + file.string());
-        return nullptr;
-    }
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!raw) {
-        report(name, std::string("cannot read ") + file.string() + ": " + IMG_GetError());
-        return nullptr;
-    }
-    ++decodes_;
-    // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
-    SDL_Surface* s = stretched(SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0), w, h);
-    SDL_FreeSurface(raw);
-    if (s && content != 0 && s->w == w && s->h == h) disk_.write(content, *s);
-    return s;
+    Loaded got = rasteriseFile(disk_, file, contentHash(file), w, h);
+    if (!got.error.empty()) report(name, got.error);
+    if (got.decoded) ++decodes_;
+    return got.surface;
 }
 
 std::unique_ptr<PixelImage> PictureLibrary::makeImage(SDL_Surface* surface, int flip) {
@@ -367,6 +506,9 @@ void PictureLibrary::endFrame() {
     // Sizes asked for once and not again (an animation's) are forgotten after a moment.
     std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
     madeThisFrame_ = 0;
+    loadSeconds_ = 0;
+    // A load done for a picture no longer drawn is dropped (it is loaded again if it is asked for again).
+    std::erase_if(loading_, [&](const auto& kv) { return kv.second->done && kv.second->asked < frame_; });
     if (held_ > budget_) trim();
     if (sourceHeld_ > kDefaultSourceBudget) {
         std::vector<std::pair<uint64_t, Entry*>> sources;

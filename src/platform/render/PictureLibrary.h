@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Picture.h"
 #include "platform/render/PictureDiskCache.h"
+#include "platform/render/PictureWorkers.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,6 +21,7 @@ struct SDL_Surface;
 namespace eng {
 
 class ArtCatalog;
+struct ArtInfo;
 class PixelImage;
 struct PixelRect;
 
@@ -38,7 +41,7 @@ struct PixelRect;
 class PictureLibrary {
   public:
     enum Flip : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
-    static constexpr size_t kDefaultBudget = 32u << 20;        // made images and pieces
+    static constexpr size_t kDefaultBudget = 24u << 20;        // made images and pieces
     static constexpr size_t kDefaultSourceBudget = 8u << 20;   // decoded bitmaps
 
     // `cacheDir` empty: no disk cache.
@@ -54,8 +57,18 @@ class PictureLibrary {
     // before; null the first time (the caller stretches it itself), so a size seen only once, as in an
     // animation, is never kept.
     PixelImage* piece(const PixelImage& image, const PixelRect& src, int w, int h, bool flipX, bool flipY);
+    // Whether a picture loaded in the background is ready to be drawn in place of its stand-in (the
+    // window paints the next frame in full then, even if nothing else changed).
+    bool loadsArrived() const;
     // Ends a frame: what was not drawn in it may be dropped from now on, if the budget asks for it.
     void endFrame();
+    // Whether a picture a frame has no time left for may be loaded in the background (and drawn a few
+    // frames late); off, every picture is drawn in the frame that asks for it (screenshots).
+    void loadInBackground(bool on) { background_ = on; }
+    // The budget for a window of w x h pixels: a larger window draws larger pictures.
+    void fitBudgetTo(int w, int h) {
+        budget_ = std::max(kDefaultBudget, static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 24);
+    }
 
     size_t cachedCount() const;      // images made and kept (pieces not counted)
     size_t bytesHeld() const { return held_; }
@@ -92,6 +105,11 @@ class PictureLibrary {
         uint64_t used;
     };
 
+    using LoadKey = std::tuple<std::string, int, int, int>;  // name, width, height, flip
+    struct Loading;
+    void startLoad(const LoadKey& key, const ArtInfo& info, bool vector);
+    PixelImage* finishLoad(Entry& e, std::map<LoadKey, std::shared_ptr<Loading>>::iterator it);
+    PixelImage* standIn(Entry& e, int flip);
     PixelImage* flatImage(Entry& e);
     std::unique_ptr<PixelImage> dotImage(uint32_t colour);  // 1x1, drawn as a fill
     SDL_Surface* makeSurface(const std::string& name, Entry& e, int w, int h, bool vector);
@@ -123,6 +141,13 @@ class PictureLibrary {
     };
     std::map<std::filesystem::path, FileFacts> files_;
     std::set<std::string> reported_;
+    std::unique_ptr<PixelImage> nothing_;  // a clear dot, where a picture is still loading
+    std::map<LoadKey, std::shared_ptr<Loading>> loading_;
+    bool background_ = true;
+    double loadSeconds_ = 0;  // spent loading pictures in this frame
+    static constexpr double kLoadSecondsPerFrame = 0.004;
+    static constexpr size_t kLargePixels = 250000;
+    PictureWorkers workers_;  // last: its threads stop before anything they use goes
 };
 
 }  // namespace eng

@@ -23,9 +23,10 @@ Rect boundsOf(const TextDraw& t) {
     const Vec2 br{t.topRight.x + t.bottomLeft.x - t.topLeft.x, t.topRight.y + t.bottomLeft.y - t.topLeft.y};
     std::vector<DrawVertex> corners = {{t.topLeft, {}, {}}, {t.topRight, {}, {}}, {t.bottomLeft, {}, {}}, {br, {}, {}}};
     Rect r = boundsOf(corners);
-    // A line that does not wrap may run past its box; a box's height in letters either side covers it.
+    // A line that does not wrap may run a little past its box, and letters stand out of it above
+    // and below.
     const float h = std::max(r.h, t.fontSize);
-    return {r.x - 4 * h, r.y - h / 2, r.w + 8 * h, r.h + h};
+    return {r.x - h, r.y - h / 2, r.w + 2 * h, r.h + h};
 }
 
 Rect unite(const Rect& a, const Rect& b) {
@@ -104,16 +105,44 @@ void RecordingPainter::popClip() {
     add(Kind::PopClip, 0, {});
 }
 
-std::optional<Rect> RecordingPainter::changedSince(const RecordingPainter& before) const {
+namespace {
+float area(const Rect& r) { return std::max(0.f, r.w) * std::max(0.f, r.h); }
+
+// Adds a changed place to the list, joining it with one it overlaps or lies close to (joining costs
+// less than painting twice what both cover); past the list's length everything becomes one place.
+void addArea(std::vector<Rect>& areas, Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const Rect u = unite(areas[i], r);
+            if (area(u) <= 1.5f * (area(areas[i]) + area(r))) {
+                r = u;
+                areas.erase(areas.begin() + static_cast<long>(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(r);
+    if (areas.size() > RecordingPainter::kMostAreas) {
+        Rect all{};
+        for (const Rect& a : areas) all = unite(all, a);
+        areas.assign(1, all);
+    }
+}
+}  // namespace
+
+std::optional<std::vector<Rect>> RecordingPainter::changedSince(const RecordingPainter& before) const {
     if (before.calls_.size() != calls_.size()) return std::nullopt;
-    Rect changed{};
+    std::vector<Rect> changed;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& now = calls_[i];
         const Call& then = before.calls_[i];
         if (now.kind != then.kind) return std::nullopt;
         if (now.hash == then.hash) continue;
         if (now.kind == Kind::Clear) return std::nullopt;
-        changed = unite(changed, unite(now.bounds, then.bounds));
+        addArea(changed, unite(now.bounds, then.bounds));
     }
     return changed;
 }

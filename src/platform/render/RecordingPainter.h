@@ -25,9 +25,11 @@ class RecordingPainter : public Painter {
     // Equal for two frames that draw the same calls with the same values.
     uint64_t fingerprint() const { return hash_; }
     // Where this frame's pixels can differ from those of `before` (window pixels), when both made the
-    // same sequence of calls; nothing when they did not and the whole screen must be painted. An empty
-    // rectangle when they are the same.
-    std::optional<Rect> changedSince(const RecordingPainter& before) const;
+    // same sequence of calls: a few rectangles apart from each other (a glint at the left, a pulse at
+    // the right), none when the frames are the same; nothing at all when the calls differ and the whole
+    // screen must be painted.
+    static constexpr size_t kMostAreas = 6;
+    std::optional<std::vector<Rect>> changedSince(const RecordingPainter& before) const;
     void reset();
 
   private:

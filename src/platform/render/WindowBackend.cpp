@@ -19,6 +19,7 @@
 #include "platform/input/KeyNames.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PictureLibrary.h"
+#include "platform/render/PixelCanvas.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlPainter.h"
@@ -167,10 +168,17 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     // In software the painter copies pictures into the window itself, so they keep their pixels.
     pictures_ = std::make_unique<PictureLibrary>(renderer_, ArtCatalog::shared(),
                                                  PictureLibrary::defaultCacheDir(), software_);
-    texts_ = std::make_unique<TextRenderer>(renderer_, TextRenderer::kDefaultFont, software_);
+    pictures_->loadInBackground(!keepFrames_);
+    texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
+}
+
+// A frame kept for a screenshot shows every picture it asks for.
+void WindowBackend::setKeepFrames(bool on) {
+    keepFrames_ = on;
+    pictures_->loadInBackground(!on);
 }
 
 WindowBackend::~WindowBackend() {
@@ -185,8 +193,10 @@ WindowBackend::~WindowBackend() {
 
 void WindowBackend::updateScreenSize() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
         setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        pictures_->fitBudgetTo(w, h);
+    }
 }
 
 void WindowBackend::setFullscreen(bool on) {
@@ -331,21 +341,26 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    std::optional<Rect> area;  // none: the whole window
+    if (pictures_->loadsArrived()) repaint_ = true;  // a picture drawn late replaces its stand-in
+    std::optional<std::vector<Rect>> areas;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
-        area = frame.changedSince(last);
-        if (area && (area->w <= 0 || area->h <= 0)) return;
+        areas = frame.changedSince(last);
+        if (areas && areas->empty()) return;
         // Only a software surface keeps its pixels between frames; a renderer's buffers are swapped.
-        if (!direct) area.reset();
+        if (!direct || !PixelCanvas::suits(direct)) areas.reset();
     }
     repaint_ = false;
     paintedW_ = ow;
     paintedH_ = oh;
     current_ = 1 - current_;
-    {
+    if (areas) {
+        for (const Rect& a : *areas) {
+            SdlPainter painter(renderer_, *pictures_, *texts_, direct);
+            painter.limitTo(a);
+            frame.replay(painter);
+        }
+    } else {
         SdlPainter painter(renderer_, *pictures_, *texts_, direct);
-        if (area && painter.drawsDirect()) painter.limitTo(*area);
-        else area.reset();
         frame.replay(painter);
     }
     texts_->endFrame();
@@ -361,16 +376,17 @@ void WindowBackend::draw(Scene& scene) {
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
                                  lastFrame_->pitch);
     }
-    if (area) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(area->x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(area->y)));
-        const int x1 = std::min(ow, static_cast<int>(std::ceil(area->x + area->w)));
-        const int y1 = std::min(oh, static_cast<int>(std::ceil(area->y + area->h)));
-        SDL_RenderFlush(renderer_);
-        if (x1 > x0 && y1 > y0) {
-            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-            SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    if (areas) {
+        std::vector<SDL_Rect> rects;
+        for (const Rect& a : *areas) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(a.x)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(a.y)));
+            const int x1 = std::min(ow, static_cast<int>(std::ceil(a.x + a.w)));
+            const int y1 = std::min(oh, static_cast<int>(std::ceil(a.y + a.h)));
+            if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
         }
+        SDL_RenderFlush(renderer_);
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
     SDL_RenderPresent(renderer_);

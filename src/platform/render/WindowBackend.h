@@ -57,7 +57,7 @@ class WindowBackend : public FrameBackend {
     bool visible() const override;
     bool focused() const override { return focused_; }
     double refreshRate() const override;
-    void setKeepFrames(bool on) { keepFrames_ = on; }
+    void setKeepFrames(bool on);
     SDL_Renderer* renderer() const { return renderer_; }
 
   private:

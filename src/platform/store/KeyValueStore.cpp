@@ -1,5 +1,6 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -130,6 +133,15 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     return out;
 }
 
+// Flushes a folder's entries (a rename in it) to the disk.
+void syncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Runs one statement that returns no rows; SQLITE_OK or the error code, with its message in `error`.
 int execute(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
@@ -250,6 +262,55 @@ std::string immutableUri(const fs::path& file) {
 
 std::string pathText(const fs::path& file) {
     return "\"" + file.string() + "\"";
+}
+
+// A complete store with `rows` at `file`, on the disk before it returns: a rollback journal (no log
+// beside it) and a full sync on commit.
+bool writeDurable(const fs::path& file, const std::vector<std::pair<std::string, StoredValue>>& rows,
+                  std::string& error) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(withSuffix(file, suffix), ec);
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    if (opened != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : "cannot open";
+        return false;
+    }
+    bool ok = true;
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL", kSchema, "BEGIN"})
+        ok = ok && execute(raw, sql, error) == SQLITE_OK;
+    auto insert = prepareOnce(raw, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)");
+    ok = ok && insert;
+    for (const auto& [key, value] : rows) {
+        if (!ok) break;
+        sqlite3_stmt* s = insert.get();
+        sqlite3_reset(s);
+        bindKey(s, key);
+        if (const auto* number = std::get_if<int32_t>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
+            sqlite3_bind_int(s, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
+            sqlite3_bind_double(s, 3, static_cast<double>(*real));
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Text));
+            sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            error = sqlite3_errmsg(raw);
+            ok = false;
+        }
+    }
+    insert.reset();
+    ok = ok && execute(raw, "COMMIT", error) == SQLITE_OK;
+    db.reset();
+    if (ok) syncFolder(file);
+    if (!ok)
+        for (const char* suffix : {"", "-journal"}) fs::remove(withSuffix(file, suffix), ec);
+    return ok;
 }
 
 }  // namespace
@@ -429,8 +490,11 @@ KeyValueStore::Opening KeyValueStore::tryOpen(const std::string& target) {
 // Reads the whole file: a full integrity check (index damage included) and the schema.
 KeyValueStore::Opening KeyValueStore::inspect() {
     sqlite3* db = db_.get();
+    // The file opened; a plain error reading it (a header field out of range, such as a flipped bit
+    // in the schema format) is about its content, like corruption.
     const auto failed = [db](int code) {
-        return Opening{isDamage(code) ? Verdict::Damaged : Verdict::Unavailable, sqlite3_errmsg(db)};
+        const bool damage = isDamage(code) || (code & 0xff) == SQLITE_ERROR;
+        return Opening{damage ? Verdict::Damaged : Verdict::Unavailable, sqlite3_errmsg(db)};
     };
     auto check = prepareOnce(db, "PRAGMA integrity_check");
     if (!check) return failed(sqlite3_extended_errcode(db));
@@ -492,22 +556,41 @@ KeyValueStore::Opening KeyValueStore::prepare() {
     return {};
 }
 
+// The fresh store is written and made durable beside the damaged one first, and only then takes its
+// place in one rename; the damaged file is kept under another name by a link or a copy made before.
+// A full disk or a kill anywhere on the way leaves the damaged file, with every value in it, where
+// the next start recovers it again: never an empty healthy store in the player's place.
 void KeyValueStore::replaceDamaged(const std::string& reason) {
     Rows rows = db_ ? salvage(db_.get()) : Rows{};
     close();  // without folding the log into the bad file
-    const auto aside = moveAside();
-    if (!aside) {
-        keepInMemory("the store is damaged (" + reason + ") and could not be moved aside", std::move(rows));
+    if (rows.empty()) rows = repairedCopy();
+    const fs::path fresh = withSuffix(path_, ".fresh");
+    std::string error;
+    if (!writeDurable(fresh, rows, error)) {
+        keepInMemory(
+            "the store is damaged (" + reason + ") and a fresh one cannot be written (" + error + ")",
+            std::move(rows));
         return;
     }
-    if (Opening fresh = tryOpen(path_.string()); fresh.verdict != Verdict::Usable) {
+    const auto aside = keepAside();
+    std::error_code ec;
+    if (aside) {
+        for (const char* suffix : {"-wal", "-journal", "-shm"}) fs::remove(withSuffix(path_, suffix), ec);
+        fs::rename(fresh, path_, ec);
+    }
+    if (!aside || ec) {
+        fs::remove(fresh, ec);
+        keepInMemory("the store is damaged (" + reason + ") and could not be replaced", std::move(rows));
+        return;
+    }
+    syncFolder(path_);
+    if (Opening opened = tryOpen(path_.string()); opened.verdict != Verdict::Usable) {
         keepInMemory("the store was damaged (" + reason + "), kept as " + pathText(*aside) +
-                         ", and a fresh one cannot be made (" + fresh.reason + ")",
+                         ", and the fresh one cannot be opened (" + opened.reason + ")",
                      std::move(rows));
         return;
     }
     watchCommits();
-    insertAll(rows);
     log().warn("Store: " + pathText(path_) + " was damaged (" + reason + "); kept it as " + pathText(*aside) +
                " and recovered " + std::to_string(rows.size()) + " values into a fresh store");
 }
@@ -524,6 +607,39 @@ void KeyValueStore::keepInMemory(const std::string& reason, Rows rows) {
     notSaved_ = reason;  // insertAll must not count as saving
     log().warn("Store: progress will not be saved: " + reason + "; the game goes on with the " +
                std::to_string(rows.size()) + " values read from " + pathText(path_));
+}
+
+// What a file whose header lost a fixed field (a flipped bit in the magic text, the format numbers,
+// the text encoding) still holds: read from a private copy with those fields put back.
+KeyValueStore::Rows KeyValueStore::repairedCopy() {
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) / ("redazev-store-repair-" + std::to_string(::getpid()) +
+                                                        "-" + std::to_string(counter++));
+    std::optional<Rows> rows;
+    const fs::path copy = dir / "store.db";
+    if (!ec && fs::create_directories(dir, ec) && fs::copy_file(path_, copy, ec)) {
+        const bool log = fs::copy_file(withSuffix(path_, "-wal"), dir / "store.db-wal", ec);
+        if (std::FILE* f = std::fopen(copy.c_str(), "r+b")) {
+            unsigned char header[100] = {};
+            if (std::fread(header, 1, sizeof header, f) == sizeof header) {
+                std::memcpy(header, "SQLite format 3", 16);
+                for (int at : {18, 19})
+                    if (header[at] != 1 && header[at] != 2) header[at] = log ? 2 : 1;
+                header[21] = 64, header[22] = 32, header[23] = 32;
+                if (header[44] || header[45] || header[46] || header[47] < 1 || header[47] > 4)
+                    header[44] = header[45] = header[46] = 0, header[47] = 4;
+                if (header[56] || header[57] || header[58] || header[59] < 1 || header[59] > 3)
+                    header[56] = header[57] = header[58] = 0, header[59] = 1;
+                std::fseek(f, 0, SEEK_SET);
+                std::fwrite(header, 1, sizeof header, f);
+            }
+            std::fclose(f);
+            rows = readRows(copy.string(), SQLITE_OPEN_READWRITE);
+        }
+    }
+    fs::remove_all(dir, ec);
+    return rows ? std::move(*rows) : Rows{};
 }
 
 // What a file that cannot be opened for writing still holds. A private copy is read when it can be
@@ -547,22 +663,28 @@ KeyValueStore::Rows KeyValueStore::readableCopy() {
     return rows ? std::move(*rows) : Rows{};
 }
 
-std::optional<fs::path> KeyValueStore::moveAside() {
+// The damaged file and its log under a timestamped name (never over an earlier one), by a hard link
+// where the file system allows it, else a copy; the file itself stays in place.
+std::optional<fs::path> KeyValueStore::keepAside() {
     std::error_code error;
-    // Keep the bad file for inspection; never overwrite an earlier one from the same second.
     const std::string base = ".corrupt-" + timestamp();
     fs::path aside = withSuffix(path_, base);
-    for (int n = 1; fs::exists(aside, error) && n < 10000; ++n) aside = withSuffix(path_, base + "-" + std::to_string(n));
-    fs::rename(path_, aside, error);
-    if (error) return std::nullopt;
-    // The log belongs to the bad file and goes with it; the shared-memory index is rebuilt from it.
+    for (int n = 1; fs::exists(aside, error) && n < 10000; ++n)
+        aside = withSuffix(path_, base + "-" + std::to_string(n));
+    const auto keep = [](const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        fs::create_hard_link(from, to, ec);
+        if (ec) fs::copy_file(from, to, ec);
+        return !ec;
+    };
+    if (!keep(path_, aside)) return std::nullopt;
     for (const char* suffix : {"-wal", "-journal"}) {
         const fs::path companion = withSuffix(path_, suffix);
-        if (!fs::exists(companion, error)) continue;
-        fs::rename(companion, withSuffix(aside, suffix), error);
-        if (error) fs::remove(companion, error);
+        if (fs::exists(companion, error) && !keep(companion, withSuffix(aside, suffix))) {
+            fs::remove(aside, error);
+            return std::nullopt;
+        }
     }
-    fs::remove(withSuffix(path_, "-shm"), error);
     return aside;
 }
 

@@ -127,7 +127,8 @@ class KeyValueStore {
     void replaceDamaged(const std::string& reason);
     void keepInMemory(const std::string& reason, Rows rows);
     Rows readableCopy();
-    std::optional<std::filesystem::path> moveAside();
+    Rows repairedCopy();
+    std::optional<std::filesystem::path> keepAside();
     void insertAll(const Rows& rows);
     void close();
     void set(std::string_view key, const StoredValue& value);

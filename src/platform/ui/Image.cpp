@@ -20,6 +20,7 @@ void Image::describe(TypeBuilder<Image>& b) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
+        .field("coverAspect", &Image::coverAspect)
         .field("sliceBorder", &Image::sliceBorder);
 }
 
@@ -99,13 +100,17 @@ Mesh Image::fillMesh(Rect r, Color c, const std::string& method, float amount, i
 Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
     Mesh m;
     if (r.w <= 0 || r.h <= 0 || pictureSize.x <= 0 || pictureSize.y <= 0) return m;
-    // The drawn border shrinks when the rectangle is smaller than two borders.
-    float bx = std::min({border, r.w / 2, pictureSize.x / 2}),
-          by = std::min({border, r.h / 2, pictureSize.y / 2});
+    // The corners take `border` picture pixels. A rectangle smaller than two of them draws all four
+    // corners scaled down alike, so they stay round rather than cut off. The middle keeps at least
+    // two picture pixels to stretch: a middle of none cannot be sampled.
+    const float ux = std::clamp(std::min(border, pictureSize.x / 2 - 1), 0.f, pictureSize.x / 2),
+                uy = std::clamp(std::min(border, pictureSize.y / 2 - 1), 0.f, pictureSize.y / 2);
+    const float k = std::min({1.f, r.w / (2 * ux), r.h / (2 * uy)});
+    const float bx = ux * k, by = uy * k;
     float xs[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
     float ys[4] = {r.y, r.y + by, r.y + r.h - by, r.y + r.h};  // bottom up
-    float us[4] = {0, bx / pictureSize.x, 1 - bx / pictureSize.x, 1};
-    float vs[4] = {1, 1 - by / pictureSize.y, by / pictureSize.y, 0};
+    float us[4] = {0, ux / pictureSize.x, 1 - ux / pictureSize.x, 1};
+    float vs[4] = {1, 1 - uy / pictureSize.y, uy / pictureSize.y, 0};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
@@ -131,10 +136,24 @@ Rect Image::drawnRect() const {
     return {r.x, r.y + (r.h - h) / 2, r.w, h};
 }
 
+Rect Image::coverRect(Rect r, Vec2 ps) {
+    if (ps.x <= 0 || ps.y <= 0 || r.w <= 0 || r.h <= 0) return r;
+    const float scale = std::max(r.w / ps.x, r.h / ps.y);
+    const float w = ps.x * scale, h = ps.y * scale;
+    return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
 void Image::paint(const UiPaintContext& ctx) {
     Color c = drawColor();
     if (c.a <= 0) return;
     Rect r = drawnRect();
+    if (coverAspect && !picture.empty()) {
+        Rect whole = coverRect(r, ArtCatalog::shared().pixelSize(picture));
+        Mesh m;
+        addRect(m, whole, r, c);
+        ctx.paintMesh(picture, std::move(m), {whole.w, whole.h});
+        return;
+    }
     if (sliceBorder > 0 && !picture.empty()) {
         Vec2 ps = ArtCatalog::shared().pixelSize(picture);
         ctx.paintMesh(picture, slicedMesh(r, c, sliceBorder, ps), ps);

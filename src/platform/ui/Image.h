@@ -12,7 +12,9 @@ class TypeBuilder;
 // A picture (or a plain colour when `picture` is empty) filling the object's rectangle. The fill shows
 // `fillAmount` (0..1) of it: "horizontal" from the left (fillOrigin 0) or right (1), "vertical" from
 // the bottom (0) or top (1), "radial" around the centre starting at the bottom (0), right (1), top (2)
-// or left (3), clockwise unless fillClockwise is false. preserveAspect fits the picture inside.
+// or left (3), clockwise unless fillClockwise is false. preserveAspect fits the picture inside;
+// coverAspect fills the rectangle with the picture at its own shape, cutting off what overflows
+// (a backdrop that keeps its look at every window shape).
 // With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons), without fill.
 class Image : public UiGraphic {
     ENG_COMPONENT(Image)
@@ -23,6 +25,7 @@ class Image : public UiGraphic {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool coverAspect = false;
     float sliceBorder = 0;  // > 0: nine-slice, corners of this many picture pixels keep their size
 
     static void describe(TypeBuilder<Image>& b);
@@ -37,6 +40,8 @@ class Image : public UiGraphic {
     // Nine-slice of a picture of `pictureSize` pixels over `rect`, corners of `border` pixels.
     static Mesh slicedMesh(Rect rect, Color color, float border, Vec2 pictureSize);
     Rect drawnRect() const;  // the rectangle, narrowed by preserveAspect
+    // The rectangle of the picture's shape, centred on `rect`, that just covers it.
+    static Rect coverRect(Rect rect, Vec2 pictureSize);
 };
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextCatalog.h"
 
 namespace eng {
 
@@ -10,6 +12,8 @@ ENG_REGISTER(Text)
 void Text::describe(TypeBuilder<Text>& b) {
     b.inherit<UiGraphic>()
         .field("text", &Text::text)
+        .field("key", &Text::key)
+        .field("keyValue", &Text::keyValue)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("bold", &Text::bold)
@@ -30,7 +34,25 @@ TextAlign parseTextAlign(const std::string& name) {
     return a;
 }
 
+void Text::awake() { refreshFromKey(); }
+
+void Text::setKey(std::string k, std::string value) {
+    key = std::move(k);
+    keyValue = std::move(value);
+    keyVersion_ = 0;
+    refreshFromKey();
+}
+
+void Text::refreshFromKey() {
+    if (key.empty()) return;
+    const auto& catalog = engine().texts();
+    if (keyVersion_ == catalog.version()) return;
+    keyVersion_ = catalog.version();
+    text = keyValue.empty() ? catalog.text(key) : trf(key, keyValue);
+}
+
 void Text::paint(const UiPaintContext& ctx) {
+    refreshFromKey();
     Color c = drawColor();
     if (text.empty() || c.a <= 0 || fontSize <= 0) return;
     Rect r = uiLocalRect(object());

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/render/PixelCanvas.h"
@@ -12,28 +14,71 @@
 
 namespace eng {
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile, bool keepPixels)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), keepPixels_(keepPixels) {
+FontSet FontSet::fromAssets(const std::filesystem::path& assetsDir) {
+    FontSet set;
+    std::ifstream in(assetsDir / "data" / "fonts.json");
+    if (!in) return set;
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return set;
+    auto take = [&](const char* name, std::filesystem::path& into) {
+        auto it = doc.find(name);
+        if (it == doc.end() || !it->is_string()) return;
+        std::filesystem::path p = it->get<std::string>();
+        if (p.is_relative()) p = assetsDir / p;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) into = p;
+    };
+    take("latin", set.latin);
+    take("latin_bold", set.latinBold);
+    take("cjk", set.cjk);
+    return set;
+}
+
+bool needsCjkFace(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0xE0) continue;
+        // A three- or four-byte sequence: U+0800 and above. The Latin face covers what lies below
+        // U+2E80 (punctuation, arrows, symbols); CJK, kana, Hangul and full-width forms lie above.
+        uint32_t cp = c >= 0xF0 ? 0x10000 : static_cast<uint32_t>(c & 0x0F) << 12;
+        if (c < 0xF0 && i + 1 < text.size()) cp |= static_cast<uint32_t>(text[i + 1] & 0x3F) << 6;
+        if (cp >= 0x2E80) return true;
+    }
+    return false;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, FontSet fonts, bool keepPixels)
+    : renderer_(renderer), fonts_(std::move(fonts)), keepPixels_(keepPixels) {
     ready_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ready_) std::fprintf(stderr, "text: %s\n", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
     cache_.clear();
-    for (auto& [k, f] : fonts_)
+    for (auto& [k, f] : open_)
         if (f) TTF_CloseFont(f);
 }
 
-TTF_Font* TextRenderer::font(int px, bool bold) {
-    auto key = std::make_pair(px, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), px, 0);
+TTF_Font* TextRenderer::open(const std::filesystem::path& file, int px) {
+    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, 0);
     if (!f && !reported_) {
         reported_ = true;
-        std::fprintf(stderr, "text: cannot open font %s: %s\n", fontFile_.c_str(), TTF_GetError());
+        std::fprintf(stderr, "text: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
     }
-    if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    fonts_[key] = f;
+    return f;
+}
+
+TTF_Font* TextRenderer::font(int px, bool bold, bool cjk) {
+    auto key = std::make_tuple(px, bold, cjk);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    if (!cjk) {
+        // The Latin face has a drawn bold; the CJK face only a synthetic one.
+        f = open(bold ? fonts_.latinBold : fonts_.latin, px);
+        if (!f && bold && (f = open(fonts_.latin, px))) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    if (!f && (f = open(fonts_.cjk, px)) && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    open_[key] = f;
     return f;
 }
 
@@ -46,7 +91,7 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
         return it->second.r;
     }
     Entry entry;
-    if (TTF_Font* f = font(px, bold)) {
+    if (TTF_Font* f = font(px, bold, needsCjkFace(text))) {
         auto measure = [f](std::string_view s) {
             int w = 0, h = 0;
             TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);

@@ -13,14 +13,26 @@ namespace eng {
 
 class PixelImage;
 
+// The font files: a Latin face (regular and bold) for texts of Latin letters, and a CJK face for
+// any text with a CJK character in it (it has Latin letters too, so a mixed text stays one face).
+struct FontSet {
+    std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path latinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    // From `assets/data/fonts.json` ("latin", "latin_bold", "cjk"; a relative path is under the
+    // assets); a missing file or entry keeps the default.
+    static FontSet fromAssets(const std::filesystem::path& assetsDir);
+};
+
+// True when the text holds a character the Latin face lacks (CJK, kana, Hangul, full-width forms).
+bool needsCjkFace(const std::string& text);
+
 // Renders UTF-8 texts with SDL_ttf into white images (the painter tints them) and keeps them while
-// they are in use; fonts are opened once per pixel size and weight. `keepPixels` as for pictures.
+// they are in use; fonts are opened once per face, pixel size and weight. `keepPixels` as for pictures.
 class TextRenderer {
   public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-    explicit TextRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = kDefaultFont,
-                          bool keepPixels = false);
+    explicit TextRenderer(SDL_Renderer* renderer, FontSet fonts = {}, bool keepPixels = false);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -37,19 +49,20 @@ class TextRenderer {
     size_t cachedCount() const { return cache_.size(); }
 
   private:
-    TTF_Font* font(int pixelSize, bool bold);
+    TTF_Font* font(int pixelSize, bool bold, bool cjk);
+    TTF_Font* open(const std::filesystem::path& file, int pixelSize);
     struct Entry {
         std::unique_ptr<PixelImage> image;
         Rendered r;
         uint64_t lastUsed = 0;
     };
     SDL_Renderer* renderer_;
-    std::filesystem::path fontFile_;
+    FontSet fonts_;
     bool keepPixels_;
     bool ready_ = false;
     bool reported_ = false;
     uint64_t frame_ = 0;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> open_;
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
 };
 

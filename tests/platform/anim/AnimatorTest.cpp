@@ -458,5 +458,29 @@ TEST_F(AnimatorTest, UnknownControllerInASceneIsAContentError) {
     }
 }
 
+// While a window's opening plays, the object says how much larger it will stand at the end, so its
+// pictures are made once at that size; a closing one keeps the size it closes from; no scale clip, 1.
+TEST_F(AnimatorTest, AScaleClipPlayingOnceTellsTheScaleItSettlesAt) {
+    emptyScene();
+    auto ui = scene().system<AnimLibrary>().controller("ui_window");
+    Object& window = scene().createObject("Window");
+    Animator& a = window.addComponent<Animator>();
+    a.setController(ui);
+    a.play("Open");
+    a.step(0.001f);
+    EXPECT_NEAR(window.localScale().x * window.scaleSettling(), 1.f, 0.01f);
+    a.step(0.12f);
+    EXPECT_NEAR(window.localScale().x * window.scaleSettling(), 1.f, 0.01f);
+    a.step(0.5f);
+    EXPECT_FLOAT_EQ(window.scaleSettling(), 1.f) << "ended";
+    a.play("Close");
+    a.step(0.2f);
+    EXPECT_NEAR(window.localScale().x * window.scaleSettling(), 1.f, 0.01f) << "drawn at the size it closes from";
+    a.play("Click");
+    a.step(0.05f);
+    a.setEnabled(false);
+    EXPECT_FLOAT_EQ(window.scaleSettling(), 1.f) << "switched off mid-clip";
+}
+
 }  // namespace
 }  // namespace eng

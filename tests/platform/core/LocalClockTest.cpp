@@ -102,4 +102,30 @@ TEST(LocalClockTest, StartsAtSystemLocalTime) {
     EXPECT_EQ(t.dayOfWeek, local.tm_wday);
 }
 
+// A suspend or a clock change while the game runs: the game's time follows the system's, backwards
+// too, keeping the moves a script made; once set, the clock runs on frame time alone.
+TEST(LocalClockTest, FollowsTheSystemUntilSet) {
+    int64_t wall = 1'000'000;
+    eng::LocalClock clock([&wall] { return wall; });
+    ASSERT_TRUE(clock.followsSystem());
+    clock.tick(1.0 / 60);
+    EXPECT_EQ(clock.epochSeconds(), 1'000'000);
+    wall += 8 * 3600;  // a night asleep
+    clock.tick(1.0 / 60);
+    EXPECT_EQ(clock.epochSeconds(), 1'000'000 + 8 * 3600);
+    wall -= 2 * 86400;  // set back two days
+    clock.tick(1.0 / 60);
+    EXPECT_EQ(clock.epochSeconds(), 1'000'000 + 8 * 3600 - 2 * 86400);
+    clock.advance(60);  // a script's "clock +60"
+    wall += 1;
+    clock.tick(1.0 / 60);
+    EXPECT_EQ(clock.epochSeconds(), 1'000'000 + 8 * 3600 - 2 * 86400 + 61);
+
+    ASSERT_TRUE(clock.set("2026-03-10T12:00:00"));
+    const int64_t at = clock.epochSeconds();
+    wall += 3600;
+    for (int i = 0; i < 60; ++i) clock.tick(1.0 / 60);
+    EXPECT_EQ(clock.epochSeconds(), at + 1);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,6 +86,30 @@ TEST(ImageFill, NineSliceKeepsCornersAtTheirSize) {
     EXPECT_NEAR(m.vertices[2].uv.y, 1 - 32.f / 88, 1e-5);
     // A rectangle smaller than two borders shrinks the border instead of overlapping.
     EXPECT_NEAR(area(Image::slicedMesh({0, 0, 40, 40}, Color::white(), 32, {240, 88})), 1600, 0.5);
+}
+
+// A short bar or a pill of a round picture: the corners shrink alike, still showing the whole corner
+// of the picture, and every piece drawn has picture pixels under it (a piece of no source width
+// cannot be sampled).
+TEST(ImageFill, NineSliceOfASmallRectangleScalesItsCornersAndNeverEmptiesTheMiddle) {
+    struct Case {
+        Rect rect;
+        float border;
+        Vec2 picture;
+    } cases[] = {{{0, 0, 400, 62}, 44, {256, 256}}, {{0, 0, 140, 58}, 60, {120, 120}}, {{0, 0, 72, 72}, 60, {120, 120}}};
+    for (const auto& c : cases) {
+        Mesh m = Image::slicedMesh(c.rect, Color::white(), c.border, c.picture);
+        EXPECT_NEAR(area(m), c.rect.w * c.rect.h, 0.5);
+        for (size_t q = 0; q + 3 < m.vertices.size(); q += 4) {
+            const auto &a = m.vertices[q], &b = m.vertices[q + 2];
+            EXPECT_GT(std::fabs(b.uv.x - a.uv.x) * c.picture.x, 0.5f) << "piece " << q / 4;
+            EXPECT_GT(std::fabs(b.uv.y - a.uv.y) * c.picture.y, 0.5f) << "piece " << q / 4;
+        }
+        // The corner shows the picture's corner, however small it is drawn.
+        const float drawn = m.vertices[1].position.x - m.vertices[0].position.x;
+        const float shown = (m.vertices[1].uv.x - m.vertices[0].uv.x) * c.picture.x;
+        EXPECT_NEAR(drawn / shown, std::min({1.f, c.rect.w / (2 * shown), c.rect.h / (2 * shown)}), 0.02f);
+    }
 }
 
 TEST(LineMesh, ThickPolylineHasTheWidthAlongEachSegment) {

@@ -81,4 +81,38 @@ TEST(RecordingPainter, ReplaysEveryCallInOrderAndStartsAfreshOnReset) {
     EXPECT_EQ(r.fingerprint(), first);
 }
 
+// Two small quads, one at each side of a wide screen, the left one moved by `dx`.
+void sides(eng::Painter& p, float dx, bool third = false) {
+    auto quad = [&](float x) {
+        std::vector<DrawVertex> v = {{{x, 10}, Color::white(), {}}, {{x + 10, 10}, Color::white(), {}},
+                                     {{x + 10, 20}, Color::white(), {}}};
+        p.mesh(Picture{"spark"}, v, {0, 1, 2}, {10, 10});
+    };
+    p.clear({0, 0, 0, 1});
+    quad(10 + dx);
+    quad(2000);
+    if (third) quad(1000);
+}
+
+TEST(RecordingPainter, ChangesAreFoundWhereTheyAreAndNoWhereElse) {
+    RecordingPainter a, b;
+    sides(a, 0);
+    sides(b, 0);
+    auto same = b.changedSince(a);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->empty()) << "a still frame paints nothing";
+
+    RecordingPainter moved;
+    sides(moved, 5);
+    auto left = moved.changedSince(a);
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->size(), 1u);
+    EXPECT_LT((*left)[0].x + (*left)[0].w, 40) << "only around the quad that moved, old and new place";
+    EXPECT_LE((*left)[0].x, 10);
+
+    RecordingPainter more;
+    sides(more, 0, true);
+    EXPECT_FALSE(more.changedSince(a)) << "another call: the whole screen";
+}
+
 }  // namespace

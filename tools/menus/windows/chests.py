@@ -22,7 +22,7 @@ def card(ui, parent, k, x, window, video):
                          "loot_glow", "#fff6b0ff" if i == 1 else "#ffffff90"))
     if video:
         ui.image(c, "Video", F.rect((0.5, 0.5), pos=(0, -62), size=(52, 52)), "icon_video")
-        ui.text(c, "Watch", F.rect((0.5, 0), pos=(0, 26), size=(170, 34)), "WATCH", FONTS["small"], bold=True,
+        ui.text(c, "Watch", F.rect((0.5, 0), pos=(0, 26), size=(170, 34)), "common.watch", FONTS["small"], bold=True,
                 wrap=False)
     return c
 
@@ -36,15 +36,15 @@ def build(ui, parent):
     next(c for c in ui.node(panel)["components"] if c["type"] == "Animator")["controller"] = "chest_window"
     chest = ui.button(panel, "Chest", F.rect((0.5, 0.5), pos=(0, 20), size=(300, 300)), "chest0", None, window,
                       "OpenChest", color="#ffffffff")
-    ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 70), size=(600, 44)), "Tap the chest to open it", FONTS["body"],
+    ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 70), size=(600, 44)), "chests.tap_chest", FONTS["body"],
             color=PALETTE["ink"], bold=True, wrap=False)
     cards = ui.add(panel, "CardPanel", F.stretch(), [F.image("panel")], active=False)
-    ui.text(cards, "Title", F.rect((0.5, 1), pos=(0, -50), size=(800, 50)), "PICK YOUR REWARDS", FONTS["heading"],
+    ui.text(cards, "Title", F.rect((0.5, 1), pos=(0, -50), size=(800, 50)), "chests.pick", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
     refs = [card(ui, cards, k, (k - 1.5) * 210, window, k == 3) for k in range(4)]
-    back = ui.hide(ui.button(cards, "Back", F.rect((0.5, 0), pos=(-130, 54), size=(220, 76)), "button_red", "BACK",
+    back = ui.hide(ui.button(cards, "Back", F.rect((0.5, 0), pos=(-130, 54), size=(220, 76)), "button_red", "common.back",
                              window, "BackButton"))
-    ok = ui.hide(ui.button(cards, "Ok", F.rect((0.5, 0), pos=(130, 54), size=(220, 76)), "button", "OK", window,
+    ok = ui.hide(ui.button(cards, "Ok", F.rect((0.5, 0), pos=(130, 54), size=(220, 76)), "button", "common.ok", window,
                            "BackButton"))
     ui.key_role(back, closes=True)
     ui.key_role(ok, main=True)

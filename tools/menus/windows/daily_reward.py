@@ -2,13 +2,13 @@
 
 The calendar's first child holds one card per day, day 0 first; on each card child 3 (the glow) and
 child 4 (the take button) show while that day's reward can be taken."""
-from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.builder import DEFAULT as F, FONTS, PALETTE, Key, Literal
 
 INK = PALETTE["ink"]
 CARD = (128, 210)
 # Picture and amount of each day's reward.
-PRIZES = (("chest0", "x1"), ("chest0", "x2"), ("icon_coin", "350"), ("chest2", "x1"), ("icon_gem", "10"),
-          ("chest4", "x1"), ("skin8_head", "SKIN"))
+PRIZES = (("chest0", "common.x1"), ("chest0", "common.x2"), ("icon_coin", "350"), ("chest2", "common.x1"),
+          ("icon_gem", "10"), ("chest4", "common.x1"), ("skin8_head", "daily.skin"))
 
 
 def build(ui, parent):
@@ -21,7 +21,7 @@ def build(ui, parent):
         x = (day - 3) * (CARD[0] + 12)
         card = ui.add(panel, "Day%d" % day, F.rect((0.5, 0.5), pos=(x, 20), size=CARD),
                       [F.image("panel_dark", "#ffffffff")])
-        ui.text(card, "Name", F.rect((0.5, 1), pos=(0, -24), size=(120, 34)), "DAY %d" % (day + 1), FONTS["small"],
+        ui.text(card, "Name", F.rect((0.5, 1), pos=(0, -24), size=(120, 34)), Key("daily.day", day + 1), FONTS["small"],
                 bold=True, wrap=False)
         ui.image(card, "Prize", F.rect((0.5, 0.5), pos=(0, 6), size=(88, 88)), picture)
         ui.text(card, "Amount", F.rect((0.5, 0), pos=(0, 34), size=(120, 34)), amount, FONTS["body"],
@@ -29,11 +29,11 @@ def build(ui, parent):
         ui.hide(ui.image(card, "Glow", F.rect((0.5, 0.5), size=(CARD[0] + 26, CARD[1] + 26)), "loot_glow",
                          "#ffe680c0"))
         ui.key_role(ui.hide(ui.button(card, "Take", F.rect((0.5, 0), pos=(0, -34), size=(124, 54)), "button",
-                                      "TAKE", ctl, "GetReward", None, FONTS["small"])), main=True)
-    ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -44), size=(800, 56)), "DAILY REWARD", FONTS["heading"],
+                                      "common.take", ctl, "GetReward", None, FONTS["small"])), main=True)
+    ui.text(panel, "Title", F.rect((0.5, 1), pos=(0, -44), size=(800, 56)), "daily.title", FONTS["heading"],
             color=INK, bold=True, wrap=False)
     ui.text(panel, "Hint", F.rect((0.5, 0), pos=(0, 26), size=(900, 34)),
-            "Come back every day: miss a day and the calendar starts again.", FONTS["tiny"], color=PALETTE["grey"],
+            "daily.rule", FONTS["tiny"], color=PALETTE["grey"],
             wrap=False)
     close = ui.button(panel, "Close", F.rect((1, 1), pos=(-34, -34), size=(72, 72)), "button_red", None, ctl,
                       "CloseRewardWindow", icon="icon_close", icon_size=40)

@@ -9,14 +9,13 @@ SIZE = (390, 360)
 def build(ui, parent):
     ctl = ui.refs["controller"]
     q = ui.window(parent, "EraseWindow", size=SIZE)
-    ui.text(q["panel"], "Title", F.rect((0.5, 1), pos=(0, -56), size=(SIZE[0] - 40, 60)), "ERASE ALL?",
+    ui.text(q["panel"], "Title", F.rect((0.5, 1), pos=(0, -56), size=(SIZE[0] - 40, 60)), "erase.title",
             FONTS["heading"], color=PALETTE["ink"], bold=True)
     ui.text(q["panel"], "Text", F.rect((0.5, 0.5), pos=(0, 20), size=(SIZE[0] - 50, 130)),
-            "Coins, gems, level, skins, missions and chests go back to those of a new player. "
-            "This cannot be undone.", FONTS["small"], "center", PALETTE["ink"], True)
-    ui.button(q["panel"], "Erase", F.rect((0.5, 0), pos=(-88, 62), size=(160, 76)), "button_red", "ERASE", ctl,
+            "erase.text", FONTS["small"], "center", PALETTE["ink"], True)
+    ui.button(q["panel"], "Erase", F.rect((0.5, 0), pos=(-88, 62), size=(160, 76)), "button_red", "erase.erase", ctl,
               "EraseAllData")
-    keep = ui.button(q["panel"], "Keep", F.rect((0.5, 0), pos=(88, 62), size=(160, 76)), "button", "KEEP", ctl,
+    keep = ui.button(q["panel"], "Keep", F.rect((0.5, 0), pos=(88, 62), size=(160, 76)), "button", "erase.keep", ctl,
                      "CloseEraseQuestion")
     ui.key_role(keep, main=True, closes=True)
     return {"window": q["window"]}

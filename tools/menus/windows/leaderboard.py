@@ -6,7 +6,7 @@ the player row's (1 rank, 2 avatar, 3 name, 4 flag, 5 kills)."""
 import os
 import re
 
-from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.builder import DEFAULT as F, FONTS, PALETTE, Key, Literal
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 FLAGS = ["br", "de", "fr", "jp", "kr", "gb", "it", "es", "ca", "mx", "pl", "se", "tr", "ar", "au", "in", "nl", "ua",
@@ -50,11 +50,11 @@ def _row(ui, parent, name, place, avatar, nick, flag, kills, color, text_color=I
     row = ui.add(parent, name, F.rect((0, 1), (1, 1), size=(0, ROW_H), pivot=(0.5, 1)),
                  [F.image("panel", color, raycast=False, sliceBorder=22)])
     if pinned:
-        ui.text(row, "You", F.rect((0, 0.5), pos=(40, 0), size=(70, 40)), "YOU", 20, color=INK, bold=True)
+        ui.text(row, "You", F.rect((0, 0.5), pos=(40, 0), size=(70, 40)), "leaderboard.you", 20, color=INK, bold=True)
     ui.text(row, "Place", F.rect((0, 0.5), pos=(96 if pinned else 48, 0), size=(90, 44)), place, 28, color=text_color,
             bold=True)
     ui.image(row, "Avatar", F.rect((0, 0.5), pos=(150 if pinned else 116, 0), size=(50, 50)), avatar)
-    ui.text(row, "Name", F.rect((0, 0.5), pos=(190 if pinned else 156, 0), size=(320, 44), pivot=(0, 0.5)), nick, 28,
+    ui.text(row, "Name", F.rect((0, 0.5), pos=(190 if pinned else 156, 0), size=(320, 44), pivot=(0, 0.5)), Literal(nick), 28,
             "left", text_color, True)
     ui.image(row, "Flag", F.rect((1, 0.5), pos=(-250, 0), size=(52, 39)), flag)
     ui.text(row, "Kills", F.rect((1, 0.5), pos=(-30, 0), size=(170, 44), pivot=(1, 0.5)), kills, 28, "right",
@@ -70,17 +70,17 @@ def _list(ui, panel, height):
 
 def build(ui, parent):
     ctl = ui.refs["controller"]
-    w = ui.window(parent, "LeaderboardWindow", size=SIZE, title="LEADERBOARD",
+    w = ui.window(parent, "LeaderboardWindow", size=SIZE, title="leaderboard.title",
                   close=(ctl, "OpenLeaderboard", False))
     panel = w["panel"]
     ui.node(panel)["components"][1]["sliceBorder"] = 40
     ui.image(panel, "Trophy", F.rect((0.5, 1), pos=(-250, -50), size=(64, 64)), "icon_trophy")
     header = ui.add(panel, "Header", F.rect((0, 1), (1, 1), pos=(0, -118), size=(-60, 40)))
     ui.text(header, "Place", F.rect((0, 0.5), pos=(48, 0), size=(90, 40)), "#", 24, color=PALETTE["grey"], bold=True)
-    ui.text(header, "Name", F.rect((0, 0.5), pos=(156, 0), size=(300, 40), pivot=(0, 0.5)), "PLAYER", 24, "left",
+    ui.text(header, "Name", F.rect((0, 0.5), pos=(156, 0), size=(300, 40), pivot=(0, 0.5)), "leaderboard.player", 24, "left",
             PALETTE["grey"], True)
     ui.image(header, "KillsIcon", F.rect((1, 0.5), pos=(-134, 0), size=(34, 34)), "icon_kills")
-    ui.text(header, "Kills", F.rect((1, 0.5), pos=(-30, 0), size=(170, 40), pivot=(1, 0.5)), "KILLS", 24, "right",
+    ui.text(header, "Kills", F.rect((1, 0.5), pos=(-30, 0), size=(170, 40), pivot=(1, 0.5)), "leaderboard.kills", 24, "right",
             PALETTE["grey"], True)
 
     table = _list(ui, panel, SIZE[1] - 150 - 118)

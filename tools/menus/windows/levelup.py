@@ -21,14 +21,14 @@ def build(ui, parent):
     ui.image(reward, "Star", F.rect((0.5, 0.5), pos=(0, 64), size=(220, 220)), "icon_star")
     ui.text(reward, "Level", F.rect((0.5, 0.5), pos=(0, 56), size=(160, 100)), "2", FONTS["huge"] - 20,
             color=PALETTE["white"], bold=True)
-    ui.text(reward, "Title", F.rect((0.5, 1), pos=(0, -48), size=(SIZE[0] - 60, 70)), "LEVEL UP!", FONTS["title"],
+    ui.text(reward, "Title", F.rect((0.5, 1), pos=(0, -48), size=(SIZE[0] - 60, 70)), "levelup.title", FONTS["title"],
             color=PALETTE["ink"], bold=True)
     prize = ui.add(reward, "Prize", F.rect((0.5, 0), pos=(0, 150), size=(260, 64)),
                    [F.image("panel_dark", "#00000030", raycast=False, sliceBorder=28)])
     ui.image(prize, "Coin", F.rect((0, 0.5), pos=(52, 0), size=(52, 52)), "icon_coin")
     ui.text(prize, "Amount", F.rect((0, 0), (1, 1), pos=(30, 0), size=(-60, 0)), "+%d" % REWARD, 36,
             color=PALETTE["ink"], bold=True)
-    take = ui.button(reward, "Take", F.rect((0.5, 0), pos=(0, 70), size=(280, 90)), "button", "TAKE", holder,
+    take = ui.button(reward, "Take", F.rect((0.5, 0), pos=(0, 70), size=(280, 90)), "button", "common.take", holder,
                      "GetRewardWindow", None, 40)
     # Taking the reward is the one way out of the window, so the back key takes it too.
     ui.key_role(take, main=True, closes=True)

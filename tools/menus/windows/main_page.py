@@ -3,7 +3,7 @@ the entries to the windows down both sides, the match card and Play.
 
 The canvas is 720 pixels high and 960 (4:3) to 1560 (19.5:9) wide: the side columns hold to the
 edges, the centre column stays within the 700 pixels between them."""
-from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.builder import DEFAULT as F, FONTS, PALETTE, Key, Literal
 from windows import effects
 
 TILE = (116, 108)
@@ -16,7 +16,7 @@ def profile_card(ui, page, ctl):
     ring = ui.image(card, "AvatarRing", F.rect((0, 0.5), pos=(50, 0), size=(84, 84)), "button_round")
     avatar = ui.image(ring, "Avatar", F.stretch(6), "avatar0")
     flag = ui.image(ring, "Flag", F.rect((1, 0), pos=(-4, 8), size=(40, 30)), "us")
-    nick = ui.text(card, "Nickname", F.rect((0, 1), pos=(106, -28), size=(280, 38), pivot=(0, 0.5)), "Player",
+    nick = ui.text(card, "Nickname", F.rect((0, 1), pos=(106, -28), size=(280, 38), pivot=(0, 0.5)), Literal("Player"),
                    FONTS["body"], "left", bold=True, wrap=False)
     badge = ui.image(card, "LevelBadge", F.rect((0, 0), pos=(122, 30), size=(44, 44)), "icon_star")
     level = ui.text(badge, "Level", F.stretch(), "1", FONTS["tiny"], color=PALETTE["ink"], bold=True, wrap=False)
@@ -51,15 +51,15 @@ def side_column(ui, page, name, anchor_x, entries):
 
 def match_card(ui, page):
     card = ui.add(page, "MatchCard", F.rect((0.5, 0.5), pos=(0, 8), size=(480, 176)), [F.image("panel")])
-    ui.text(card, "Mode", F.rect((0.5, 1), pos=(0, -36), size=(440, 48)), "ISLAND BATTLE", FONTS["heading"],
+    ui.text(card, "Mode", F.rect((0.5, 1), pos=(0, -36), size=(440, 48)), "main.mode", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
-    ui.text(card, "Rule", F.rect((0.5, 1), pos=(0, -78), size=(440, 32)), "Last one standing wins", FONTS["small"],
+    ui.text(card, "Rule", F.rect((0.5, 1), pos=(0, -78), size=(440, 32)), "main.mode_rule", FONTS["small"],
             color=PALETTE["grey"], wrap=False)
     facts = ui.add(card, "Facts", F.rect((0.5, 0), pos=(0, 40), size=(440, 48)))
-    for i, (icon, text) in enumerate((("icon_players", "48"), ("icon_map", "16 areas"), ("icon_clock", "6 waves"))):
+    for i, (icon, text) in enumerate((("icon_players", "48"), ("icon_map", "main.mode_areas"), ("icon_clock", "main.mode_waves"))):
         x = (i - 1) * 146
         ui.image(facts, "Icon%d" % i, F.rect((0.5, 0.5), pos=(x - 52, 0), size=(40, 40)), icon)
-        ui.text(facts, "Text%d" % i, F.rect((0.5, 0.5), pos=(x + 20, 0), size=(92, 40)), text, FONTS["small"], "left",
+        ui.text(facts, "Text%d" % i, F.rect((0.5, 0.5), pos=(x + 22, 0), size=(96, 40)), text, FONTS["tiny"], "left",
                 PALETTE["ink"], bold=True, wrap=False)
     return card
 
@@ -67,22 +67,22 @@ def match_card(ui, page):
 def build(ui, parent):
     ctl = ui.refs["controller"]
     page = ui.add(parent, "MainWindow", F.stretch(), [{"type": "Animator", "controller": "menu_main_page"}])
-    ui.text(page, "Title", F.rect((0.5, 0.5), pos=(0, 212), size=(640, 110)), "REDAZEV", FONTS["huge"],
+    ui.text(page, "Title", F.rect((0.5, 0.5), pos=(0, 212), size=(640, 110)), "common.game_name", FONTS["huge"],
             color=PALETTE["white"], bold=True, wrap=False)
-    ui.text(page, "Subtitle", F.rect((0.5, 0.5), pos=(0, 150), size=(640, 36)), "STICKMAN ISLAND BATTLE",
+    ui.text(page, "Subtitle", F.rect((0.5, 0.5), pos=(0, 150), size=(640, 36)), "main.subtitle",
             FONTS["small"], color="#ffffffd0", bold=True, wrap=False)
     card = profile_card(ui, page, ctl)
     money = top_right(ui, page, ctl)
     # Entries of the windows that other screens own are wired to their windows once those are built.
     left = side_column(ui, page, "LeftColumn", 0, [
-        ("Missions", "icon_star", "TASKS", ctl, "OpenMission", True, "button_blue"),
-        ("Chests", "chest1", "CHESTS", ctl, "OpenRewardChest", True, "button_blue"),
-        ("Calendar", "icon_calendar", "DAILY", "Canvas/MainWindow/LeftColumn/Calendar", "Show", None, "button_blue"),
-        ("Leaderboard", "icon_trophy", "RANKS", ctl, "OpenLeaderboard", True, "button_blue"),
+        ("Missions", "icon_star", "main.tasks", ctl, "OpenMission", True, "button_blue"),
+        ("Chests", "chest1", "main.chests", ctl, "OpenRewardChest", True, "button_blue"),
+        ("Calendar", "icon_calendar", "main.daily", "Canvas/MainWindow/LeftColumn/Calendar", "Show", None, "button_blue"),
+        ("Leaderboard", "icon_trophy", "main.ranks", ctl, "OpenLeaderboard", True, "button_blue"),
     ])
     right = side_column(ui, page, "RightColumn", 1, [
-        ("Shop", "icon_gift", "SHOP", ctl, "OpenShop", None, "button_red"),
-        ("TimedReward", "icon_video", "FREE", "Canvas/MainWindow/RightColumn/TimedReward", "Show", None,
+        ("Shop", "icon_gift", "main.shop", ctl, "OpenShop", None, "button_red"),
+        ("TimedReward", "icon_video", "common.free", "Canvas/MainWindow/RightColumn/TimedReward", "Show", None,
          "button_red"),
     ])
     # The timed reward's countdown, under its caption; the calendar's highlight once a day is taken.
@@ -92,7 +92,7 @@ def build(ui, parent):
     ui.hide(effect)
     match_card(ui, page)
     effects.glow(ui, page, "PlayGlow", size=(380, 150), rate=12, pos=(0, -168))  # sparks rising behind Play
-    play = ui.button(page, "Play", F.rect((0.5, 0.5), pos=(0, -168), size=(340, 118)), "button", "PLAY", ctl,
+    play = ui.button(page, "Play", F.rect((0.5, 0.5), pos=(0, -168), size=(340, 118)), "button", "main.play", ctl,
                      "StartLoading", None, FONTS["title"] + 8)
     ui.key_role(play, main=True)
     return {"window": page, "anim": page, "play": play, "avatar": card["avatar"], "flag": card["flag"],

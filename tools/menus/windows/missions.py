@@ -52,7 +52,7 @@ def card_template(ui, parent):
     ui.image(money, "CoinIcon", F.rect((0, 0.5), pos=(20, 0), size=(34, 34)), "icon_coin")
     ui.text(money, "Exp", F.rect((0, 0.5), pos=(128, 0), size=(50, 36), pivot=(0, 0.5)), "30", FONTS["small"], "left",
             PALETTE["white"], True, wrap=False)
-    ui.text(money, "ExpLabel", F.rect((0, 0.5), pos=(96, 0), size=(44, 36)), "XP", FONTS["tiny"], color=PALETTE["gold"],
+    ui.text(money, "ExpLabel", F.rect((0, 0.5), pos=(96, 0), size=(44, 36)), "common.xp", FONTS["tiny"], color=PALETTE["gold"],
             bold=True, wrap=False)
     claim = ui.add(card, "Claim", F.rect((1, 0.5), pos=(-100, 0), size=(170, 56)),
                    [F.image("button_blue"), {"type": "Button", "target": None, "operation": "", "argument": None,
@@ -69,10 +69,10 @@ def build(ui, parent):
     # The object carrying the progression controllers (missions, daily reward): always active, no
     # picture, stretched over the screen so that its position is the menu's centre.
     progression = ui.add(parent, "Progression", F.stretch())
-    w = ui.window(parent, "MissionWindow", size=PANEL, title="DAILY TASKS", close=(ctl, "OpenMission", False))
+    w = ui.window(parent, "MissionWindow", size=PANEL, title="missions.title", close=(ctl, "OpenMission", False))
     panel = w["panel"]
-    day_stars, day_fill, day_icons = star_bar(ui, panel, "Today", (-200, -92), 620, "TODAY", DAILY_CHESTS, 100)
-    week_stars, _, week_icons = star_bar(ui, panel, "Week", (300, -92), 360, "THIS WEEK", WEEKLY_CHESTS, 700)
+    day_stars, day_fill, day_icons = star_bar(ui, panel, "Today", (-200, -92), 620, "missions.today", DAILY_CHESTS, 100)
+    week_stars, _, week_icons = star_bar(ui, panel, "Week", (300, -92), 360, "missions.this_week", WEEKLY_CHESTS, 700)
     ui.hide(panel + "/Week/Bar")  # the week shows its total and its two chests
     cards = ui.add(panel, "Cards", F.rect((0.5, 1), pos=(0, -214), size=(CARD[0], 5 * (CARD[1] + 6)), pivot=(0.5, 1)),
                    [{"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True}])

@@ -3,12 +3,12 @@ pressing a row opens that chest. The rows are the chest pictures' parents, one p
 from ui.builder import DEFAULT as F, FONTS, PALETTE
 
 ROW = (780, 122)
-NAMES = ("Wooden chest", "Silver chest", "Golden chest", "Epic chest", "Legendary chest")
+NAMES = tuple("chest.%d" % kind for kind in range(5))  # text catalogue keys
 
 
 def build(ui, parent):
     ctl = ui.refs["controller"]
-    w = ui.window(parent, "RewardWindow", size=(900, 640), title="MY CHESTS", close=(ctl, "OpenRewardChest", False))
+    w = ui.window(parent, "RewardWindow", size=(900, 640), title="chests.mine", close=(ctl, "OpenRewardChest", False))
     panel = w["panel"]
     coins = ui.counter(panel, "Coins", (0, 0), (40, 84), "icon_coin", "100", size=(170, 56), icon_size=40, font=26)
     gems = ui.counter(panel, "Gems", (0, 0), (220, 84), "icon_gem", "0", size=(150, 56), icon_size=40, font=26)
@@ -22,14 +22,14 @@ def build(ui, parent):
         chests.append(ui.image(row, "Chest", F.rect((0, 0.5), pos=(80, 0), size=(104, 104)), "chest%d" % kind))
         ui.text(row, "Name", F.rect((0, 0.5), pos=(160, 16), size=(360, 40), pivot=(0, 0.5)), name, FONTS["body"],
                 "left", bold=True, wrap=False)
-        ui.text(row, "Hint", F.rect((0, 0.5), pos=(160, -22), size=(360, 30), pivot=(0, 0.5)), "Tap to open",
+        ui.text(row, "Hint", F.rect((0, 0.5), pos=(160, -22), size=(360, 30), pivot=(0, 0.5)), "chests.tap_to_open",
                 FONTS["tiny"], "left", "#ffffffb0", wrap=False)
         counts.append(ui.text(row, "Count", F.rect((1, 0.5), pos=(-210, 0), size=(120, 50)), "1", FONTS["heading"],
                               color=PALETTE["gold"], bold=True, wrap=False))
-        ui.text(row, "Open", F.rect((1, 0.5), pos=(-80, 0), size=(120, 60)), "OPEN", FONTS["button"],
+        ui.text(row, "Open", F.rect((1, 0.5), pos=(-80, 0), size=(120, 60)), "common.open", FONTS["button"],
                 color=PALETTE["white"], bold=True, wrap=False)
     notice = ui.text(panel, "TextNoChest", F.rect((0.5, 0.5), pos=(0, -20), size=(700, 120)),
-                     "No chests yet.\nWin them with daily tasks and the calendar.", FONTS["body"], color=PALETTE["ink"],
+                     "chests.none", FONTS["body"], color=PALETTE["ink"],
                      bold=True)
     ui.hide(notice)
     # The controller sits on the window: it refreshes the list each time the window is shown. The

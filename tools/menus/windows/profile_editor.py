@@ -1,6 +1,6 @@
 """The profile editor ("StartMainWindow": name field, avatar and flag buttons, confirm), the flag list
 ("SelectFlagWindow": every flag picture in a scrolling grid) and the avatar grid ("SelectAvatarWindow")."""
-from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.builder import DEFAULT as F, FONTS, PALETTE, Key, Literal
 
 NAME_LIMIT = 16          # characters of a nickname; fits the profile card and the fighter's name tag
 FLAG_COLUMNS = 7
@@ -21,33 +21,33 @@ def editor(ui, parent, ctl):
     w = ui.add(parent, "StartMainWindow", F.stretch(), [F.image("white", PALETTE["veil"])], active=False)
     p = ui.add(w, "Panel", F.rect((0.5, 0.5), size=(780, 540)), [F.image("panel"),
                                                                  {"type": "Animator", "controller": "ui_window"}])
-    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -52), size=(600, 60)), "YOUR PROFILE", FONTS["heading"],
+    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -52), size=(600, 60)), "profile.title", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
     # Avatar: the chosen picture, tap to change.
     ab = ui.button(p, "AvatarButton", F.rect((0, 0.5), pos=(170, 20), size=(220, 260)), "panel_dark", None, ctl,
                    "OpenSelectedAvatarWindow", True, color="#2a2f45ff")
     avatar = ui.image(ab, "Avatar", F.rect((0.5, 1), pos=(0, -100), size=(170, 170)), "avatar0")
-    ui.text(ab, "Caption", F.rect((0.5, 0), pos=(0, 36), size=(200, 36)), "CHANGE", FONTS["small"], bold=True,
+    ui.text(ab, "Caption", F.rect((0.5, 0), pos=(0, 36), size=(200, 36)), "profile.change", FONTS["small"], bold=True,
             wrap=False)
     # Name.
-    ui.text(p, "NameLabel", F.rect((0, 1), pos=(300, -126), size=(420, 34), pivot=(0, 0.5)), "NICKNAME",
+    ui.text(p, "NameLabel", F.rect((0, 1), pos=(300, -126), size=(420, 34), pivot=(0, 0.5)), "profile.nickname",
             FONTS["small"], "left", PALETTE["grey"], bold=True, wrap=False)
     field = ui.add(p, "NameField", F.rect((0, 1), pos=(300, -186), size=(440, 76), pivot=(0, 0.5)),
                    [F.image("panel_dark", "#2a2f45ff")])
     text = ui.text(field, "Text", F.stretch(18), "", FONTS["button"], "left", bold=True, wrap=False)
-    hint = ui.text(field, "Placeholder", F.stretch(18), "Tap to type your name", FONTS["small"], "left",
+    hint = ui.text(field, "Placeholder", F.stretch(18), "profile.type_name", FONTS["small"], "left",
                    "#ffffff80", wrap=False)
     ui.component(field, {"type": "InputField", "characterLimit": NAME_LIMIT, "textComponent": text,
                          "placeholder": hint})
     # Flag.
-    ui.text(p, "FlagLabel", F.rect((0, 1), pos=(300, -262), size=(420, 34), pivot=(0, 0.5)), "FLAG", FONTS["small"],
+    ui.text(p, "FlagLabel", F.rect((0, 1), pos=(300, -262), size=(420, 34), pivot=(0, 0.5)), "profile.flag", FONTS["small"],
             "left", PALETTE["grey"], bold=True, wrap=False)
     fb = ui.button(p, "FlagButton", F.rect((0, 1), pos=(300, -322), size=(440, 76), pivot=(0, 0.5)), "panel_dark",
                    None, ctl, "OpenSelectedFlagWindow", True, color="#2a2f45ff")
     flag = ui.image(fb, "Flag", F.rect((0, 0.5), pos=(62, 0), size=(80, 60)), "us")
-    ui.text(fb, "Caption", F.rect((0, 0), (1, 1), pos=(60, 0), size=(-140, 0)), "CHANGE FLAG", FONTS["small"], "left",
+    ui.text(fb, "Caption", F.rect((0, 0), (1, 1), pos=(60, 0), size=(-140, 0)), "profile.change_flag", FONTS["small"], "left",
             bold=True, wrap=False)
-    ok = ui.button(p, "Confirm", F.rect((0.5, 0), pos=(0, 66), size=(280, 88)), "button", "OK", ctl, "StartMain", None,
+    ok = ui.button(p, "Confirm", F.rect((0.5, 0), pos=(0, 66), size=(280, 88)), "button", "common.ok", ctl, "StartMain", None,
                    FONTS["title"])
     # The editor has no way out but its confirm, which keeps the stored name when nothing was typed.
     ui.key_role(ok, main=True, closes=True)
@@ -58,7 +58,7 @@ def flag_list(ui, parent, ctl, flags):
     w = ui.add(parent, "SelectFlagWindow", F.stretch(), [F.image("white", PALETTE["veil"])], active=False)
     p = ui.add(w, "Panel", F.rect((0.5, 0.5), size=(900, 640)), [F.image("panel"),
                                                                  {"type": "Animator", "controller": "ui_window"}])
-    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -50), size=(600, 60)), "CHOOSE YOUR FLAG", FONTS["heading"],
+    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -50), size=(600, 60)), "profile.choose_flag", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
     back = back_button(ui, p, ctl, "OpenSelectedFlagWindow")
     rows = (len(flags) + FLAG_COLUMNS - 1) // FLAG_COLUMNS
@@ -81,7 +81,8 @@ def avatar_grid(ui, parent, ctl):
     w = ui.add(parent, "SelectAvatarWindow", F.stretch(), [F.image("white", PALETTE["veil"])], active=False)
     p = ui.add(w, "Panel", F.rect((0.5, 0.5), size=(900, 620)), [F.image("panel"),
                                                                  {"type": "Animator", "controller": "ui_window"}])
-    ui.text(p, "Title", F.rect((0.5, 1), pos=(0, -50), size=(520, 60)), "CHOOSE AN AVATAR", FONTS["heading"],
+    # Right of centre, clear of the coin chip in the top left corner.
+    ui.text(p, "Title", F.rect((0.5, 1), pos=(60, -50), size=(500, 60)), "profile.choose_avatar", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
     coins = ui.chip(p, "Coins", F.rect((0, 1), pos=(56, -26), size=(180, 56), pivot=(0, 1)), "icon_coin", "100")
     back = back_button(ui, p, ctl, "OpenSelectedAvatarWindow")
@@ -102,12 +103,19 @@ def avatar_grid(ui, parent, ctl):
         price = ui.add(cell, "Price", F.rect((0.5, 0), pos=(0, 26), size=(150, 40)), [F.image("panel_dark", "#00000090")])
         if AVATAR_PRICES[i]:
             ui.image(price, "Icon", F.rect((0, 0.5), pos=(24, 0), size=(32, 32)), "icon_coin")
-            ui.text(price, "Value", F.rect((0, 0), (1, 1), pos=(18, 0), size=(-44, 0)), str(AVATAR_PRICES[i]),
-                    FONTS["small"], bold=True, wrap=False)
+            value = ui.text(price, "Value", F.rect((0, 0), (1, 1), pos=(18, 0), size=(-44, 0)), str(AVATAR_PRICES[i]),
+                            FONTS["small"], bold=True, wrap=False)
+            ui.component(price, {"type": "PriceTag", "Amount": AVATAR_PRICES[i], "Currency": "coins", "Tap": cell,
+                                 "Look": price, "Label": value})
         else:
-            ui.text(price, "Value", F.stretch(), "FREE", FONTS["small"], color="#9cf09aff", bold=True, wrap=False)
+            ui.text(price, "Value", F.stretch(), "common.free", FONTS["small"], color="#9cf09aff", bold=True, wrap=False)
         lv = ui.add(cell, "Level", F.rect((0, 1), pos=(34, -22), size=(60, 30)), [F.image("panel_dark", "#000000b0")])
-        ui.text(lv, "Value", F.stretch(), "LV %d" % AVATAR_LEVELS[i], FONTS["tiny"] - 2, bold=True, wrap=False)
+        ui.text(lv, "Value", F.stretch(), Key("common.level", AVATAR_LEVELS[i]), FONTS["tiny"] - 2, bold=True, wrap=False)
+        # Shown in place of the price while the player's level is too low: a lock and the level to reach.
+        lock = ui.add(cell, "Lock", F.stretch(6), [F.image("panel_dark", "#000000a0", raycast=False)], active=False)
+        ui.image(lock, "Icon", F.rect((0.5, 0.5), pos=(0, 24), size=(64, 64)), "icon_lock")
+        ui.text(lock, "Text", F.rect((0.5, 0), pos=(0, 46), size=(170, 60)), Key("profile.avatar_locked", AVATAR_LEVELS[i]),
+                FONTS["tiny"], bold=True)
         cells.append(cell)
     return {"window": w, "cells": cells, "coins": coins + "/Value", "back": back}
 

@@ -5,7 +5,7 @@ opens its preview with the buy buttons. Coins: gems exchanged for coins in four 
 The controller relies on each card's inner layout (child 0: the face, whose child 2 holds the price and
 use buttons and child 3 the lock; child 1: the worn marker) and on the preview having one child per
 skin, in skin order."""
-from ui.builder import DEFAULT as F, FONTS, PALETTE
+from ui.builder import DEFAULT as F, FONTS, PALETTE, Key, Literal, catalogue, words
 
 from windows import stickman
 
@@ -13,7 +13,7 @@ COIN_PRICE = [800, 1600, 3000, 3800, 4200]          # skins 0..4 (Qel_Shop_Manag
 GEM_PRICE = [5, 6, 7, 8, 9, 35, 35, 35, 35, 35]
 EXCHANGE = [5, 15, 25, 50]                           # gems per pack; each gem gives 100 coins
 GEM_BUTTONS = [10, 25, 60, 150]                      # gems a gem button adds
-TAB_NAMES = ["SKINS", "COINS", "GEMS"]
+TAB_NAMES = ["shop.tab_skins", "shop.tab_coins", "shop.tab_gems"]
 
 CARD = (172, 236)
 GAP = 14
@@ -27,12 +27,24 @@ def _label_button(ui, parent, name, rt, picture, target, op, arg, text, icon=Non
     """A button with its text, and an optional icon before it, centred together."""
     b = ui.button(parent, name, rt, picture, None, target, op, arg)
     if icon:
-        half = (len(text) * size * 0.56 + size * 1.5) / 2   # about half the width of icon and text
+        shown = words(text) if text in catalogue() else text
+        half = (len(shown) * size * 0.56 + size * 1.5) / 2   # about half the width of icon and text
         ui.image(b, "Icon", F.rect((0.5, 0.5), pos=(round(-half + size * 0.6), 2), size=(size * 1.3, size * 1.3)), icon)
         ui.text(b, "Label", F.rect((0, 0), (1, 1), pos=(round(size * 0.75), 0)), text, size, bold=True)
     else:
         ui.text(b, "Label", F.stretch(), text, size, bold=True)
     return b
+
+
+def _price_tag(ui, button, amount, icon, say=True, tap=None):
+    """Greys the price while the player is short of it; a tap then says how much is missing."""
+    tag = {"type": "PriceTag", "Amount": amount, "Currency": "gems" if icon == "icon_gem" else "coins",
+           "Look": button, "Label": button + "/Label"}
+    if tap:
+        tag["Tap"] = tap
+    if not say:
+        tag["SayMissing"] = False
+    ui.component(button, tag)
 
 
 def _price(i):
@@ -52,8 +64,9 @@ def _card(ui, parent, shop, i, pos):
             color=PALETTE["ink"], bold=True)
     buttons = ui.add(face, "Buttons", F.rect((0.5, 0), pos=(0, 34), size=(CARD[0] - 20, 50)))
     amount, icon = _price(i)
-    _label_button(ui, buttons, "Price", F.stretch(), "button_blue", shop, "SelectedSkin", i, str(amount), icon)
-    use = _label_button(ui, buttons, "Use", F.stretch(), "button", shop, "SelectedSkin", i, "buy")
+    price = _label_button(ui, buttons, "Price", F.stretch(), "button_blue", shop, "SelectedSkin", i, str(amount), icon)
+    _price_tag(ui, price, amount, icon, say=False)  # the tap opens the preview, which says it
+    use = _label_button(ui, buttons, "Use", F.stretch(), "button", shop, "SelectedSkin", i, "shop.wear")
     ui.hide(use)
     ui.image(face, "Lock", F.rect((1, 1), pos=(-28, -66), size=(38, 38)), "icon_lock")
     # Worn: a green frame just inside the card's rim and a check where the lock was.
@@ -90,15 +103,17 @@ def _preview(ui, parent, shop):
         stickman.figure(ui, stage, "Fighter", i, 300)
         ui.text(panel, "Name", F.rect((1, 1), pos=(-190, -100), size=(320, 60)), stickman.SKIN_NAMES[i],
                 FONTS["title"], color=PALETTE["ink"], bold=True)
-        ui.text(panel, "Hint", F.rect((1, 1), pos=(-190, -160), size=(320, 60)), "Worn in your next match", 22,
+        ui.text(panel, "Hint", F.rect((1, 1), pos=(-190, -160), size=(320, 60)), "shop.worn_next_match", 22,
                 color=PALETTE["grey"])
         y = -250
         if i < len(COIN_PRICE):
-            _label_button(ui, panel, "BuyCoins", F.rect((1, 1), pos=(-190, y), size=(270, 84)), "button", shop,
-                          "BuySkinCoin", i, str(COIN_PRICE[i]), "icon_coin", 32)
+            buy = _label_button(ui, panel, "BuyCoins", F.rect((1, 1), pos=(-190, y), size=(270, 84)), "button", shop,
+                                "BuySkinCoin", i, str(COIN_PRICE[i]), "icon_coin", 32)
+            _price_tag(ui, buy, COIN_PRICE[i], "icon_coin")
             y -= 104
-        _label_button(ui, panel, "BuyGems", F.rect((1, 1), pos=(-190, y), size=(270, 84)), "button_blue", shop,
-                      "BuySkinGems", i, str(GEM_PRICE[i]), "icon_gem", 32)
+        buy = _label_button(ui, panel, "BuyGems", F.rect((1, 1), pos=(-190, y), size=(270, 84)), "button_blue", shop,
+                            "BuySkinGems", i, str(GEM_PRICE[i]), "icon_gem", 32)
+        _price_tag(ui, buy, GEM_PRICE[i], "icon_gem")
         close = ui.button(panel, "Close", F.rect((1, 1), pos=(-30, -30), size=(72, 72)), "button_red", None, shop,
                           "ClosePriew", icon="icon_close", icon_size=40)
         ui.key_role(close, closes=True)
@@ -122,18 +137,19 @@ def _coins_tab(ui, tab, shop):
     row = ui.add(tab, "Packs", F.rect((0.5, 0.5), size=(4 * 200 + 3 * 24, 320)))
     for k, gems in enumerate(EXCHANGE):
         x = (k - 1.5) * 224
-        _pack(ui, row, "Pack%d" % k, (x, 0), "%d COINS" % (gems * 100), "icon_coin", "+%d" % (gems * 100),
-              lambda card, rt, k=k, gems=gems: _label_button(ui, card, "Buy", rt, "button_blue", shop,
-                                                             "BuyCoinInGems", k, str(gems), "icon_gem", 28))
+        _pack(ui, row, "Pack%d" % k, (x, 0), Key("shop.coins_pack", gems * 100), "icon_coin", "+%d" % (gems * 100),
+              lambda card, rt, k=k, gems=gems: _price_tag(ui, _label_button(ui, card, "Buy", rt, "button_blue", shop,
+                                                                            "BuyCoinInGems", k, str(gems), "icon_gem",
+                                                                            28), gems, "icon_gem"))
 
 
 def _gems_tab(ui, tab, shop):
     row = ui.add(tab, "Packs", F.rect((0.5, 0.5), size=(4 * 200 + 3 * 24, 320)))
     for k, gems in enumerate(GEM_BUTTONS):
         x = (k - 1.5) * 224
-        _pack(ui, row, "Pack%d" % k, (x, 0), "%d GEMS" % gems, "icon_gem", "+%d" % gems,
+        _pack(ui, row, "Pack%d" % k, (x, 0), Key("shop.gems_pack", gems), "icon_gem", "+%d" % gems,
               lambda card, rt, gems=gems: _label_button(ui, card, "Get", rt, "button", shop, "ASGetAdd", gems,
-                                                        "FREE", None, 28))
+                                                        "common.free", None, 28))
 
 
 def build(ui, parent):
@@ -147,7 +163,7 @@ def build(ui, parent):
     ui.key_role(back, closes=True)
     ui.node(back + "/Icon")["components"][0] = F.rect((0.5, 0.5), size=(46, 46))
     ui.node(back + "/Icon")["rotation"] = 180
-    ui.text(top, "Title", F.rect((0, 0.5), pos=(140, 0), size=(300, 80), pivot=(0, 0.5)), "SHOP", FONTS["title"],
+    ui.text(top, "Title", F.rect((0, 0.5), pos=(140, 0), size=(300, 80), pivot=(0, 0.5)), "shop.title", FONTS["title"],
             "left", bold=True)
     coins = ui.counter(top, "Coins", (1, 0.5), (-430, 32), "icon_coin", "0", size=(200, 64), icon_size=48, font=30)
     gems = ui.counter(top, "Gems", (1, 0.5), (-214, 32), "icon_gem", "0", size=(184, 64), icon_size=48, font=30)

@@ -11,8 +11,8 @@ import make_player  # noqa: E402
 from ui.builder import DEFAULT as F  # noqa: E402
 
 ART = make_player.ART
-# The skins' names, in skin order, as the art generator draws them.
-SKIN_NAMES = ["NINJA", "SOLDIER", "PIRATE", "ASTRONAUT", "KNIGHT", "COWBOY", "ROBOT", "CLOWN", "CHEF", "SAMURAI"]
+# The skins' names, in skin order.
+SKIN_NAMES = ["shop.skin%d" % i for i in range(10)]  # text catalogue keys
 # The idle clip's first key (assets/anim/stickman.json), a touch livelier for a portrait.
 POSE = {"Body/Torso/ArmL": 10, "Body/Torso/ArmL/ForearmL": 16, "Body/Torso/ArmR": -8,
         "Body/Torso/ArmR/ForearmR": 14, "Body/LegL": 7, "Body/LegL/ShinL": -4, "Body/LegR": -7,

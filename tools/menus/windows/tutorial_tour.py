@@ -52,5 +52,6 @@ def build(ui, page):
     missions = lit_copy(ui, layer, "Missions", main["entries"]["Missions"],
                         column_rect(ui, column, main["entries"]["Missions"]), (4, 4), 1, (120, 0, 90))
     play_rt = next(c for c in ui.node(main["play"])["components"] if c["type"] == "RectTransform")
-    lit_copy(ui, layer, "Play", main["play"], copy.deepcopy(play_rt), (0, 0), 0, (0, 110, 180))
+    # The hand points at Play from its left, clear of the message box above it.
+    lit_copy(ui, layer, "Play", main["play"], copy.deepcopy(play_rt), (0, 0), 0, (-240, 0, -90))
     return {"window": layer, "other": [dim, chests, missions]}
