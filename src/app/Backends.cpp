@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "menus/FullscreenKey.h"
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "platform/render/Screen.h"
 #include "app/MatchRecorder.h"
-#include "player/PlayerAutopilot.h"
+#include "app/PlayerAutopilot.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
@@ -60,7 +60,6 @@ ScriptHooks makeScriptHooks() {
     return hooks;
 }
 
-bool autoplayAvailable() { return true; }
 
 void applyPlayerSettings(const Options& options) {
     MenuSettings::ApplyStored(options.screenChosen ? std::optional<bool>(options.fullscreen) : std::nullopt);

@@ -18,7 +18,6 @@ std::unique_ptr<eng::Audio> makeAudio(const Options& options);
 // The game's answers to the script steps that need the UI and the battle controls.
 ScriptHooks makeScriptHooks();
 // Whether the built-in pilot for --autoplay exists in this build.
-bool autoplayAvailable();
 // Everything the game adds to the engine before the first scene: dump sections, the profile load.
 void prepareGame(const Options& options);
 // The player's stored device settings (sound effects, screen mode), once the window and audio exist.

@@ -13,6 +13,7 @@
 #include "app/SessionRecorder.h"
 #include "app/SessionSteps.h"
 #include "platform/core/ContentError.h"
+#include "player/WeaponKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Platform.h"
@@ -123,8 +124,6 @@ std::optional<int> GameRun::setUp() {
     if (!o_.clock.empty() && !engine.clock().set(o_.clock))
         return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o_.clock + "\"");
 
-    if (o_.autoplay && !autoplayAvailable())
-        return fail(kBadArguments, "--autoplay needs the player's pilot, which this build does not have yet");
     if (!o_.record.empty()) {
         std::string error;
         recorder_ = SessionRecorder::open(o_.record, error);
@@ -150,6 +149,7 @@ std::optional<int> GameRun::setUp() {
     applyStoreSettings(o_, engine.store());
 
     engine.readBuildList();
+    player::weaponKinds();  // a bad weapon table stops here, before any scene
     if (engine.buildIndexOf(o_.scene) < 0) return fail(kBadArguments, "no scene named \"" + o_.scene + "\"");
     // The first scene is parsed while the window opens.
     eng::SceneLoader::prefetch(engine.assetsDir() / "scenes" / (o_.scene + ".json"));

@@ -193,7 +193,7 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
             break;
         case K::Tap: {
             if (!hooks_.tap)
-                return std::string("tap needs the user interface, which this build does not have yet");
+                return std::string("tap: this run has no screen to tap");
             if (auto err = hooks_.tap(s.args[0]); !err.empty()) return err;
             waitFrames_ = 2;  // the touch goes down this frame and up the next
             break;
@@ -211,7 +211,7 @@ std::optional<std::string> ScriptRunner::run(const ScriptStep& s) {
         }
         case K::Stick:
             if (!hooks_.stick)
-                return std::string("stick needs the battle controls, which this build does not have yet");
+                return std::string("stick: this run has no sticks to hold");
             if (auto err = hooks_.stick(s.args[0], s.args[1]); !err.empty()) return err;
             break;
         case K::Key: {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/SessionSteps.h"
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
 #include "platform/input/Input.h"

@@ -1,5 +1,8 @@
 #include "bots/BotRules.h"
 
+#include "player/WeaponKinds.h"
+#include "profile/MissionKinds.h"
+
 namespace bots::rules {
 
 int skinForRoll(int r) {
@@ -24,14 +27,13 @@ float meleeReach(bool weaponInHand, int enemyClass) {
 
 bool killCounts(int index, const std::string& w) {
     switch (index) {
-        case 0: case 1: case 2: return true;
-        case 8: return w == "Pistol";
-        case 9: return w == "Shotgun";
-        case 10: return w == "Ak47";
-        case 11: return w == "Sniper";
-        case 12: return w.empty();
-        case 13: return w == "Bat";
-        default: return false;
+        case missions::Kills5: case missions::Kills15: case missions::Kills45: return true;
+        case missions::FistKills: return w.empty();
+        default: {
+            // A weapon's own mission: the weapon table says which.
+            const player::WeaponKind* kind = w.empty() ? nullptr : player::weaponKind(w);
+            return kind && kind->mission == index;
+        }
     }
 }
 

@@ -14,7 +14,8 @@
 #include "player/MatchLink.h"
 #include "match/Qel_GameManager.h"
 #include "player/Qel_WeaponManager.h"
-#include "progression/TutorialGate.h"
+#include "player/WeaponKinds.h"
+#include "tutorial/TutorialGate.h"
 
 using Self = Qel_EnemyController;
 
@@ -128,13 +129,27 @@ void Qel_EnemyController::StartingWeapon() {
         case bots::rules::StartArms::Bat: TakeWeapon(0, 0, 0); break;
         case bots::rules::StartArms::Pistol: TakeWeapon(1, 1, 1); break;
         case bots::rules::StartArms::LongGun: {
-            TakeWeapon(2, rng().range(2, 5), 2);
+            // One of the long guns, each as likely.
+            const std::vector<int>& longGuns = LongGunKinds();
+            if (!longGuns.empty()) TakeWeapon(2, longGuns[rng().range(0, static_cast<int>(longGuns.size()))], 2);
             Armor = rng().range(0, 10) <= 2 ? static_cast<float>(rng().range(10, 50)) : 0.f;
             if (gManager && gManager->CountWave > 5) Armor = 100;
             break;
         }
         case bots::rules::StartArms::Fists: break;
     }
+}
+
+// The long guns' kind indexes, in kind order.
+const std::vector<int>& Qel_EnemyController::LongGunKinds() {
+    static const std::vector<int> kinds = [] {
+        std::vector<int> out;
+        const auto& all = player::weaponKinds();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].weaponClass == 2) out.push_back(static_cast<int>(i));
+        return out;
+    }();
+    return kinds;
 }
 
 // Slot `slot` receives entry `index` of the bot's own weapons, which is shown and taken in hand.

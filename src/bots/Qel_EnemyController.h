@@ -108,6 +108,7 @@ private:
     void SetUpWeapon();
     void StartingWeapon();
     void TakeWeapon(int slot, int index, int cls);
+    static const std::vector<int>& LongGunKinds();
     void NameAndFlag();
     void SkinManager();
 

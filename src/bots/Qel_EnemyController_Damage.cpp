@@ -13,7 +13,7 @@
 #include "profile/Qel_GlobalData.h"
 #include "player/Qel_WeaponManager.h"
 #include "match/Qel_GameManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 constexpr float kRemoveSeconds = 5;

@@ -7,8 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
-#include "progression/Qel_DayliReward.h"
-#include "progression/Qel_PlaceOfChestManager.h"
 
 void AndroidAdsBridge::describe(eng::TypeBuilder<AndroidAdsBridge>& b) {
     b.field("HuiTuiID", &AndroidAdsBridge::HuiTuiID)
@@ -62,16 +60,13 @@ void AndroidAdsBridge::Quit() { callHost("OutGame", {1}); }
 void AndroidAdsBridge::VideoHandleAds(std::string text) {
     int id = 0;
     if (!readNumber(text, id)) return;
-    if (id == 2) {
-        if (auto* chest = Qel_PlaceOfChestManager::ins.get()) chest->OpenVideoCard();
-        eng::log().write("ship2");
-    } else if (id == 1) {
-        if (auto* daily = Qel_DayliReward::ins.get()) {
-            daily->GetRewarded();
-            daily->CloseVideoReward();
-        }
-        eng::log().write("ship1");
-    }
+    if (id != 1 && id != 2) return;
+    if (auto it = videoAnswers_.find(id); it != videoAnswers_.end() && it->second.payer) it->second.pay();
+    eng::log().write(id == 2 ? "ship2" : "ship1");
+}
+
+void AndroidAdsBridge::answerVideo(int id, eng::Component& payer, std::function<void()> pay) {
+    videoAnswers_[id] = {eng::Ref<eng::Component>(payer), std::move(pay)};
 }
 
 void AndroidAdsBridge::VideoHandleAds1(std::string text) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -29,7 +31,19 @@ public:
     void VideoHandleAds(std::string text);
     void VideoHandleAds1(std::string text);
 
+    // Who pays a rewarded video watched to the end, by the video's id (1 the calendar's timed reward, 2
+    // the chest window's video card). A window registers when it is created; the one registered last
+    // answers, and nobody once it is gone.
+    static void answerVideo(int id, eng::Component& payer, std::function<void()> pay);
+
     void awake() override;
     void start() override;
     void update() override;
+
+private:
+    struct VideoAnswer {
+        eng::Ref<eng::Component> payer;
+        std::function<void()> pay;
+    };
+    static inline std::map<int, VideoAnswer> videoAnswers_;
 };

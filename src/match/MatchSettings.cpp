@@ -1,6 +1,6 @@
 #include "match/MatchSettings.h"
 
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "navigation/Qel_MapManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"

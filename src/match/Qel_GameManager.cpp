@@ -4,7 +4,7 @@
 
 #include "match/FighterNames.h"
 #include "match/GameOverTrophy.h"
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/anim/Animator.h"
@@ -21,8 +21,9 @@
 #include "player/Qel_WeaponManager.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 #include "platform/ui/TextCatalog.h"
 
 namespace {
@@ -122,7 +123,10 @@ void Qel_GameManager::describe(eng::TypeBuilder<Qel_GameManager>& b) {
 }
 
 Qel_GameManager::Qel_GameManager()
-    : allNames(kFighterNicknames) {}
+    : allNames(kFighterNicknames) {
+    reportDeath = [this](eng::Picture flag, std::string nickName) { SpawnDeadInfo(std::move(flag), std::move(nickName)); };
+    endMatch = [this] { GameOver(); };
+}
 
 // ---- Set-up and start ----
 
@@ -141,6 +145,9 @@ void Qel_GameManager::awake() {
     mManager = scene().findComponent<Qel_MapManager>();
     pManager = scene().findComponent<Qel_PathManager>();
     tManager = scene().findComponent<Qel_TutorialManager>();
+    // The fighter and the navigator map hold this match as their partner.
+    if (auto* pc = player ? player->getComponent<Qel_PlayerController>() : nullptr) pc->gManager = this;
+    if (mManager) mManager->gManager = this;
     NewBorders();
 }
 
@@ -154,7 +161,7 @@ void Qel_GameManager::start() {
         tManager->ShowMessage(eng::tr("tutorial.landed"), 1);
     setText(Nickname, Qel_GlobalData::Nickname);
     Qel_GlobalData::RoundCount += 1;
-    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 6, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, missions::Play, 1);
 }
 
 // ---- Every frame ----
@@ -232,7 +239,7 @@ void Qel_GameManager::VictoryCheck() {
     // winner's coins.
     isWinner = true;
     GameOver();
-    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, 4, 1);
+    Qel_GlobalData::Write(Qel_GlobalData::MissionValue, missions::Win, 1);
 }
 
 void Qel_GameManager::TutorialHealHint() {
@@ -340,7 +347,7 @@ eng::Routine Qel_GameManager::GameOverCorountine() {
 void Qel_GameManager::PayCoins(int coins) {
     Qel_GlobalData::Transaction whole;
     Qel_GlobalData::Add(Qel_GlobalData::Coin, coins);
-    Qel_GlobalData::Add(Qel_GlobalData::MissionValue, 5, coins);
+    Qel_GlobalData::Add(Qel_GlobalData::MissionValue, missions::Coins, coins);
 }
 
 void Qel_GameManager::isRewardedVideoADS() {

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 
 #include "match/BotPositions.h"
+#include "player/MatchBoard.h"
 
 class Qel_CameraManager;
 class Qel_MapManager;
@@ -23,39 +24,30 @@ class Qel_TutorialManager;
 
 // The battle scene's match: where the player is, who is left, the kills, the clock and the zone. It
 // sets the match up, drives the other match steps in a fixed order each frame, shows the kill feed,
-// fakes deaths elsewhere on the island, runs slow motion, the menu buttons and the game over.
-class Qel_GameManager : public eng::Component {
+// fakes deaths elsewhere on the island, runs slow motion, the menu buttons and the game over. What the
+// fighter and the navigator read of it stands on its board (player/MatchBoard.h).
+class Qel_GameManager : public eng::Component, public MatchBoard {
     ENG_COMPONENT(Qel_GameManager)
 public:
     static void describe(eng::TypeBuilder<Qel_GameManager>& b);
 
-    int GeneralCountPlayers = 0;
     std::vector<eng::Ref<eng::Object>> AllBots;
-    std::vector<eng::Ref<eng::Object>> AllWeapons;
     std::vector<eng::Ref<eng::Object>> AllLevels;
     std::vector<eng::Ref<eng::Object>> Loots;
     eng::Ref<eng::Object> BotObj;
     eng::Ref<eng::Animator> BlackPanel;
     eng::Ref<eng::Image> BluePanel;
     eng::Ref<eng::Text> CountKillsText;
-    std::string currentNameLevel;
     int CountWave = 0;
     int CountKill = 0;
-    bool isPlayerDead = false;
     float SessionTime = 0;
-    eng::Ref<eng::Object> InputPlayer;
-    eng::Ref<eng::Object> AllButtonsUi;
-    eng::Ref<eng::Object> TravelButton;
-    eng::Ref<eng::Object> TravelButtonHouse;
     std::array<eng::Ref<eng::Object>, 3> ArrowsPath;
     eng::Ref<eng::Text> UiTimer;
-    std::vector<eng::Picture> AllFlags;
     eng::Ref<eng::Text> GeneralCountPlayersText;
     eng::Ref<eng::Object> DeadInfoObj;
     eng::Ref<eng::Object> GameOverWindow;
     eng::Ref<eng::Object> SettingWindows;
     std::vector<eng::Ref<eng::Object>> AllHouses;
-    eng::Ref<eng::Text> Nickname;
     eng::Ref<eng::Text> Title;
     eng::Ref<eng::Text> CountKillsGameOver;
     eng::Ref<eng::Text> NumberTop;
@@ -70,7 +62,6 @@ public:
     eng::Vec2 savePos;
     eng::Ref<Qel_MapManager> mManager;
     eng::Ref<Qel_PathManager> pManager;
-    eng::Ref<Qel_TutorialManager> tManager;
     bool isTravel = false;
     bool isHouse = false;
     bool isClosed = false;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_MapManager.h"
 #include "navigation/Qel_PathManager.h"
@@ -15,8 +15,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
 
 namespace {

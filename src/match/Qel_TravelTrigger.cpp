@@ -7,8 +7,8 @@
 #include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "match/SpawnRules.h"
 
+#include "player/WeaponKinds.h"
+
 namespace match::spawn {
 
 std::pair<int, int> lootClass(int r, int count) {
-    if (r < 40) return {0, 6};
-    if (r < 90) return {6, 8};
-    return {8, count};
+    const player::LootBands bands = player::lootBands();
+    if (r < 40) return {0, bands.commonEnd};
+    if (r < 90) return {bands.commonEnd, bands.uncommonEnd};
+    return {bands.uncommonEnd, count};
 }
 
 int botsToSpawn(int fightersLeft, int count) {

@@ -1,6 +1,6 @@
 #include "menus/FullscreenKey.h"
 
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 

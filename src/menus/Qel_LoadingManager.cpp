@@ -5,8 +5,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;

@@ -11,8 +11,9 @@
 #include "platform/store/KeyValueStore.h"
 #include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "profile/StoredKeys.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
@@ -367,7 +368,7 @@ void Qel_Main_Game::SelectFlag(eng::Ref<eng::Object> image) {
 
 void Qel_Main_Game::ChooseAvatar(int number) {
     avatarSelectedNumber = number;
-    G::SaveInt("avatarSelectedNumber", number);
+    G::SaveInt(keys::avatarSelectedNumber, number);
     for (auto& img : AvatarsImage)
         if (auto* i = img.get(); i && number < static_cast<int>(AllAvatars.size())) i->picture = AllAvatars[number];
     for (size_t i = 0; i < AvatarGridImage.size(); ++i)

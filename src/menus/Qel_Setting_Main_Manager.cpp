@@ -1,6 +1,6 @@
 #include "menus/Qel_Setting_Main_Manager.h"
 
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "menus/Qel_Main_Game.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/Qel_CameraManager.h"
-#include "match/Qel_GameManager.h"
+#include "navigation/Qel_CameraManager.h"
+#include "player/MatchBoard.h"
+#include "player/PlayerDesktopControls.h"
 #include "navigation/Qel_PathManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 
@@ -71,9 +72,10 @@ void Qel_MapManager::describe(eng::TypeBuilder<Qel_MapManager>& b) {
 // ---- Start and every frame ----
 
 void Qel_MapManager::start() {
+    scene().system<player::FighterInputSystem>().setMapToggle(*this, [this] { isOpenedMap ? CloseMap() : OpenMap(); });
     cManager = scene().findComponent<Qel_CameraManager>();
     pManager = scene().findComponent<Qel_PathManager>();
-    gManager = scene().findComponent<Qel_GameManager>();
+    board_ = scene().findComponent<MatchBoard>();
     generalDist = BorderDistance();
     numberDot = DotIndex();
     if (eng::Object* dot = Dot(numberDot)) {
@@ -85,7 +87,7 @@ void Qel_MapManager::start() {
 }
 
 void Qel_MapManager::update() {
-    if (gManager && gManager->isPlayerDead) {
+    if (board() && board()->isPlayerDead) {
         ShowDeath();
         return;
     }
@@ -118,7 +120,7 @@ void Qel_MapManager::ShowDeath() {
 // ---- The player's progress along the area ----
 
 void Qel_MapManager::FollowPlayer() {
-    if (!gManager || gManager->currentNameLevel == kHouseName) return;
+    if (!board() || board()->currentNameLevel == kHouseName) return;
     const int n = DotCount();
     numberDot = DotIndex();
     if (eng::Object* dot = Dot(numberDot)) currentDotPos = dot->position().xy();
@@ -142,7 +144,7 @@ void Qel_MapManager::FollowPlayer() {
     }
     if (!tutorial::finished()) return;
     const auto& chain = pManager->CurBox;
-    if (chain.empty() || (chain.back() && chain.back()->name() == gManager->currentNameLevel)) ClearDotPath();
+    if (chain.empty() || (chain.back() && chain.back()->name() == board()->currentNameLevel)) ClearDotPath();
 }
 
 // The player has reached another dot: a route through it loses that dot and everything behind it; a
@@ -194,9 +196,9 @@ int Qel_MapManager::DotIndex() const {
 // ---- The current area's box ----
 
 eng::Object* Qel_MapManager::CurrentBox() const {
-    if (!pManager || !gManager) return nullptr;
+    if (!pManager || !board()) return nullptr;
     for (auto& box : pManager->ContainerBox)
-        if (box && box->name() == gManager->currentNameLevel) return box.get();
+        if (box && box->name() == board()->currentNameLevel) return box.get();
     return nullptr;
 }
 
@@ -220,7 +222,7 @@ float Qel_MapManager::BorderDistance() const {
 // ---- Centring, route, opening and closing ----
 
 void Qel_MapManager::RePosMap(std::string name) {
-    if (gManager && gManager->currentNameLevel == kHouseName) return;
+    if (board() && board()->currentNameLevel == kHouseName) return;
     if (Map) {
         eng::Vec3 p = Map->localPosition();
         if (name.size() == 2 && name[0] >= 'A' && name[0] <= 'D' && name[1] >= '1' && name[1] <= '4') {
@@ -241,12 +243,12 @@ void Qel_MapManager::ClearDotPath() {
 }
 
 void Qel_MapManager::OpenMap() {
-    if (gManager && gManager->isPlayerDead) return;
+    if (board() && board()->isPlayerDead) return;
     startRoutine(OpenMapCorountine());
 }
 
 void Qel_MapManager::CloseMap() {
-    if (gManager && gManager->isPlayerDead) return;
+    if (board() && board()->isPlayerDead) return;
     startRoutine(CloseMapCorountine());
 }
 

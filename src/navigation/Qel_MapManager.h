@@ -15,7 +15,7 @@
 #include "platform/ui/Mask.h"
 
 class Qel_CameraManager;
-class Qel_GameManager;
+struct MatchBoard;
 class Qel_PathManager;
 
 // How the route line looks on one of the two maps: its colour and its width in map pixels.
@@ -63,7 +63,7 @@ public:
     eng::Ref<eng::Mask> MaskComponent;
     eng::Ref<eng::Object> Compas;
     bool isOpenedMap = false;
-    eng::Ref<Qel_GameManager> gManager;
+    eng::Ref<eng::Component> gManager;  // the match manager
     eng::Ref<Qel_CameraManager> cManager;
     eng::Ref<Qel_PathManager> pManager;
     eng::Vec2 currentDotPos;
@@ -89,6 +89,10 @@ public:
     int DotIndex() const;
 
 private:
+    // The match as the navigator reads it: the board of the manager that holds this map (null
+    // while no match manager has taken the map as its own).
+    MatchBoard* board() const { return gManager ? board_ : nullptr; }
+    MatchBoard* board_ = nullptr;
     void FollowPlayer();
     void ShortenOrExtendRoute();
     void PlaceCompass(int dots);

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "player/Qel_BulletManager.h"
 #include "player/Qel_DeadScript.h"
 #include "player/Qel_WeaponManager.h"
+#include "player/WeaponKinds.h"
 
 namespace fighter {
 
@@ -56,7 +57,8 @@ bool fireShot(eng::Scene& scene, const Shot& s) {
     if (!s.weapon) return false;
     Qel_WeaponManager& wm = *s.weapon;
     eng::Object& gun = wm.object();
-    const bool shotgun = gun.name() == "Shotgun";
+    const player::WeaponKind* kind = player::weaponKind(gun.name());
+    const bool shotgun = kind && kind->projectile == player::Projectile::Blast;
     eng::Object* tmpl = shotgun ? s.blast : s.bullet;
     if (!tmpl) return false;
     auto& rnd = eng::engine().random();

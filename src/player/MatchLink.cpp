@@ -3,26 +3,30 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "match/Qel_GameManager.h"
+#include "player/MatchBoard.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "profile/MissionKinds.h"
 
-// The scene's match manager, found once and held. A scene without one (tests, the sandbox, the
-// range) keeps its lying weapons and the game-over flag in a small local record instead.
+// The scene's match, found once and held. A scene without one (tests, the sandbox, the range) keeps its
+// lying weapons and the game-over flag in a small local record instead.
 namespace {
 struct LocalMatch : eng::SceneSystem {
     explicit LocalMatch(eng::Scene&) {}
-    eng::Ref<Qel_GameManager> manager;
+    eng::Ref<eng::Component> holder;  // the component that is the board, to know it is still there
+    MatchBoard* board = nullptr;
     std::vector<eng::Ref<eng::Object>> weapons;
     bool playerDead = false;
 };
-Qel_GameManager* manager(eng::Scene& scene) {
+MatchBoard* manager(eng::Scene& scene) {
     auto& local = scene.system<LocalMatch>();
     // Held while it stays in the scene; a scene that has none yet is searched again, since items may
     // come to life before the manager does.
-    if (!local.manager || !local.manager->object().activeInScene())
-        local.manager = scene.findComponent<Qel_GameManager>();
-    return local.manager.get();
+    if (!local.holder || !local.holder->object().activeInScene()) {
+        local.board = scene.findComponent<MatchBoard>();
+        local.holder = dynamic_cast<eng::Component*>(local.board);
+    }
+    return local.holder ? local.board : nullptr;
 }
 Qel_TutorialManager* tutorialBox(eng::Scene& scene) {
     if (auto* gm = manager(scene); gm && gm->tManager) return gm->tManager.get();
@@ -31,6 +35,7 @@ Qel_TutorialManager* tutorialBox(eng::Scene& scene) {
 }  // namespace
 
 namespace player::match {
+MatchBoard* board(eng::Scene& scene) { return manager(scene); }
 bool isPlayerDead(eng::Scene& scene) {
     if (auto* gm = manager(scene)) return gm->isPlayerDead;
     return scene.system<LocalMatch>().playerDead;
@@ -51,11 +56,13 @@ eng::Picture flag(eng::Scene& scene, const std::string& name) {
 void playerDied(eng::Scene& scene, const eng::Picture& flag, const std::string& nickname) {
     if (auto* gm = manager(scene)) {
         gm->GeneralCountPlayers -= 1;
-        gm->SpawnDeadInfo(flag, nickname);
+        if (gm->reportDeath) gm->reportDeath(flag, nickname);
     }
 }
 void gameOver(eng::Scene& scene) {
-    if (auto* gm = manager(scene)) gm->GameOver();
+    if (auto* gm = manager(scene)) {
+        if (gm->endMatch) gm->endMatch();
+    }
     else scene.system<LocalMatch>().playerDead = true;
 }
 }  // namespace player::match
@@ -65,7 +72,7 @@ std::string nickname() { return Qel_GlobalData::Nickname; }
 std::string nameFlag() { return Qel_GlobalData::nameFlag; }
 int selectedSkin() { return Qel_GlobalData::SelectedSkin; }
 int levelPlayer() { return Qel_GlobalData::LevelPlayer; }
-int missionValue(int index) { return index >= 0 && index < 14 ? Qel_GlobalData::MissionValue[index] : 0; }
+int missionValue(int index) { return index >= 0 && index < missions::Count ? Qel_GlobalData::MissionValue[index] : 0; }
 void setMissionValue(int index, int value) { Qel_GlobalData::Write(Qel_GlobalData::MissionValue, index, value); }
 void addMissionValue(int index, int amount) { Qel_GlobalData::Add(Qel_GlobalData::MissionValue, index, amount); }
 }  // namespace player::profile

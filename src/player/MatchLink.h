@@ -13,7 +13,11 @@ class Qel_TutorialManager;
 
 // What the fighter reads and calls on the match manager, the profile record and the tutorial box.
 // Kept in one place so the fighter's code does not depend on how those are laid out.
+struct MatchBoard;
+
 namespace player::match {
+// The scene's match as the fighter reads it; null when the scene has no match manager.
+MatchBoard* board(eng::Scene& scene);
 bool isPlayerDead(eng::Scene& scene);
 // The match's list of weapon items lying in the world (null when the scene has no match manager).
 std::vector<eng::Ref<eng::Object>>* allWeapons(eng::Scene& scene);

@@ -9,14 +9,11 @@
 #include "platform/core/Fields.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
-#include "match/Qel_GameManager.h"
-#include "navigation/Qel_MapManager.h"
+#include "player/MatchBoard.h"
 #include "player/MatchLink.h"
 #include "player/PlayerHudLink.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
-#include "bots/Qel_EnemyController.h"
-#include "player/Qel_WeaponManager.h"
 
 namespace player {
 
@@ -142,8 +139,7 @@ bool PlayerDesktopControls::keysTaken() {
 
 void PlayerDesktopControls::Travel() {
     // The door's or the passage's button, whichever the match shows now: pressed as a finger would.
-    if (!gm_) gm_ = scene().findComponent<Qel_GameManager>();
-    Qel_GameManager* gm = gm_.get();
+    MatchBoard* gm = player::match::board(scene());
     if (!gm) return;
     for (eng::Object* b : {gm->TravelButton.get(), gm->TravelButtonHouse.get()})
         if (b && b->activeInScene())
@@ -153,6 +149,5 @@ void PlayerDesktopControls::Travel() {
 void PlayerDesktopControls::ToggleMap() {
     // With the clock stopped (the settings window, a tutorial message) the map stays as it is.
     if (eng::engine().time().timeScale == 0) return;
-    if (!map_) map_ = scene().findComponent<Qel_MapManager>();
-    if (Qel_MapManager* m = map_.get()) m->isOpenedMap ? m->CloseMap() : m->OpenMap();
+    scene().system<player::FighterInputSystem>().toggleMap();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
-class Qel_GameManager;
-class Qel_MapManager;
 namespace eng {
 class UiSystem;
 }
@@ -40,7 +39,19 @@ public:
     void add(eng::Component& c, FighterInput& input) { inputs_.push_back({eng::Ref<eng::Component>(&c), &input}); }
     void frameStart() override;
 
+    // What the map key does: the navigator map of the scene says it when it starts (opens or closes
+    // the full map). Nothing while none has, or once it is gone.
+    void setMapToggle(eng::Component& map, std::function<void()> toggle) {
+        map_ = eng::Ref<eng::Component>(&map);
+        toggleMap_ = std::move(toggle);
+    }
+    void toggleMap() {
+        if (map_ && toggleMap_) toggleMap_();
+    }
+
 private:
+    eng::Ref<eng::Component> map_;
+    std::function<void()> toggleMap_;
     struct Entry {
         eng::Ref<eng::Component> component;  // empty once the component is gone
         FighterInput* input;
@@ -69,7 +80,5 @@ private:
     bool keysTaken();
 
     player::StickDriver move_, attack_;
-    eng::Ref<Qel_MapManager> map_;  // found at the first press
-    eng::Ref<Qel_GameManager> gm_;  // found at the first press
-    eng::UiSystem* ui_ = nullptr;   // the scene's, which lives as long as this component
+    eng::UiSystem* ui_ = nullptr;  // the scene's, which lives as long as this component
 };

@@ -1,6 +1,6 @@
 #include "player/PlayerHudLink.h"
 
-#include "match/Qel_GameManager.h"
+#include "player/MatchBoard.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/RectTransform.h"
@@ -49,6 +49,7 @@ void PlayerHudLink::awake() {
     give(pc->DragButton, DragButton);
     give(pc->BagImage, BagImage);
     give(pc->ArmorText, ArmorText);
+    if (pc->WeaponsCasesUI.size() < WeaponsCasesUI.size()) pc->WeaponsCasesUI.resize(WeaponsCasesUI.size());
     for (size_t i = 0; i < WeaponsCasesUI.size(); ++i) give(pc->WeaponsCasesUI[i], WeaponsCasesUI[i]);
     if (!ButtonsChangeWeapon.empty()) pc->ButtonsChangeWeapon = ButtonsChangeWeapon;
     give(pc->ReloadButton, ReloadButton);
@@ -101,7 +102,7 @@ ENG_REGISTER(PlayerHudSpawner)
 
 void PlayerHudSpawner::awake() {
     auto* pc = getComponent<Qel_PlayerController>();
-    auto* gm = scene().findComponent<Qel_GameManager>();
+    auto* gm = scene().findComponent<MatchBoard>();
     if (gm && gm->Nickname && pc) {
         pc->TextMainUI = gm->Nickname;
         if (eng::Object* row = gm->Nickname->object().parent())

@@ -25,7 +25,7 @@ public:
     eng::Ref<eng::Object> DragButton;
     eng::Ref<eng::Image> BagImage;
     eng::Ref<eng::Text> ArmorText;
-    std::array<eng::Ref<eng::Object>, 6> WeaponsCasesUI;
+    std::vector<eng::Ref<eng::Object>> WeaponsCasesUI;
     std::vector<eng::Ref<eng::Object>> ButtonsChangeWeapon;
     eng::Ref<eng::Object> ReloadButton;
     eng::Ref<eng::Animator> DamagePanel;

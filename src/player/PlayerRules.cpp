@@ -1,8 +1,7 @@
 #include "player/PlayerRules.h"
 
-#include <array>
-
 #include "platform/core/NumberText.h"
+#include "player/WeaponKinds.h"
 
 namespace player {
 
@@ -36,17 +35,31 @@ int bagLevel(float capacity, int reserve1, int reserve2, int weaponsPresent) {
 int bagPicture(int level) { return level < 25 ? 0 : (level < 85 ? 1 : 2); }
 
 int weaponKindIndex(const std::string& name) {
-    static const std::array<const char*, 5> kinds{"Bat", "Pistol", "Shotgun", "Ak47", "Sniper"};
+    const auto& kinds = weaponKinds();
     for (size_t i = 0; i < kinds.size(); ++i)
-        if (name == kinds[i]) return static_cast<int>(i);
+        if (kinds[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 int mergeIcon(const std::string& weaponName) {
-    if (weaponName == "Pistol") return 0;
-    if (weaponName == "Shotgun") return 1;
-    if (weaponName == "Ak47") return 2;
-    return 3;
+    int icon = 0;
+    for (const auto& k : weaponKinds()) {
+        if (k.ammo.empty()) continue;
+        if (k.name == weaponName) return icon;
+        ++icon;
+    }
+    return icon - 1;
+}
+
+int armorIcon() {
+    int icons = 0;
+    for (const auto& k : weaponKinds()) icons += k.ammo.empty() ? 0 : 1;
+    return icons;
+}
+
+bool isMelee(const std::string& weaponName) {
+    const WeaponKind* k = weaponKind(weaponName);
+    return k && k->projectile == Projectile::Melee;
 }
 
 }  // namespace player

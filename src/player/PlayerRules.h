@@ -29,9 +29,15 @@ int bagLevel(float capacity, int reserve1, int reserve2, int weaponsPresent);
 // Bag picture index: 0 below 25, 1 from 25 to 84, 2 from 85 on.
 int bagPicture(int level);
 
-// Weapon kinds by object name: "Bat" 0, "Pistol" 1, "Shotgun" 2, "Ak47" 3, "Sniper" 4; -1 otherwise.
+// Weapon kinds by object name, their row in the weapon table ("Bat" 0, "Pistol" 1, "Shotgun" 2,
+// "Ak47" 3, "Sniper" 4); -1 otherwise.
 int weaponKindIndex(const std::string& name);
-// Pick-up popup icon for a merged weapon: "Pistol" 0, "Shotgun" 1, "Ak47" 2, any other 3.
+// Pick-up popup icon for a merged weapon: its own ammunition's icon ("Pistol" 0, "Shotgun" 1, "Ak47" 2,
+// "Sniper" 3); a kind without ammunition shows the last ammunition icon.
 int mergeIcon(const std::string& weaponName);
+// The popup icon of armour: the one after every ammunition icon (the med kit's is the next).
+int armorIcon();
+// A melee weapon's kind (the bat), which hits instead of firing.
+bool isMelee(const std::string& weaponName);
 
 }  // namespace player

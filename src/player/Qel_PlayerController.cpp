@@ -16,7 +16,6 @@
 #include "player/FighterBody.h"
 #include "player/MatchLink.h"
 #include "player/Qel_WeaponManager.h"
-#include "match/Qel_GameManager.h"
 
 using Self = Qel_PlayerController;
 
@@ -113,7 +112,6 @@ void Qel_PlayerController::start() {
     rBody = getComponent<eng::Rigidbody2D>();
     anim = getComponent<eng::Animator>();
     mainCam = eng::Camera::main(scene());
-    gManager = scene().findComponent<Qel_GameManager>();
     MainCollider = getComponent<eng::CapsuleCollider2D>();
 
     const std::string nick = player::profile::nickname();
@@ -122,7 +120,7 @@ void Qel_PlayerController::start() {
     if (FlagImage) FlagImage->picture = flag;
     if (FlagMainUI) FlagMainUI->picture = flag;
     if (TextMainUI) TextMainUI->text = nick;
-    UICasesWeapon[0] = WeaponsCasesUI[0];
+    if (!WeaponsCasesUI.empty()) UICasesWeapon[0] = WeaponsCasesUI[0];
     SkinManager();
 }
 

@@ -17,7 +17,6 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 
-class Qel_GameManager;
 class Qel_WeaponManager;
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
@@ -42,7 +41,7 @@ public:
     bool isMobileInput = false;
     bool isAttackMobile = false;
     eng::Ref<eng::Rigidbody2D> rBody;
-    eng::Ref<Qel_GameManager> gManager;
+    eng::Ref<eng::Component> gManager;  // the match manager
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::Camera> mainCam;
     eng::Ref<eng::CapsuleCollider2D> MainCollider;
@@ -69,9 +68,9 @@ public:
     eng::Ref<eng::Image> BagImage;
     eng::Ref<eng::Text> ArmorText;
     eng::Ref<eng::Object> UIEqipAmmoObj;
-    std::array<eng::Ref<eng::Object>, 6> WeaponsCasesUI;
+    std::vector<eng::Ref<eng::Object>> WeaponsCasesUI;  // the empty hand, then one case a weapon kind
     std::array<eng::Ref<eng::Object>, 2> UICasesWeapon;
-    std::array<eng::Picture, 6> ammoSprite;
+    std::vector<eng::Picture> ammoSprite;  // one a kind's ammunition, then armour and med kit
     std::vector<eng::Ref<eng::Object>> ButtonsChangeWeapon;
     eng::Ref<eng::Object> ReloadPanel;
     int KitCount = 0;
@@ -164,6 +163,10 @@ private:
     eng::Routine HitCorountine();
 
     Qel_WeaponManager* weaponOf(const eng::Object* o) const;
+    // Popup icon i of ammoSprite; none past its end.
+    eng::Picture icon(int i) const {
+        return i >= 0 && i < static_cast<int>(ammoSprite.size()) ? ammoSprite[i] : eng::Picture{};
+    }
     eng::Object* heldCopy(const std::string& kind) const;
     float facingX() const;
 };

@@ -16,7 +16,8 @@
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 #include "platform/ui/TextCatalog.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Qel_PlayerController::Death(float dir) {
 
 void Qel_PlayerController::HealthButton() {
     if (Health == kFullHealth) return;
-    player::profile::addMissionValue(3, 1);
+    player::profile::addMissionValue(missions::Heals, 1);
     // A heal whose time has just run out finishes on this frame's health step: a press now must
     // not start it over.
     if (timerHealth <= 0 && !isHealth) {

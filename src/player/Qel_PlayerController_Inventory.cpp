@@ -15,9 +15,11 @@
 #include "platform/ui/Text.h"
 #include "player/MatchLink.h"
 #include "player/PlayerRules.h"
+#include "player/WeaponKinds.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
+#include "profile/MissionKinds.h"
 #include "platform/ui/TextCatalog.h"
 
 namespace {
@@ -96,7 +98,7 @@ void Qel_PlayerController::NewEquipWeapon(eng::Object* obj) {
             if (!slotWm || slotWm->WeaponType == 0) return;
             const int added = player::halfReserve(itemAmmo);
             slotWm->AmmoCount += added;
-            SpawnUIAmmo(ammoSprite[player::mergeIcon(slot->name())], "+" + std::to_string(added));
+            SpawnUIAmmo(icon(player::mergeIcon(slot->name())), "+" + std::to_string(added));
             ConsumeItem(*obj);
             targetWeapon = nullptr;
             return;
@@ -161,12 +163,12 @@ void Qel_PlayerController::RefreshWeaponBar() {
     for (int i = 0; i < 2; ++i) {
         if (eng::Object* w = WeaponsEqipid[i].get()) {
             int kind = player::weaponKindIndex(w->name());
-            if (kind < 0) continue;
+            if (kind < 0 || kind + 1 >= static_cast<int>(WeaponsCasesUI.size())) continue;
             auto& box = WeaponsCasesUI[kind + 1];
             setShown(box, true);
             UICasesWeapon[i] = box;
             if (targetWeaponNumber == 1 && box) box->setAsLastSibling();
-        } else if (WeaponsCasesUI[0] && !WeaponsCasesUI[0]->activeSelf()) {
+        } else if (!WeaponsCasesUI.empty() && WeaponsCasesUI[0] && !WeaponsCasesUI[0]->activeSelf()) {
             WeaponsCasesUI[0]->setActive(true);
             UICasesWeapon[i] = WeaponsCasesUI[0];
         }
@@ -185,31 +187,32 @@ void Qel_PlayerController::ShowHolsters() {
 
 void Qel_PlayerController::EquipAmmo(eng::Object* obj) {
     if (!obj) return;
-    struct AmmoKind {
-        const char* name;
-        int heldIndex, rounds, icon;
-    };
-    static constexpr AmmoKind kinds[] = {
-        {"pistol ammo", 1, 30, 0}, {"shotgun ammo", 2, 15, 1}, {"AK47 ammo", 3, 15, 2}, {"sniper ammo", 4, 15, 3}};
+    // Each weapon kind's ammunition goes onto its held copy; the popup icons follow the kinds' order,
+    // then armour and the med kit.
     const std::string& name = obj->name();
+    const auto& kinds = player::weaponKinds();
     bool handled = false;
-    for (const auto& k : kinds) {
-        if (name != k.name) continue;
-        if (InvectoryLengh == 100) return;
-        if (k.heldIndex < static_cast<int>(WeaponsCase.size()))
-            if (auto* wm = weaponOf(WeaponsCase[k.heldIndex].get())) wm->AmmoCount += k.rounds;
-        SpawnUIAmmo(ammoSprite[k.icon], "+" + std::to_string(k.rounds));
-        handled = true;
-        break;
+    int ammoIcon = 0;
+    for (size_t held = 0; held < kinds.size() && !handled; ++held) {
+        const player::WeaponKind& k = kinds[held];
+        if (k.ammo.empty()) continue;
+        if (name == k.ammo) {
+            if (InvectoryLengh == 100) return;
+            if (held < WeaponsCase.size())
+                if (auto* wm = weaponOf(WeaponsCase[held].get())) wm->AmmoCount += k.ammoRounds;
+            SpawnUIAmmo(icon(ammoIcon), "+" + std::to_string(k.ammoRounds));
+            handled = true;
+        }
+        ++ammoIcon;
     }
     if (!handled && name == "Armor") {
         Armor = 100;
-        player::profile::setMissionValue(7, 1);
-        SpawnUIAmmo(ammoSprite[4], "");
+        player::profile::setMissionValue(missions::Armor, 1);
+        SpawnUIAmmo(icon(player::armorIcon()), "");
     } else if (!handled && name == "Kit") {
         if (KitCount > 5) return;
         ++KitCount;
-        SpawnUIAmmo(ammoSprite[5], "");
+        SpawnUIAmmo(icon(player::armorIcon() + 1), "");
     }
     ConsumeItem(*obj);
     if (targetAmmo.get() == obj) targetAmmo = nullptr;

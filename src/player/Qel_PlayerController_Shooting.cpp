@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "player/FighterBody.h"
+#include "player/PlayerRules.h"
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_WeaponManager.h"
 
@@ -34,7 +35,7 @@ void Qel_PlayerController::Shoot(bool start) {
 }
 
 void Qel_PlayerController::ShootEffect() {
-    if (!CurrentWeapon || CurrentWeapon->name() == "Bat") {
+    if (!CurrentWeapon || player::isMelee(CurrentWeapon->name())) {
         startRoutine(HitCorountine());
         return;
     }

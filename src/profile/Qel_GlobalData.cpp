@@ -12,6 +12,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
+#include "profile/StoredKeys.h"
 
 namespace {
 
@@ -37,34 +38,39 @@ struct Field {
 };
 
 using Ints = std::vector<int>;
+Ints chestsAtStart() {
+    Ints owned;
+    for (const auto& k : chests::kinds) owned.push_back(k.ownedAtStart);
+    return owned;
+}
 const std::vector<Field>& profileTable() {
     static const std::vector<Field> table = {
         {"isFirstStart", "", &G::isFirstStart, 1},
-        {"isGetMission", "isGetMission", &G::isGetMission, 0},
+        {"isGetMission", keys::isGetMission, &G::isGetMission, 0},
         {"isFirstGame", "", &G::isFirstGame, true},
-        {"Nickname", "Nickname", &G::Nickname, std::string("Player")},
-        {"nameFlag", "NumberFlag", &G::nameFlag, std::string("us")},
-        {"SelectedSkin", "SelectedSkin", &G::SelectedSkin, -1},
-        {"isOpenedAvatars", "isOpenedAvatars", IntArray(G::isOpenedAvatars), Ints{1, 1, 1, 0, 0, 0, 0}},
-        {"isOpenedSkins", "isOpenedSkins", IntArray(G::isOpenedSkins), Ints(10, 0)},
-        {"Coin", "Coin", &G::Coin, 100},
-        {"Diamond", "Diamond", &G::Diamond, 0},
-        {"LevelPlayer", "LevelPlayer", &G::LevelPlayer, 1},
-        {"ExpPlayer", "ExpPlayer", &G::ExpPlayer, 0.0f},
-        {"LeadboardKills", "LeadboardKills", &G::LeadboardKills, 0},
-        {"isReadyShowLevelUp", "isReadyShowLevelUp", &G::isReadyShowLevelUp, 0},
+        {"Nickname", keys::Nickname, &G::Nickname, std::string("Player")},
+        {"nameFlag", keys::NumberFlag, &G::nameFlag, std::string("us")},
+        {"SelectedSkin", keys::SelectedSkin, &G::SelectedSkin, -1},
+        {"isOpenedAvatars", keys::isOpenedAvatars, IntArray(G::isOpenedAvatars), Ints{1, 1, 1, 0, 0, 0, 0}},
+        {"isOpenedSkins", keys::isOpenedSkins, IntArray(G::isOpenedSkins), Ints(10, 0)},
+        {"Coin", keys::Coin, &G::Coin, 100},
+        {"Diamond", keys::Diamond, &G::Diamond, 0},
+        {"LevelPlayer", keys::LevelPlayer, &G::LevelPlayer, 1},
+        {"ExpPlayer", keys::ExpPlayer, &G::ExpPlayer, 0.0f},
+        {"LeadboardKills", keys::LeadboardKills, &G::LeadboardKills, 0},
+        {"isReadyShowLevelUp", keys::isReadyShowLevelUp, &G::isReadyShowLevelUp, 0},
         {"isLoading", "", &G::isLoading, false},
         {"SelectedActiveMission", "", &G::SelectedActiveMission, Ints{-1, -1, -1, -1, -1}},
-        {"CountDayliStars", "CountDayliStars", &G::CountDayliStars, 0},
-        {"CountWeekStars", "CountWeekStars", &G::CountWeekStars, 0},
-        {"MissionValue", "MissionValue", IntArray(G::MissionValue), Ints(14, 0), "Mission"},
-        {"isCompliteMission", "isCompliteMission", IntArray(G::isCompliteMission), Ints(5, 0)},
-        {"ChestCount", "ChestCount", IntArray(G::ChestCount), Ints{1, 1, 0, 0, 0}},
-        {"isOpenedChest", "isOpenedChest", IntArray(G::isOpenedChest), Ints(5, 0)},
-        {"SessionCount", "SessionCount", &G::SessionCount, 0},
+        {"CountDayliStars", keys::CountDayliStars, &G::CountDayliStars, 0},
+        {"CountWeekStars", keys::CountWeekStars, &G::CountWeekStars, 0},
+        {"MissionValue", keys::MissionValue, IntArray(G::MissionValue), Ints(missions::Count, 0), "Mission"},
+        {"isCompliteMission", keys::isCompliteMission, IntArray(G::isCompliteMission), Ints(5, 0)},
+        {"ChestCount", keys::ChestCount, IntArray(G::ChestCount), chestsAtStart()},
+        {"isOpenedChest", keys::isOpenedChest, IntArray(G::isOpenedChest), Ints(chests::kKinds, 0)},
+        {"SessionCount", keys::SessionCount, &G::SessionCount, 0},
         {"RoundCount", "", &G::RoundCount, 0},
-        {"TutorialStage", "TutorialStage", &G::TutorialStage, 0},
-        {"Tutorial_step", "Tutorial_step", &G::Tutorial_step, 0},
+        {"TutorialStage", keys::TutorialStage, &G::TutorialStage, 0},
+        {"Tutorial_step", keys::Tutorial_step, &G::Tutorial_step, 0},
     };
     return table;
 }
@@ -197,12 +203,12 @@ void Qel_GlobalData::LoadProfile(const LoadTargets& t) {
     for (const Field& f : profileTable()) load(s, f);
     // The menu's own values kept beside the profile.
     if (t.savedDate) {
-        readInt(s, "Day", (*t.savedDate)[0]);
-        readInt(s, "Month", (*t.savedDate)[1]);
-        readInt(s, "Year", (*t.savedDate)[2]);
+        readInt(s, keys::Day, (*t.savedDate)[0]);
+        readInt(s, keys::Month, (*t.savedDate)[1]);
+        readInt(s, keys::Year, (*t.savedDate)[2]);
     }
-    if (t.avatarSelectedNumber) readInt(s, "avatarSelectedNumber", *t.avatarSelectedNumber);
-    if (t.openedDays) readArray(s, "OpenedDays", *t.openedDays);
+    if (t.avatarSelectedNumber) readInt(s, keys::avatarSelectedNumber, *t.avatarSelectedNumber);
+    if (t.openedDays) readArray(s, keys::OpenedDays, *t.openedDays);
 }
 
 void Qel_GlobalData::ResetToDefaults() {
@@ -218,6 +224,15 @@ void Qel_GlobalData::ResetToDefaults() {
 nlohmann::json Qel_GlobalData::ToJson() {
     nlohmann::json out = nlohmann::json::object();
     for (const Field& f : profileTable()) out[std::string(f.name)] = dump(f);
+    return out;
+}
+
+nlohmann::json Qel_GlobalData::StoredFreshValues() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const Field& f : profileTable()) {
+        if (f.key.empty()) continue;
+        std::visit([&](const auto& v) { out[std::string(f.key)] = v; }, f.fresh);
+    }
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
+#include "profile/MissionKinds.h"
+#include "profile/ChestKinds.h"
 
 // The player's profile: one record for the whole process, read directly by every scene. The
 // persistent store keeps it between launches; whoever changes a stored field writes it through
@@ -33,10 +35,10 @@ public:
     static inline std::vector<int> SelectedActiveMission;
     static inline int CountDayliStars{};
     static inline int CountWeekStars{};
-    static inline std::array<int, 14> MissionValue{};
+    static inline std::array<int, missions::Count> MissionValue{};
     static inline std::array<int, 5> isCompliteMission{};
-    static inline std::array<int, 5> ChestCount{};
-    static inline std::array<int, 5> isOpenedChest{};
+    static inline std::array<int, chests::kKinds> ChestCount{};
+    static inline std::array<int, chests::kKinds> isOpenedChest{};
     static inline int SessionCount{};
     static inline int RoundCount{};
     static inline int TutorialStage{};
@@ -60,6 +62,8 @@ public:
 
     // Every field, for the state dump.
     static nlohmann::json ToJson();
+    // The fresh value of each stored field, by its key.
+    static nlohmann::json StoredFreshValues();
     // Adds the "profile" section to the engine's state dump.
     static void RegisterDumpSection();
 

@@ -6,6 +6,7 @@
 #include "progression/ChestFlight.h"
 #include "progression/Qel_MissionManager.h"
 #include "progression/Qel_PlaceOfChestManager.h"
+#include "profile/ChestKinds.h"
 
 using G = Qel_GlobalData;
 
@@ -30,7 +31,7 @@ void Qel_Case_Manager::describe(eng::TypeBuilder<Qel_Case_Manager>& b) {
 void Qel_Case_Manager::onEnable() { Refresh(); }
 
 void Qel_Case_Manager::Refresh() {
-    for (int i = 0; i < 5 && i < static_cast<int>(AllChest.size()); ++i) {
+    for (int i = 0; i < chests::kKinds && i < static_cast<int>(AllChest.size()); ++i) {
         eng::Object* row = AllChest[i] ? AllChest[i]->parent() : nullptr;
         if (!row) continue;
         const bool owned = G::ChestCount[i] > 0;
@@ -63,7 +64,7 @@ bool Qel_Case_Manager::ChestBusy() const {
 }
 
 void Qel_Case_Manager::SelectedChest(int n) {
-    if (n < 0 || n >= 5 || G::ChestCount[n] < 1 || ChestBusy()) return;
+    if (n < 0 || n >= chests::kKinds || G::ChestCount[n] < 1 || ChestBusy()) return;
     if (PlaceManager) PlaceManager->numberChest = n;
     if (ChestObj) {
         if (PlaceManager && n < static_cast<int>(PlaceManager->ChestSprite.size()))

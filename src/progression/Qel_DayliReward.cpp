@@ -11,10 +11,11 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "profile/Qel_GlobalData.h"
+#include "profile/StoredKeys.h"
 #include "progression/DayClock.h"
 #include "progression/Qel_MissionManager.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
 
 using G = Qel_GlobalData;
@@ -25,7 +26,7 @@ namespace {
 
 eng::KeyValueStore* store() { return eng::engine().hasStore() ? &eng::engine().store() : nullptr; }
 
-void loadInt(const char* key, int& field) {
+void loadInt(std::string_view key, int& field) {
     if (auto* s = store(); s && s->has(key)) field = s->getInt(key, field);
 }
 
@@ -74,19 +75,23 @@ void Qel_DayliReward::describe(eng::TypeBuilder<Qel_DayliReward>& b) {
 
 void Qel_DayliReward::awake() {
     ins = this;
-    loadInt("isAddTime", isAddTime);
-    loadInt("isWaitRewarded", isWaitRewarded);
-    loadInt("Hour", savedTime[0]);
-    loadInt("Minute", savedTime[1]);
-    loadInt("Second", savedTime[2]);
-    loadInt("DayReward", savedTime[3]);
-    loadInt("countReward", countReward);
+    AndroidAdsBridge::answerVideo(1, *this, [this] {
+        GetRewarded();
+        CloseVideoReward();
+    });
+    loadInt(keys::isAddTime, isAddTime);
+    loadInt(keys::isWaitRewarded, isWaitRewarded);
+    loadInt(keys::Hour, savedTime[0]);
+    loadInt(keys::Minute, savedTime[1]);
+    loadInt(keys::Second, savedTime[2]);
+    loadInt(keys::DayReward, savedTime[3]);
+    loadInt(keys::countReward, countReward);
 }
 
 void Qel_DayliReward::start() {
     // The calendar starts on the first menu visit ever and keeps its start from launch to launch: once
     // a start is in the store, the first-start flag is down.
-    if (auto* s = store(); s && s->has("Year")) G::isFirstStart = 0;
+    if (auto* s = store(); s && s->has(keys::Year)) G::isFirstStart = 0;
     auto start = dayclock::midnight(savedDate[2], savedDate[1], savedDate[0]);
     if (G::isFirstStart == 1 || !start) {
         SaveDate();
@@ -108,9 +113,9 @@ void Qel_DayliReward::SaveStart(int64_t midnight) {
     const auto start = dayclock::dateOf(midnight);
     savedDate = {start.day, start.month, start.year};
     G::Transaction whole;
-    G::SaveInt("Day", start.day);
-    G::SaveInt("Month", start.month);
-    G::SaveInt("Year", start.year);
+    G::SaveInt(keys::Day, start.day);
+    G::SaveInt(keys::Month, start.month);
+    G::SaveInt(keys::Year, start.year);
     currentDate = midnight;
 }
 
@@ -162,7 +167,7 @@ void Qel_DayliReward::GetReward() {
         // The day is marked taken in the same commit that pays it.
         G::Transaction whole;
         OpenedDays[countDay] = 1;
-        G::SaveInt(G::Key("OpenedDays", countDay), 1);
+        G::SaveInt(G::Key(keys::OpenedDays, countDay), 1);
         switch (countDay) {
             case 0:
                 addChests(0, 1);
@@ -255,9 +260,9 @@ void Qel_DayliReward::TimedRewardStep() {
         if (now >= newRewardedTime) {
             G::Transaction whole;
             countReward = G::Sum(countReward, 1);
-            G::SaveInt("countReward", countReward);
+            G::SaveInt(keys::countReward, countReward);
             isWaitRewarded = 1;
-            G::SaveInt("isWaitRewarded", 1);
+            G::SaveInt(keys::isWaitRewarded, 1);
         }
         return;
     }
@@ -275,12 +280,12 @@ void Qel_DayliReward::StartCountdown(int64_t now) {
     savedTime = {static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
                  static_cast<int>(ofDay % 60), end.day};
     G::Transaction whole;
-    G::SaveInt("Hour", savedTime[0]);
-    G::SaveInt("Minute", savedTime[1]);
-    G::SaveInt("Second", savedTime[2]);
-    G::SaveInt("DayReward", savedTime[3]);
+    G::SaveInt(keys::Hour, savedTime[0]);
+    G::SaveInt(keys::Minute, savedTime[1]);
+    G::SaveInt(keys::Second, savedTime[2]);
+    G::SaveInt(keys::DayReward, savedTime[3]);
     isAddTime = 1;
-    G::SaveInt("isAddTime", 1);
+    G::SaveInt(keys::isAddTime, 1);
 }
 
 int64_t Qel_DayliReward::CountdownEnd(int day, int hour, int minute, int second, int64_t now) {
@@ -342,8 +347,8 @@ void Qel_DayliReward::GetRewarded() {
         addChests(0, 1);
         isWaitRewarded = 0;
         isAddTime = 0;
-        G::SaveInt("isWaitRewarded", 0);
-        G::SaveInt("isAddTime", 0);
+        G::SaveInt(keys::isWaitRewarded, 0);
+        G::SaveInt(keys::isAddTime, 0);
     }
     if (auto* missions = scene().findComponent<Qel_MissionManager>()) missions->CheckNewReward();
     startRoutine(RewardedCorountine());

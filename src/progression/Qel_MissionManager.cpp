@@ -12,22 +12,23 @@
 #include "platform/ui/UiSystem.h"
 #include "profile/DeveloperKeys.h"
 #include "profile/Qel_GlobalData.h"
+#include "profile/StoredKeys.h"
 #include "progression/ChestFlight.h"
 #include "progression/DayClock.h"
 #include "progression/Qel_PlaceOfChestManager.h"
 
 using G = Qel_GlobalData;
 
-const std::array<int, Qel_MissionManager::kMissions> Qel_MissionManager::kGoal{5, 15, 45, 5, 1, 100, 1,
-                                                                               1, 5, 5,  5,  5, 3,   5};
+const std::array<int, Qel_MissionManager::kMissions> Qel_MissionManager::kGoal = [] {
+    std::array<int, kMissions> goals{};
+    for (int m = 0; m < kMissions; ++m) goals[m] = missions::catalogue[m].goal;
+    return goals;
+}();
 
 namespace {
 
 constexpr const char* kClaimKey = "missions.obtain";
 constexpr const char* kClaimedKey = "missions.claimed";
-
-// Which of the three icon pictures each mission shows.
-constexpr std::array<int, 14> kIconOf{0, 0, 0, 1, 1, 2, 1, 1, 0, 0, 0, 0, 1, 0};
 
 eng::KeyValueStore* store() { return eng::engine().hasStore() ? &eng::engine().store() : nullptr; }
 
@@ -50,7 +51,7 @@ std::string sevenDigits(float v) {
     return buf;
 }
 
-void saveMidnight(int64_t midnight, const char* y, const char* m, const char* d) {
+void saveMidnight(int64_t midnight, std::string_view y, std::string_view m, std::string_view d) {
     const auto date = dayclock::dateOf(midnight);
     G::SaveInt(y, date.year);
     G::SaveInt(m, date.month);
@@ -58,7 +59,7 @@ void saveMidnight(int64_t midnight, const char* y, const char* m, const char* d)
 }
 
 // The stored date under the three keys, when the year key exists and the date is a real one.
-bool loadMidnight(int64_t& out, const char* y, const char* m, const char* d) {
+bool loadMidnight(int64_t& out, std::string_view y, std::string_view m, std::string_view d) {
     auto* s = store();
     if (!s || !s->has(y)) return false;
     if (auto t = dayclock::midnight(s->getInt(y), s->getInt(m), s->getInt(d))) out = *t;
@@ -99,18 +100,17 @@ void Qel_MissionManager::describe(eng::TypeBuilder<Qel_MissionManager>& b) {
 // ---- Start: the day and week cycle ----
 
 void Qel_MissionManager::start() {
-    titleMission.clear();
-    descriptionMission.clear();
-    for (int m = 0; m < kMissions; ++m) {
-        titleMission.push_back(TitleKey(m));
-        descriptionMission.push_back(GoalKey(m));
-    }
-    coinMission.assign(kMissions, 10);
-    expMission.assign(kMissions, 0.3f);
-    starMission.assign(kMissions, 20);
+    titleMission.clear(), descriptionMission.clear(), coinMission.clear(), expMission.clear(), starMission.clear();
     missionIcon.assign(kMissions, {});
-    for (int m = 0; m < kMissions; ++m)
-        if (kIconOf[m] < static_cast<int>(IconMission.size())) missionIcon[m] = IconMission[kIconOf[m]];
+    for (int m = 0; m < kMissions; ++m) {
+        const missions::Mission& row = missions::catalogue[m];
+        titleMission.push_back(TitleKey(m));  // the texts are the text catalogue's, by mission number
+        descriptionMission.push_back(GoalKey(m));
+        coinMission.push_back(row.coins);
+        expMission.push_back(row.experience);
+        starMission.push_back(row.stars);
+        if (row.icon < static_cast<int>(IconMission.size())) missionIcon[m] = IconMission[row.icon];
+    }
 
     // A new day's or week's reset is one operation: a kill leaves it undone or done, never half.
     G::Transaction whole;
@@ -118,11 +118,11 @@ void Qel_MissionManager::start() {
         StartMissionDay();
         StartWeek();
     } else {
-        loadMidnight(newDay, "YearMission", "MouthMission", "DayMission");
-        loadMidnight(newWeek, "YearMissionWeek", "MouthMissionWeek", "DayMissionWeek");
+        loadMidnight(newDay, keys::YearMission, keys::MouthMission, keys::DayMission);
+        loadMidnight(newWeek, keys::YearMissionWeek, keys::MouthMissionWeek, keys::DayMissionWeek);
         if (auto* s = store())
             for (int i = 0; i < kSlots; ++i) {
-                const auto key = G::Key("SelectedActiveMission", i);
+                const auto key = G::Key(keys::SelectedActiveMission, i);
                 if (s->has(key)) G::SelectedActiveMission[i] = s->getInt(key);
             }
         // Days between calendar dates, so a clock set back into yesterday is a new day as well.
@@ -153,14 +153,14 @@ void Qel_MissionManager::start() {
 
 void Qel_MissionManager::StartMissionDay() {
     newDay = dayclock::midnight(dayclock::today());
-    saveMidnight(newDay, "YearMission", "MouthMission", "DayMission");
+    saveMidnight(newDay, keys::YearMission, keys::MouthMission, keys::DayMission);
     DrawMissions();
     G::Write(G::isGetMission, 1);
 }
 
 void Qel_MissionManager::StartWeek() {
     newWeek = dayclock::midnight(dayclock::today());
-    saveMidnight(newWeek, "YearMissionWeek", "MouthMissionWeek", "DayMissionWeek");
+    saveMidnight(newWeek, keys::YearMissionWeek, keys::MouthMissionWeek, keys::DayMissionWeek);
 }
 
 void Qel_MissionManager::DrawMissions() {
@@ -172,7 +172,7 @@ void Qel_MissionManager::DrawMissions() {
         while (std::find(slots.begin(), slots.begin() + kSlots, m) != slots.begin() + kSlots)
             m = rnd.range(0, kMissions);
         slots[i] = m;
-        G::SaveInt(G::Key("SelectedActiveMission", i), m);
+        G::SaveInt(G::Key(keys::SelectedActiveMission, i), m);
         G::Write(G::isCompliteMission, i, 0);
         BuildCard(i);
     }

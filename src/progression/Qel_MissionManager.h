@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/Qel_PlaceOfChestManager.h"
+#include "profile/MissionKinds.h"
 
 namespace eng {
 template <class T>
@@ -24,9 +25,9 @@ class Qel_MissionManager : public eng::Component {
     ENG_COMPONENT(Qel_MissionManager)
 public:
     static void describe(eng::TypeBuilder<Qel_MissionManager>& b);
-    static constexpr int kMissions = 14;
+    static constexpr int kMissions = missions::Count;
     static constexpr int kSlots = 5;
-    // Goal of each mission, with its progress text ("/5").
+    // Goal of each mission, with its progress text ("/5"), from the catalogue (profile/MissionKinds.h).
     static const std::array<int, kMissions> kGoal;
     // The text catalogue keys of mission m's title and goal ("mission.<m>.title", "mission.<m>.goal").
     static std::string TitleKey(int mission);

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "profile/Qel_GlobalData.h"
 #include "progression/Qel_Case_Manager.h"
+#include "profile/ChestKinds.h"
 
 using G = Qel_GlobalData;
 
@@ -14,17 +15,7 @@ eng::Ref<Qel_PlaceOfChestManager> Qel_PlaceOfChestManager::ins;
 
 namespace {
 
-struct Range {
-    int from, to;  // both ends paid
-};
-struct CardPay {
-    Range coins, gems;
-};
-constexpr std::array<CardPay, 5> kPay{{{{5, 24}, {1, 2}},
-                                       {{15, 44}, {1, 4}},
-                                       {{25, 79}, {3, 7}},
-                                       {{50, 99}, {5, 9}},
-                                       {{80, 149}, {8, 14}}}};
+using chests::Range;
 
 eng::Object* childOf(eng::Object* o, size_t i) { return o ? o->child(i) : nullptr; }
 eng::Animator* animatorOf(eng::Object* o) { return o ? o->getComponent<eng::Animator>() : nullptr; }
@@ -60,7 +51,10 @@ void Qel_PlaceOfChestManager::describe(eng::TypeBuilder<Qel_PlaceOfChestManager>
         .operation("BackButton", &P::BackButton);
 }
 
-void Qel_PlaceOfChestManager::awake() { ins = this; }
+void Qel_PlaceOfChestManager::awake() {
+    ins = this;
+    AndroidAdsBridge::answerVideo(2, *this, [this] { OpenVideoCard(); });
+}
 
 void Qel_PlaceOfChestManager::onEnable() {
     unpaid_ = true;
@@ -83,7 +77,7 @@ void Qel_PlaceOfChestManager::onDisable() {
 void Qel_PlaceOfChestManager::ReturnUnpaidChest() {
     if (!unpaid_) return;
     unpaid_ = false;
-    if (numberChest < 0 || numberChest >= 5) return;
+    if (numberChest < 0 || numberChest >= chests::kKinds) return;
     const auto n = static_cast<size_t>(numberChest);
     if (isOpenedChestMode) {
         G::ChestCount[n] = G::Sum(G::ChestCount[n], 1);
@@ -110,17 +104,17 @@ eng::Routine Qel_PlaceOfChestManager::OpenChestCorountine() {
     if (CardPanel) CardPanel->setActive(true);
     // A chest earned in the missions window counts as opened once its cards are out; the store keeps
     // that with the first card's pay (one from the owned list was already taken off the list).
-    if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < 5)
+    if (isMissionWindow && !isOpenedChestMode && numberChest >= 0 && numberChest < chests::kKinds)
         G::isOpenedChest[static_cast<size_t>(numberChest)] = 1;
 }
 
 void Qel_PlaceOfChestManager::OpenCard(int k) {
     const int r = eng::engine().random().range(0, 100);
-    if (k < 0 || k >= static_cast<int>(Cards.size()) || k >= 4 || OpenedCard[k] == 1) return;
+    if (k < 0 || k >= static_cast<int>(Cards.size()) || k >= chests::kCards || OpenedCard[k] == 1) return;
     eng::Object* card = Cards[k].get();
-    if (numberChest >= 0 && numberChest < static_cast<int>(kPay.size())) {
+    if (numberChest >= 0 && numberChest < chests::kKinds) {
         const bool coins = r < 80;
-        const Range span = coins ? kPay[numberChest].coins : kPay[numberChest].gems;
+        const Range span = coins ? chests::kinds[numberChest].coins : chests::kinds[numberChest].gems;
         const int amount = eng::engine().random().range(span.from, span.to + 1);
         eng::Object* face = childOf(card, 0);
         eng::Object* box = childOf(face, 1);
@@ -134,12 +128,12 @@ void Qel_PlaceOfChestManager::OpenCard(int k) {
             startRoutine(FlashCorountine(card));
         }
     }
-    if (k != 3) {
+    if (k != chests::kVideoCard) {
         ++numberOpenedCard;
         if (auto* a = animatorOf(card)) a->play("Open");
         OpenedCard[k] = 1;
     }
-    if (numberOpenedCard == 3) {
+    if (numberOpenedCard == chests::kFreeCards) {
         if (BackButtonObj) BackButtonObj->setActive(true);
         if (OkButtonObj) OkButtonObj->setActive(true);
     }
@@ -149,7 +143,7 @@ void Qel_PlaceOfChestManager::OpenCard(int k) {
 void Qel_PlaceOfChestManager::PayCard(bool coins, int amount) {
     G::Transaction whole;
     G::Add(coins ? G::Coin : G::Diamond, amount);
-    if (!unpaid_ || numberChest < 0 || numberChest >= 5) return;
+    if (!unpaid_ || numberChest < 0 || numberChest >= chests::kKinds) return;
     unpaid_ = false;
     const auto n = static_cast<size_t>(numberChest);
     if (isOpenedChestMode)
@@ -165,13 +159,13 @@ void Qel_PlaceOfChestManager::ShiPing() {
 
 void Qel_PlaceOfChestManager::OpenVideoCard() {
     // One completed video turns and pays the video card once, while its cards are on show.
-    if (Cards.size() < 4 || OpenedCard[3] == 1 || !CardPanel || !CardPanel->activeInScene()) return;
-    OpenCard(3);
-    eng::Object* card = Cards[3].get();
+    if (Cards.size() < chests::kCards || OpenedCard[chests::kVideoCard] == 1 || !CardPanel || !CardPanel->activeInScene()) return;
+    OpenCard(chests::kVideoCard);
+    eng::Object* card = Cards[chests::kVideoCard].get();
     showFlash(card, true);
     startRoutine(FlashCorountine(card));
     if (auto* a = animatorOf(card)) a->play("Open");
-    OpenedCard[3] = 1;
+    OpenedCard[chests::kVideoCard] = 1;
 }
 
 void Qel_PlaceOfChestManager::showFlash(eng::Object* card, bool on) {

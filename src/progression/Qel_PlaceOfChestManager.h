@@ -9,6 +9,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/Image.h"
+#include "profile/ChestKinds.h"
 
 namespace eng {
 template <class T>
@@ -37,7 +38,7 @@ public:
     bool isMissionWindow = true;
     bool isOpenedChestMode = false;
     eng::Ref<eng::Animator> anim;
-    std::array<int, 4> OpenedCard{};
+    std::array<int, chests::kCards> OpenedCard{};
     int numberOpenedCard = 0;
     // The object of the owned-chests list, told when the window closes.
     eng::Ref<eng::Object> CaseManager;

@@ -7,8 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
 
 using Profile = Qel_GlobalData;

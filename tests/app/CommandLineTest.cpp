@@ -113,14 +113,25 @@ TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
               R"({"objects": [{"name": "Cam", "children": [{"name": "Eye", "layer": "front"}]}]})");
     // The binary looks for assets next to itself first: run a copy that sits beside the broken tree.
     std::filesystem::copy_file(REDAZEV_BINARY, dir / "redazev");
-    std::string cmd = (dir / "redazev").string() + " --headless --scene Sandbox --frames 1 --data-dir " +
-                      (dir / "d").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[1024];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    auto run = [&] {
+        std::string cmd = (dir / "redazev").string() + " --headless --scene Sandbox --frames 1 --data-dir " +
+                          (dir / "d").string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[1024];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+        return out;
+    };
+    // Without the weapon table nothing loads: the table is named.
+    std::string out = run();
+    EXPECT_NE(out.find("weapons.json"), std::string::npos) << out;
+
+    std::filesystem::create_directories(assets / "data");
+    std::filesystem::copy_file(std::filesystem::path(REDAZEV_ASSETS_DIR) / "data" / "weapons.json",
+                               assets / "data" / "weapons.json");
+    out = run();
     EXPECT_NE(out.find("Sandbox.json"), std::string::npos) << out;
     EXPECT_NE(out.find("Cam/Eye"), std::string::npos) << out;
     EXPECT_NE(out.find("layer"), std::string::npos) << out;

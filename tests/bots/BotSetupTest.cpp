@@ -6,7 +6,7 @@
 
 #include "bots/BotRules.h"
 #include "tests/bots/BotSceneFixture.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "player/Qel_WeaponManager.h"
 
 namespace {

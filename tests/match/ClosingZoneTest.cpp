@@ -12,7 +12,7 @@
 #include "player/Qel_PlayerController.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 
 namespace {
 

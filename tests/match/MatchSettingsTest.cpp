@@ -13,7 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/KeyValueStore.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/match/MatchScene.h"
 #include "tests/platform/EngineTestUtil.h"
 

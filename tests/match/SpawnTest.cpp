@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "match/Qel_GameManager.h"
 #include "match/SpawnRules.h"
+#include "player/WeaponKinds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
@@ -66,12 +68,33 @@ protected:
     static bool isLoot(const std::string& name) { return std::find(kLoots.begin(), kLoots.end(), name) != kLoots.end(); }
 };
 
-TEST(SpawnRulesTest, LootRollClasses) {
-    struct Case {
-        int r, first, last;
-    };
-    for (Case c : {Case{0, 0, 6}, Case{39, 0, 6}, Case{40, 6, 8}, Case{89, 6, 8}, Case{90, 8, 11}, Case{100, 8, 11}})
-        EXPECT_EQ(match::spawn::lootClass(c.r, 11), std::make_pair(c.first, c.last)) << c.r;
+// The island's loot list (written by the generator from the weapon table) and the match's rarity
+// bands agree: a roll below 40 draws one of the pick-ups, below 90 one of the two uncommon weapons,
+// from 90 on one of the rest; the three bands cover the whole list.
+TEST(SpawnRulesTest, LootRollClassesCoverTheIslandsLootList) {
+    std::ifstream in(std::string(REDAZEV_ASSETS_DIR) + "/scenes/Game.json");
+    const json scene = json::parse(in);
+    std::vector<std::string> loots;
+    for (const auto& o : scene["objects"])
+        if (o["name"] == "GameManager")
+            for (const auto& l : o["components"][0]["Loots"]) loots.push_back(l.get<std::string>().substr(9));
+    ASSERT_GE(loots.size(), 11u);
+    const int n = static_cast<int>(loots.size());
+    auto slice = [&](int r) { return match::spawn::lootClass(r, n); };
+    EXPECT_EQ(slice(0), slice(39));
+    EXPECT_EQ(slice(40), slice(89));
+    EXPECT_EQ(slice(90), slice(100));
+    EXPECT_EQ(slice(0).first, 0);
+    EXPECT_EQ(slice(0).second, slice(40).first);
+    EXPECT_EQ(slice(40).second, slice(90).first);
+    EXPECT_EQ(slice(90).second, n);
+    EXPECT_EQ(slice(40).second - slice(40).first, player::kUncommonWeapons);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(loots[i]);
+        const player::WeaponKind* weapon = player::weaponKind(loots[i]);
+        if (i < slice(0).second) EXPECT_EQ(weapon, nullptr) << "a weapon among the pick-ups";
+        else ASSERT_NE(weapon, nullptr) << "a pick-up among the weapons";
+    }
 }
 
 TEST(SpawnRulesTest, BotsPerArrivalByFightersLeft) {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 #include "match/Qel_GameManager.h"
 #include "match/Qel_TravelTrigger.h"
 #include "navigation/Qel_PathManager.h"
@@ -8,7 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Screen.h"
 #include "tests/profile/ProfileFixture.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 
 namespace {
 

@@ -80,6 +80,22 @@ TEST_F(ZoneLookTest, AClosedAreaShowsItsEdgeUntilThePlayerLeavesIt) {
     EXPECT_EQ(alpha(gm->BluePanel), 0);
 }
 
+// Walking into a closed area a second time starts bright again, not where the last visit's breath left
+// off (it left at the faintest).
+TEST_F(ZoneLookTest, EnteringAClosedAreaAgainStartsBright) {
+    gm->nameClosedZone.push_back(gm->currentNameLevel);
+    frames(3);
+    const float entering = alpha(look->Edge);
+    EXPECT_GT(entering, look->EdgeHigh - 0.02f);
+    frames(57);  // half a breath
+    EXPECT_NEAR(alpha(look->Edge), look->EdgeLow, 0.05f);
+    gm->nameClosedZone.clear();
+    frames(2);
+    gm->nameClosedZone.push_back(gm->currentNameLevel);
+    frames(3);
+    EXPECT_NEAR(alpha(look->Edge), entering, 1e-4f);
+}
+
 TEST_F(ZoneLookTest, AHitFlashesTheWorldsEdgeAndFades) {
     auto* flash = pc->DamagePanel->object().getComponent<eng::Image>();
     ASSERT_TRUE(flash);

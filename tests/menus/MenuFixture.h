@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "menus/Qel_Main_Game.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"

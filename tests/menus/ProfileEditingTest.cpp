@@ -1,5 +1,5 @@
 #include "menus/FullscreenKey.h"
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 #include "menus/Qel_Main_Game.h"
 #include "menus/Qel_Setting_Main_Manager.h"
 #include "platform/audio/Audio.h"

@@ -1,7 +1,7 @@
 #include "menus/Qel_LoadingManager.h"
 #include "menus/Qel_Main_Game.h"
 #include "profile/DeveloperKeys.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/menus/MenuFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 
 namespace {
 

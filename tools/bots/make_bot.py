@@ -14,7 +14,7 @@ import make_player as fighter  # noqa: E402
 BOT = "Enemy"                 # the object with the controller, one level below the template's root
 WEAPON_PATH = fighter.WEAPON_PATH
 # Rounds a bot carries besides the magazine, per kind: enough for a few reloads in one fight.
-RESERVE = {"Bat": 0, "Pistol": 36, "Shotgun": 15, "Ak47": 90, "Sniper": 10}
+RESERVE = {w["name"]: w["botReserve"] for w in fighter.WEAPON_ROWS}
 # Bots draw below the player and the lying items, so a bot and the player standing together do not
 # interleave their limbs.
 ORDER_SHIFT = -70

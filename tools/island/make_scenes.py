@@ -2,9 +2,8 @@
 """Writes assets/scenes/Game.json (the battle on the island) from the layout in island.py. Run it after
 changing either and commit the output with it.
 
-Parts that other parts of the game provide are added once they exist in the tree: the fighter's
-template assets/templates/Player.json (a plain stand-in figure until then) and the exits' component
-Qel_TravelTrigger (the exits are plain trigger boxes until then).
+It places templates that other generators write (the fighter, the bot, the weapons and pick-ups): run
+those first; a missing one stops it with the file named.
 """
 import json
 import os
@@ -21,6 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "player"))
 from make_player import world_effects  # noqa: E402
 from ui.builder import (Format, Key, Literal, RECT_KEYS_PIVOT_FIRST, key_role, national_flags,  # noqa: E402
                         nine_slice_document, write_json)
+import weapons as weapon_table  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 PPU = 100.0  # sprite pixels per world unit
@@ -47,24 +47,17 @@ COUNT_WAVE = 1
 ART = json.load(open(os.path.join(ASSETS, "art", "art.json")))
 
 
-def has_type(name):
-    for sub in ("match", "player", "navigation", "bots"):
-        if os.path.exists(os.path.join(ROOT, "src", sub, name + ".h")):
-            return True
-    return False
+# Loot by rarity: the pick-ups common, the first two weapons by loot place uncommon (the likeliest
+# class), the rest rare; the match manager reads the same bands from the weapon table.
+LOOTS = [name for name, _ in weapon_table.AMMO] + ["Kit", "Armor"] + weapon_table.LOOT
 
 
-# Loot by rarity: entries 0 to 5 common, 6 and 7 uncommon (the likeliest class), 8 on rare.
-LOOTS = ["pistol ammo", "shotgun ammo", "AK47 ammo", "sniper ammo", "Kit", "Armor",
-         "Pistol", "Bat",
-         "Shotgun", "Ak47", "Sniper"]
-
-
-def has_template(name):
-    return os.path.exists(os.path.join(ASSETS, "templates", name + ".json"))
-
-
-WITH_TRAVEL = has_type("Qel_TravelTrigger")
+def template(name):
+    """A reference to a template written by another generator; a missing one stops this one."""
+    path = os.path.join(ASSETS, "templates", name + ".json")
+    if not os.path.exists(path):
+        sys.exit(f"{path}: missing; run the generator that writes it first (tools/player, tools/bots)")
+    return "template:" + name
 
 
 # ---------------------------------------------------------------- world objects
@@ -98,9 +91,7 @@ def exit_object(name, x, kind, arrival_dx=0.0, tag=None, height=6.0):
     Its first child is where a fighter coming through the exit back appears."""
     offset = {"left": -1, "right": 1, "passage": 0}[kind]
     comps = [{"type": "BoxCollider2D", "isTrigger": True, "offset": [offset, round(height / 2, 3)],
-              "size": [2 if kind != "passage" else 1.6, height]}]
-    if WITH_TRAVEL:
-        comps.append({"type": "Qel_TravelTrigger"})
+              "size": [2 if kind != "passage" else 1.6, height]}, {"type": "Qel_TravelTrigger"}]
     o = {"name": name, "position": [round(x, 3), 0], "components": comps,
          "children": [{"name": "Arrival", "position": [round(arrival_dx, 3), 0.2]}]}
     if tag:
@@ -484,11 +475,7 @@ def flags():
 
 
 def player_object():
-    if has_template("Player"):
-        return {"name": "Player", "template": "Player", "position": [0, 0.2]}
-    # Stand-in until the fighter's template is part of the tree.
-    return {"name": "Player", "tag": "Player", "position": [0, 0.2], "children": [
-        sprite("Body", "torso", 0, 1.0, 5), sprite("Head", "head", 0, 1.5, 6)]}
+    return {"name": "Player", "template": template("Player")[len("template:"):], "position": [0, 0.2]}
 
 
 def hud_refs(c, exit_mark):
@@ -561,11 +548,8 @@ def game_scene():
         "AllFlags": flags(),
         **hud_refs(c, c + "ExitMark"),
     }
-    if has_template("Bot"):
-        manager["BotObj"] = "template:Bot"
-    loots = [name for name in LOOTS if has_template(name)]
-    if len(loots) == len(LOOTS):
-        manager["Loots"] = ["template:" + name for name in loots]
+    manager["BotObj"] = template("Bot")
+    manager["Loots"] = [template(name) for name in LOOTS]
     # The message box hides itself, so its component lives on an object that stays active.
     tutorial = {"type": "Qel_TutorialManager", "TutorialText": c + "TutorialBox/Text", "TutorialObj": c + "TutorialBox"}
     objects = [
@@ -580,12 +564,8 @@ def game_scene():
         world_effects(ZONE_TINT),
         hud,
     ]
-    if has_type("Qel_PathManager"):
-        with_map = has_type("Qel_MapManager")
-        objects.append(keys_of_its_own(navigator_map.navigator(rect, ui, image, button, text,
-                                                               with_map_manager=with_map)))
-        if with_map:
-            over_the_map(hud)
+    objects.append(keys_of_its_own(navigator_map.navigator(rect, ui, image, button, text)))
+    over_the_map(hud)
     objects += [
         {"name": "Tutorial", "components": [tutorial]},
         {"name": "GameManager", "components": [manager]},

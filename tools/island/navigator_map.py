@@ -78,7 +78,7 @@ def dot_count(area, half_length=None):
 
 
 def navigator(rect, ui, image, button, text, player_path="Player", gray_panel_path="Canvas/GrayPanel",
-              with_map_manager=True, land=island, marks=()):
+              land=island, marks=()):
     """The navigator object (camera-space canvas with the path finder and the map manager) for a
     battle scene. `rect`, `ui`, `image`, `button` and `text` are the scene generator's UI helpers; `land` is
     the layout module of the island shown (its AREAS, HALF_LENGTH and exits()); `marks` are extra
@@ -142,20 +142,19 @@ def navigator(rect, ui, image, button, text, player_path="Player", gray_panel_pa
               "DorCurrentPath": map_path + "/Route"}
     components = [{"type": "Canvas", "renderMode": "camera", "referenceResolution": REFERENCE,
                    "matchWidthOrHeight": 1, "fitWhole": True, "sortingOrder": 5}, finder]
-    if with_map_manager:
-        components.append({"type": "Qel_MapManager",
-                           "Map": map_path,
-                           "playerPoint": map_path + "/PlayerPoint",
-                           "Player": player_path,
-                           "GrayPanel": gray_panel_path,
-                           "materialFromLine": [LINE_FULL, LINE_MINI],
-                           "Line": map_path + "/Route",
-                           "ImagePlayer": map_path + "/PlayerIcon",
-                           "ImageTarget": map_path + "/TargetIcon",
-                           "SpriteDeadPlayer": "icon_skull",
-                           "MaskComponent": "Navigator/MiniMap/Window",
-                           "Compas": "Navigator/MiniMap/Compas",
-                           "FullMapControls": map_path + "/Close"})
+    components.append({"type": "Qel_MapManager",
+                       "Map": map_path,
+                       "playerPoint": map_path + "/PlayerPoint",
+                       "Player": player_path,
+                       "GrayPanel": gray_panel_path,
+                       "materialFromLine": [LINE_FULL, LINE_MINI],
+                       "Line": map_path + "/Route",
+                       "ImagePlayer": map_path + "/PlayerIcon",
+                       "ImageTarget": map_path + "/TargetIcon",
+                       "SpriteDeadPlayer": "icon_skull",
+                       "MaskComponent": "Navigator/MiniMap/Window",
+                       "Compas": "Navigator/MiniMap/Compas",
+                       "FullMapControls": map_path + "/Close"})
     return {"name": "Navigator", "components": components, "children": [frame]}
 
 

@@ -29,20 +29,11 @@ ANIM = os.path.join(ROOT, "assets", "anim")
 CONTROLLER = "MainGame"  # the object carrying the menu controller
 TUTORIAL = "Tutorial"    # the object carrying the tutorial's message box (it stays active)
 
-# The windows opened from the main page, drawn above it in this order; one line per module:
-# (module, window object, main-page entry that opens it when the module names none). A module not
-# written yet stands as its named, empty, hidden window so the main page's buttons still work.
-WINDOWS = [
-    ("shop", "ShopWindow", None),
-    ("leaderboard", "LeaderboardWindow", None),
-    ("missions", "MissionWindow", None),
-    ("owned_chests", "RewardWindow", None),
-    ("chests", "OpenedChestPanel", None),
-    ("daily_reward", "CalendarWindow", "Calendar"),
-    ("video_panel", "RewardedVideoWindow", "TimedReward"),
-    ("erase_question", "EraseWindow", None),
-    ("levelup", "LevelRewardWindow", None),
-]
+# The windows opened from the main page, drawn above it in this order; one line per module of
+# tools/menus/windows/ (its build(ui, parent) returns the window's paths and, when a main-page entry
+# opens it, that entry's wiring).
+WINDOWS = ["shop", "leaderboard", "missions", "owned_chests", "chests", "daily_reward", "video_panel", "erase_question",
+           "levelup"]
 
 
 def flags():
@@ -51,12 +42,13 @@ def flags():
 
 
 def module(name):
+    """A window's module in tools/menus/windows/; a missing one stops the generator with its name."""
     try:
         return importlib.import_module("windows." + name)
     except ModuleNotFoundError as e:
         if e.name != "windows." + name:
             raise
-        return None
+        sys.exit(f"tools/menus/windows/{name}.py: missing (named in WINDOWS)")
 
 
 def wire_entry(ui, button, target, operation, argument=None):
@@ -66,19 +58,11 @@ def wire_entry(ui, button, target, operation, argument=None):
 
 def build_windows(ui, parent):
     entries = ui.refs["main_page"]["entries"]
-    for name, object_name, entry in WINDOWS:
-        m = module(name)
-        if m is not None:
-            result = m.build(ui, parent)
-            e = result.get("entry")
-            if e:
-                wire_entry(ui, entries[e["button"]], e["target"], e["operation"], e.get("argument"))
-        else:
-            result = {"window": ui.add(parent, object_name, active=False)}
-            if entry:
-                # Until its module exists the entry just shows the (empty) window.
-                ui.component(entries[entry], {"type": "ShowOnClick", "Target": result["window"]})
-                wire_entry(ui, entries[entry], entries[entry], "Show")
+    for name in WINDOWS:
+        result = module(name).build(ui, parent)
+        e = result.get("entry")
+        if e:
+            wire_entry(ui, entries[e["button"]], e["target"], e["operation"], e.get("argument"))
         ui.refs[name] = result
 
 

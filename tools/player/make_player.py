@@ -27,17 +27,12 @@ def mask(*layers):
 
 # ------------------------------------------------------------------ weapons and their tuning
 
-# kind: (picture, class, damage range, fire delay, magazine, automatic, reload s, reserve on a lying item, sound)
-WEAPONS = {
-    "Bat":     ("bat",     0, [0, 1],   0.5,  0,  False, 0.0, 0,  "bat"),
-    "Pistol":  ("pistol",  1, [14, 22], 0.35, 12, False, 1.2, 24, "shot_pistol"),
-    "Shotgun": ("shotgun", 2, [9, 15],  0.9,  5,  False, 2.2, 10, "shot_shotgun"),
-    "Ak47":    ("ak47",    2, [10, 16], 0.12, 30, True,  2.0, 45, "shot_ak47"),
-    "Sniper":  ("sniper",  2, [60, 86], 1.4,  5,  False, 2.6, 10, "shot_sniper"),
-}
+# The weapon kinds and their tuning: assets/data/weapons.json, one row a kind.
+from weapons import AMMO, KINDS, WEAPONS as WEAPON_ROWS  # noqa: E402
+WEAPONS = {w["name"]: (w["picture"], w["class"], w["damage"], w["shootDelay"], w["magazine"], w["automatic"],
+                       w["reload"], w["reserve"], w["sound"]) for w in WEAPON_ROWS}
 # Bag indicator: low, middle, high fill.
 BAG_SPRITES = [p if p in ART else "icon_bullets" for p in ("bag_low", "bag_middle", "bag_high")]
-KINDS = ["Bat", "Pistol", "Shotgun", "Ak47", "Sniper"]
 # The fighters' bodies: with the jump's push of 800 for one physics step of 0.02 s, a body of 1.5
 # leaves the ground at 10.7 units per second and climbs about 2.8 units under the gravity of 20, enough
 # for a terrace from the ground and for a ledge from the terrace beside it.
@@ -47,8 +42,7 @@ FIST_DAMAGE = [8, 13]
 BAT_DAMAGE = [22, 34]
 
 # Pick-ups: object name (a template takes its file's name, and items are known by name), picture.
-PICKUPS = [("pistol ammo", "ammo_pistol"), ("shotgun ammo", "ammo_shotgun"), ("AK47 ammo", "ammo_ak47"),
-           ("sniper ammo", "ammo_sniper"), ("Armor", "armor_pickup"), ("Kit", "kit")]
+PICKUPS = AMMO + [("Armor", "armor_pickup"), ("Kit", "kit")]
 
 
 # The fighter's texts are bold and never wrap.
@@ -124,13 +118,15 @@ def rig():
     helmet = obj("Helmet", (0, 0), [sprite("armor_helmet", o_head + 4)], active=False)
     head = limb("Head", (0, 0.54), "head", o_head, skins=skin_pieces("head", o_head, "head"), extra=[eyes, helmet])
     vest = obj("Vest", (0, 0), [sprite("armor_vest", o_torso + 4)], active=False)
-    # Holsters: long guns across the back, pistol and bat at the hip.
+    # Holsters: long guns across the back, pistols and melee weapons at the hip.
     back = obj("Back", (-0.08, 0.3), children=[
         obj(k, (0, 0), [sprite(WEAPONS[k][0], o_arm_l - 2)], rotation=-60, active=False)
-        for k in ("Shotgun", "Ak47", "Sniper")])
+        for k in KINDS if WEAPONS[k][1] == 2])
     hip = obj("Hip", (0.02, 0.02), children=[
-        obj("Pistol", (0, 0), [sprite("pistol", o_leg_r + 3)], rotation=-90, active=False),
-        obj("Bat", (-0.05, 0), [sprite("bat", o_leg_l - 1)], rotation=-110, active=False)])
+        obj(k, (0, 0), [sprite(WEAPONS[k][0], o_leg_r + 3)], rotation=-90, active=False)
+        for k in KINDS if WEAPONS[k][1] == 1] + [
+        obj(k, (-0.05, 0), [sprite(WEAPONS[k][0], o_leg_l - 1)], rotation=-110, active=False)
+        for k in KINDS if WEAPONS[k][1] == 0])
     torso = limb("Torso", (0, 0), "torso", o_torso, [arm("L", o_arm_l), head, arm("R", o_arm_r), back],
                  skins=skin_pieces("torso", o_torso, "torso"), extra=[vest])
     body = obj("Body", (0, -0.2), children=[leg("L", o_leg_l), leg("R", o_leg_r), torso, hip])
@@ -228,7 +224,7 @@ def player():
         "TriggerWeapon": "TriggerWeapon", "WatsIsWeapon": mask(L_WEAPON), "WatsIsAmmo": mask(L_PICKUP),
         "BagSprites": BAG_SPRITES,
         "UIEqipAmmoObj": "template:AmmoPopup",
-        "ammoSprite": ["ammo_pistol", "ammo_shotgun", "ammo_ak47", "ammo_sniper", "armor_pickup", "kit"],
+        "ammoSprite": [pic for _, pic in PICKUPS],
         "ReloadPanel": "Canvas/Info/ReloadPanel",
         "Bullet": "template:Bullet", "BulletShotgun": "template:ShotgunBlast",
         "HitCollider": "HitFist", "HitWeaponCollider": "HitBat",
@@ -319,7 +315,7 @@ def hud():
         ]),
     ])
     cases = [weapon_case("EmptyHand", "hand", False, active=True)] + [
-        weapon_case(k, WEAPONS[k][0], k != "Bat") for k in KINDS]
+        weapon_case(k, WEAPONS[k][0], WEAPONS[k][1] != 0) for k in KINDS]
     bar = ui("WeaponBar", rect((0.5, 0), pos=(0, 76), size=(0, 0)), [{"type": "WeaponBarLayout", "spacing": 110}], cases)
 
     def stat(name, y, icon, value):

@@ -285,6 +285,13 @@ class TypeBuilder {
         return std::move(b.type_);
     }
 
+    // A field the component takes from a base class of its own.
+    template <class M, class Base>
+        requires(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>)
+    TypeBuilder& field(std::string name, M Base::*member) {
+        return field(std::move(name), static_cast<M T::*>(member));
+    }
+
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
         using Codec = FieldCodec<M>;

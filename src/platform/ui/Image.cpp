@@ -122,6 +122,14 @@ Mesh Image::slicedMesh(Rect r, Color c, float border, Vec2 pictureSize) {
     return m;
 }
 
+Rect Image::slicedFillRect(Rect r, const std::string& method, float amount, int origin) {
+    if (method != "horizontal") return r;
+    const float w = r.w * std::clamp(amount, 0.f, 1.f);
+    if (origin == 1) r.x += r.w - w;
+    r.w = w;
+    return r;
+}
+
 Rect Image::drawnRect() const {
     Rect r = uiLocalRect(object());
     if (!preserveAspect || picture.empty()) return r;
@@ -155,6 +163,7 @@ void Image::paint(const UiPaintContext& ctx) {
         return;
     }
     if (sliceBorder > 0 && !picture.empty()) {
+        r = slicedFillRect(r, fillMethod, fillAmount, fillOrigin);
         Vec2 ps = ArtCatalog::shared().pixelSize(picture);
         ctx.paintMesh(picture, slicedMesh(r, c, sliceBorder, ps), ps);
         return;

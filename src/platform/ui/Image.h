@@ -15,7 +15,8 @@ class TypeBuilder;
 // or left (3), clockwise unless fillClockwise is false. preserveAspect fits the picture inside;
 // coverAspect fills the rectangle with the picture at its own shape, cutting off what overflows
 // (a backdrop that keeps its look at every window shape).
-// With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons), without fill.
+// With sliceBorder > 0 the picture is drawn nine-sliced (framed panels and buttons); of the fills only
+// "horizontal" applies then, drawing the slices over the filled part, so a growing bar keeps round ends.
 class Image : public UiGraphic {
     ENG_COMPONENT(Image)
   public:
@@ -39,6 +40,8 @@ class Image : public UiGraphic {
                          bool clockwise);
     // Nine-slice of a picture of `pictureSize` pixels over `rect`, corners of `border` pixels.
     static Mesh slicedMesh(Rect rect, Color color, float border, Vec2 pictureSize);
+    // The part of a nine-sliced picture's rectangle that a fill shows: only a horizontal fill narrows it.
+    static Rect slicedFillRect(Rect rect, const std::string& method, float amount, int origin);
     Rect drawnRect() const;  // the rectangle, narrowed by preserveAspect
     // The rectangle of the picture's shape, centred on `rect`, that just covers it.
     static Rect coverRect(Rect rect, Vec2 pictureSize);

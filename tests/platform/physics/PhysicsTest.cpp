@@ -75,8 +75,21 @@ json body(json fields = json::object()) {
 
 const json kProbe = {{"type", "PhysicsProbe"}};
 
+// The physics tests run on settings of their own (tests/fixtures/engine/data/physics.json), with layers
+// the game does not use: Floor 20, Crate 21, Ghost 22; Ghost passes Crate and other ghosts.
 class PhysicsTest : public test::EngineFixture {
   protected:
+    void SetUp() override {
+        test::EngineFixture::SetUp();
+        saved_ = engine().assetsDir();
+        engine().setAssetsDir(std::filesystem::path(REDAZEV_TEST_DATA) / ".." / "fixtures" / "engine");
+    }
+    void TearDown() override {
+        engine().setAssetsDir(saved_);
+        test::EngineFixture::TearDown();
+    }
+    std::filesystem::path saved_;
+
     PhysicsWorld& world() { return scene().system<PhysicsWorld>(); }
     Object& obj(const std::string& path) { return *scene().find(path); }
     Rigidbody2D& rb(const std::string& path) { return *obj(path).getComponent<Rigidbody2D>(); }
@@ -305,22 +318,61 @@ TEST_F(PhysicsTest, SolidContactTellsBothSides) {
     EXPECT_EQ(ball.count("enter"), 0);
 }
 
+// The matrix, from the settings and from code: a pair that does not collide passes through, read either
+// way round; bodies resting on each other part as soon as code switches their pair off, and meet again
+// when it is switched back on.
 TEST_F(PhysicsTest, LayerMatrixDecidesWhetherBodiesMeet) {
-    for (bool collide : {true, false}) {
-        SCOPED_TRACE(collide ? "layers collide" : "layers pass through");
+    constexpr int kFloor = 20, kCrate = 21, kGhost = 22;
+    auto fall = [&](int floorLayer, int boxLayer) {
         json floor = box("Floor", {0, 0}, {20, 1});
-        floor["layer"] = 9;
+        floor["layer"] = floorLayer;
         json falling = box("Box", {0, 2}, {0.5, 0.5}, {body()});
-        falling["layer"] = 10;
+        falling["layer"] = boxLayer;
         load({{"objects", {floor, falling}}});
-        world().setLayersCollide(10, 9, collide);
-        EXPECT_EQ(world().layersCollide(9, 10), collide);
         steps(60);
-        if (collide)
+    };
+    struct Case {
+        const char* what;
+        int floorLayer, boxLayer;
+        bool meet;
+    };
+    const Case fromSettings[] = {
+        {"a crate lands on the floor", kFloor, kCrate, true},
+        {"a ghost passes a crate", kCrate, kGhost, false},
+        {"a crate passes a ghost", kGhost, kCrate, false},
+        {"a ghost passes a ghost", kGhost, kGhost, false},
+        {"layers the settings do not name meet", 3, 4, true},
+    };
+    for (const Case& c : fromSettings) {
+        SCOPED_TRACE(c.what);
+        fall(c.floorLayer, c.boxLayer);
+        EXPECT_EQ(world().layersCollide(c.floorLayer, c.boxLayer), c.meet);
+        EXPECT_EQ(world().layersCollide(c.boxLayer, c.floorLayer), c.meet);
+        if (c.meet)
             EXPECT_NEAR(y("Box"), 0.75f, 0.02f);
         else
             EXPECT_LT(y("Box"), -2.f);
     }
+
+    // A crate at rest on the floor: switched off in one order, read in the other.
+    fall(kFloor, kCrate);
+    ASSERT_NEAR(y("Box"), 0.75f, 0.02f);
+    world().setLayersCollide(kCrate, kFloor, false);
+    EXPECT_FALSE(world().layersCollide(kFloor, kCrate));
+    EXPECT_FALSE(world().layersCollide(kCrate, kFloor));
+    steps(30);
+    EXPECT_LT(y("Box"), 0.f) << "the resting contact outlived the switch";
+
+    // A ghost above a crate meets it once the pair is switched on.
+    json floor = box("Floor", {0, 0}, {20, 1});
+    floor["layer"] = kCrate;
+    json ghost = box("Box", {0, 2}, {0.5, 0.5}, {body()});
+    ghost["layer"] = kGhost;
+    load({{"objects", {floor, ghost}}});
+    world().setLayersCollide(kGhost, kCrate, true);
+    EXPECT_TRUE(world().layersCollide(kCrate, kGhost));
+    steps(60);
+    EXPECT_NEAR(y("Box"), 0.75f, 0.02f);
 }
 
 // Handlers that switch off or destroy what they touch: later notifications of the same step skip it,

@@ -88,6 +88,34 @@ TEST(ImageFill, NineSliceKeepsCornersAtTheirSize) {
     EXPECT_NEAR(area(Image::slicedMesh({0, 0, 40, 40}, Color::white(), 32, {240, 88})), 1600, 0.5);
 }
 
+// A sliced bar fills by narrowing the rectangle its slices are laid over, so its ends stay round.
+TEST(ImageFill, SlicedBarFillsByNarrowingItsRectangle) {
+    const Rect r{10, 0, 200, 20};
+    struct Case {
+        const char* method;
+        float amount;
+        int origin;
+        Rect box;
+    } cases[] = {
+        {"horizontal", 0.5f, 0, {10, 0, 100, 20}},
+        {"horizontal", 0.25f, 1, {160, 0, 50, 20}},
+        {"horizontal", 0.f, 0, {10, 0, 0, 20}},
+        {"horizontal", 3.f, 0, {10, 0, 200, 20}},
+        {"vertical", 0.5f, 0, {10, 0, 200, 20}},  // only a horizontal fill applies to a sliced picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " " << c.amount << " origin " << c.origin);
+        const Rect b = Image::slicedFillRect(r, c.method, c.amount, c.origin);
+        EXPECT_FLOAT_EQ(b.x, c.box.x);
+        EXPECT_FLOAT_EQ(b.w, c.box.w);
+        EXPECT_FLOAT_EQ(b.h, c.box.h);
+    }
+    // A fill narrower than its two corners stays a whole, smaller pill.
+    EXPECT_NEAR(area(Image::slicedMesh(Image::slicedFillRect(r, "horizontal", 0.05f, 0), Color::white(), 12,
+                                       {248, 24})),
+                10 * 20, 0.5);
+}
+
 // A short bar or a pill of a round picture: the corners shrink alike, still showing the whole corner
 // of the picture, and every piece drawn has picture pixels under it (a piece of no source width
 // cannot be sampled).

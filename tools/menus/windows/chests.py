@@ -4,6 +4,9 @@ ones and a fourth turned by watching a video. Each card: child 0 its face (0 the
 1 the reward box with 0 the amount and 1 the small icon, 2 and 3 two flashes)."""
 from ui.builder import DEFAULT as F, FONTS, PALETTE
 
+# The free cards of one opening, then the video card (chests::kFreeCards in src/profile/ChestKinds.h).
+FREE_CARDS = 3
+
 CARD = (180, 250)
 
 
@@ -41,7 +44,7 @@ def build(ui, parent):
     cards = ui.add(panel, "CardPanel", F.stretch(), [F.image("panel")], active=False)
     ui.text(cards, "Title", F.rect((0.5, 1), pos=(0, -50), size=(800, 50)), "chests.pick", FONTS["heading"],
             color=PALETTE["ink"], bold=True, wrap=False)
-    refs = [card(ui, cards, k, (k - 1.5) * 210, window, k == 3) for k in range(4)]
+    refs = [card(ui, cards, k, (k - FREE_CARDS / 2) * 210, window, k == FREE_CARDS) for k in range(FREE_CARDS + 1)]
     back = ui.hide(ui.button(cards, "Back", F.rect((0.5, 0), pos=(-130, 54), size=(220, 76)), "button_red", "common.back",
                              window, "BackButton"))
     ok = ui.hide(ui.button(cards, "Ok", F.rect((0.5, 0), pos=(130, 54), size=(220, 76)), "button", "common.ok", window,

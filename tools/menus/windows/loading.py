@@ -16,7 +16,8 @@ def overlay(ui, parent, logo):
     ui.text(w, "Label", F.rect((0.5, 0.5), pos=(0, 8), size=(600, 44)), "loading.loading", FONTS["body"], bold=True,
             wrap=False)
     bar = ui.image(w, "Bar", F.rect((0.5, 0.5), pos=(0, -44), size=(580, 36)), "bar_bg")
-    ui.image(bar, "Fill", F.stretch(4), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0)
+    ui.image(bar, "Fill", F.stretch(4), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0,
+             sliceBorder=12)
     ui.text(w, "Tip", F.rect((0.5, 0.5), pos=(0, -104), size=(860, 36)), TIPS, FONTS["small"], color="#ffffffc0",
             wrap=False)
     restart = ui.button(w, "Restart", F.rect((1, 0), pos=(-60, 60), size=(76, 76)), "button_round", None, o,
@@ -35,6 +36,7 @@ def match_screen(ui, parent):
     ui.text(s, "Label", F.rect((0.5, 0.5), pos=(0, 28), size=(700, 40)), "loading.landing", FONTS["body"],
             color="#ffffffc0", wrap=False)
     bar = ui.image(s, "Bar", F.rect((0.5, 0.5), pos=(0, -40), size=(640, 40)), "bar_bg")
-    fill = ui.image(bar, "Fill", F.stretch(4), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0)
+    fill = ui.image(bar, "Fill", F.stretch(4), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0,
+                    sliceBorder=12)
     return {"screen": s, "bar": fill}
 

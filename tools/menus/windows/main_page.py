@@ -21,7 +21,8 @@ def profile_card(ui, page, ctl):
     badge = ui.image(card, "LevelBadge", F.rect((0, 0), pos=(122, 30), size=(44, 44)), "icon_star")
     level = ui.text(badge, "Level", F.stretch(), "1", FONTS["tiny"], color=PALETTE["ink"], bold=True, wrap=False)
     bar = ui.image(card, "ExpBar", F.rect((0, 0), pos=(152, 30), size=(228, 20), pivot=(0, 0.5)), "bar_bg")
-    fill = ui.image(bar, "Fill", F.stretch(3), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0)
+    fill = ui.image(bar, "Fill", F.stretch(3), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0,
+                    sliceBorder=12)
     return {"avatar": avatar, "flag": flag, "nickname": nick, "level": level, "exp": fill}
 
 

@@ -22,7 +22,8 @@ def star_bar(ui, parent, name, pos, width, label, chests, total):
     stars = ui.text(box, "Stars", F.rect((0, 0), pos=(48, 30), size=(90, 40), pivot=(0, 0.5)), "0", FONTS["button"],
                     "left", INK, True, wrap=False)
     bar = ui.image(box, "Bar", F.rect((0, 0), (1, 0), pos=(72, 30), size=(-160, 22)), "bar_bg")
-    fill = ui.image(bar, "Fill", F.stretch(3), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0)
+    fill = ui.image(bar, "Fill", F.stretch(3), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0,
+                    sliceBorder=12)
     icons = {}
     span = width - 160
     for kind, at in chests:

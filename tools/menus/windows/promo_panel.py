@@ -17,7 +17,9 @@ def clip_panel(ui, host, host_obj):
     ui.text(screen, "Caption", F.rect((0.5, 1), pos=(0, -30), size=(700, 40)), "promo.title",
             FONTS["body"], bold=True, wrap=False)
     bar = ui.image(video, "Bar", F.rect((0.5, 0.5), pos=(0, -206), size=(760, 16)), "bar_bg")
-    fill = ui.image(bar, "Fill", F.stretch(2), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0)
+    # Sliced, so the growing fill keeps its round ends.
+    fill = ui.image(bar, "Fill", F.stretch(2), "bar_fill", PALETTE["gold"], fillMethod="horizontal", fillAmount=0,
+                    sliceBorder=12)
     countdown = ui.text(video, "Countdown", F.rect((0.5, 0.5), pos=(0, -246), size=(500, 44)), Key("promo.reward_in", 5),
                         FONTS["button"], bold=True, wrap=False)
     ui.text(video, "Ad", F.rect((0, 1), pos=(30, -30), size=(200, 30), pivot=(0, 0.5)), "promo.video",

@@ -1,6 +1,9 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "profile/StoredKeys.h"
 
 // The player's device settings, kept in the store under their own keys beside the profile:
 // sound effects on or off ("SoundEffects", 1 by default), the window or the whole screen
@@ -10,9 +13,9 @@
 // shows is the screen's mode.
 class MenuSettings {
 public:
-    static constexpr const char* kSoundKey = "SoundEffects";
-    static constexpr const char* kFullscreenKey = "Fullscreen";
-    static constexpr const char* kLanguageKey = "Language";
+    static constexpr std::string_view kSoundKey = keys::SoundEffects;
+    static constexpr std::string_view kFullscreenKey = keys::Fullscreen;
+    static constexpr std::string_view kLanguageKey = keys::Language;
 
     static bool SoundOn();
     static void SetSoundOn(bool on);

@@ -1,7 +1,7 @@
-#include "player/PlayerAutopilot.h"
+#include "app/PlayerAutopilot.h"
 
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,8 @@
 #include "player/Qel_PlayerController.h"
 #include "player/Qel_VirtualJoystick.h"
 #include "player/Qel_WeaponManager.h"
+#include "player/PlayerRules.h"
+#include "player/WeaponKinds.h"
 
 namespace {
 constexpr const char* kHouse = "house";
@@ -34,8 +36,10 @@ constexpr float kThreatNear = 4;     // an unarmed enemy this close is a threat
 constexpr float kFreshArrival = 15;  // seconds after arriving in which the way back is no escape
 
 bool isPickup(const std::string& name) {
-    return name == "pistol ammo" || name == "shotgun ammo" || name == "AK47 ammo" || name == "sniper ammo" ||
-           name == "Armor" || name == "Kit";
+    if (name == "Armor" || name == "Kit") return true;
+    for (const auto& k : player::weaponKinds())
+        if (!k.ammo.empty() && k.ammo == name) return true;
+    return false;
 }
 
 // Pick-ups lying under a place, hidden ones too: the guided match shows some later, and they are
@@ -283,7 +287,7 @@ bool PlayerAutopilot::Wanted(const eng::Object& item) const {
     if (freeSlot) return true;
     // A kind already carried brings its ammunition along; a bat is no upgrade over two guns.
     for (auto& s : pc_->WeaponsEqipid)
-        if (s && s->name() == item.name() && item.name() != "Bat") return true;
+        if (s && s->name() == item.name() && !player::isMelee(item.name())) return true;
     return false;
 }
 

@@ -1,4 +1,4 @@
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/profile/ProfileFixture.h"
 
 namespace {

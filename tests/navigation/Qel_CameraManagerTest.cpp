@@ -3,7 +3,7 @@
 #include "platform/render/Screen.h"
 #include "tests/match/MatchScene.h"
 #include "tests/profile/ProfileFixture.h"
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 
 namespace {
 

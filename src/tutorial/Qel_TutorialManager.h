@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,16 +9,11 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
-
-class Qel_DayliReward;
-class Qel_GameManager;
-class Qel_Main_Game;
-class Qel_MapManager;
-class Qel_PathManager;
+#include "tutorial/TutorialScript.h"
 
 // The tutorial's message box: shows a text after a delay, pauses a battle scene while it is shown,
-// and carries this scene's tutorial step and its list of tutorial objects. On top of it run the two
-// scripts of the tutorial: the guided first match (scene "Tutorial") and the tour of the menu.
+// and carries this scene's tutorial step and its list of tutorial objects. On top of it runs the script
+// registered for its scene (tutorial/TutorialScript.h): the guided first match or the tour of the menu.
 class Qel_TutorialManager : public eng::Component {
     ENG_COMPONENT(Qel_TutorialManager)
 public:
@@ -31,6 +27,7 @@ public:
     // when it is created): entry i, when not empty, is the path that fills an empty OtherObj[i].
     std::vector<std::string> OtherObjPaths;
 
+    void awake() override;
     void start() override;
     void update() override;
 
@@ -48,21 +45,5 @@ public:
 
 private:
     eng::Routine MessageCorountine(std::string text, float delay);
-    bool inGuidedMatch() const;
-    void GuidedClose();
-    void GuidedFrame();
-    void TourClose();
-    void Highlight(size_t button);
-    void RouteTo(eng::Vec2 mapPoint);
-    float playerDistance(const eng::Object& to) const;
-
-    // The match manager includes this header, so its partners are held by their common base.
-    Qel_GameManager* match() const;
-    Qel_PathManager* finder() const;
-    Qel_MapManager* map() const;
-    eng::Ref<eng::Object> player_;
-    eng::Ref<eng::Component> match_, finder_, map_;
-    // The menu's partners: its controller and the daily-reward calendar.
-    eng::Ref<Qel_Main_Game> menu_;
-    eng::Ref<Qel_DayliReward> calendar_;
+    std::unique_ptr<TutorialScript> script_;  // the script of this box's scene, made when it wakes
 };

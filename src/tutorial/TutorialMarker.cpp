@@ -1,4 +1,4 @@
-#include "progression/TutorialMarker.h"
+#include "tutorial/TutorialMarker.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
-#include "progression/TutorialGate.h"
+#include "tutorial/Qel_TutorialManager.h"
+#include "tutorial/TutorialGate.h"
 
 namespace {
 constexpr double kBobPerSecond = 1.6;  // full up-and-down cycles a second

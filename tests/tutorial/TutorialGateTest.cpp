@@ -1,6 +1,6 @@
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/profile/ProfileFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 
 // A marker or pointer hint of the tutorial: its children show only while the tutorial runs, the
 // scene's message box is at one of the steps fromStep..toStep and, when tutorialStep is not -1, the

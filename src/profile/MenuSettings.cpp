@@ -1,4 +1,4 @@
-#include "menus/MenuSettings.h"
+#include "profile/MenuSettings.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -10,13 +10,13 @@
 
 namespace {
 
-bool storedFlag(const char* key, bool absent) {
+bool storedFlag(std::string_view key, bool absent) {
     auto& e = eng::engine();
     if (!e.hasStore() || !e.store().has(key)) return absent;
     return e.store().getInt(key, absent ? 1 : 0) != 0;
 }
 
-void storeFlag(const char* key, bool on) {
+void storeFlag(std::string_view key, bool on) {
     auto& e = eng::engine();
     if (e.hasStore()) e.store().setInt(key, on ? 1 : 0);
 }

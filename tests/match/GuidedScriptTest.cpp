@@ -4,7 +4,7 @@
 #include "navigation/Qel_PathManager.h"
 #include "platform/core/Scene.h"
 #include "player/Qel_PlayerController.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/profile/ProfileFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "progression/TutorialGate.h"
+#include "tutorial/TutorialGate.h"
 
 #include "profile/Qel_GlobalData.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 
 namespace tutorial {
 

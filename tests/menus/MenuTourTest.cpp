@@ -3,7 +3,7 @@
 #include "menus/Qel_Main_Game.h"
 #include "platform/core/Scene.h"
 #include "progression/Qel_DayliReward.h"
-#include "progression/Qel_TutorialManager.h"
+#include "tutorial/Qel_TutorialManager.h"
 #include "tests/profile/ProfileFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "match/Qel_CameraManager.h"
+#include "navigation/Qel_CameraManager.h"
 
 #include <algorithm>
 #include <cmath>
