@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/Backends.h"
 #include "app/FramePacer.h"
@@ -16,6 +15,8 @@
 #include "platform/core/ContentError.h"
 #include "player/WeaponKinds.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Platform.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
@@ -62,56 +63,6 @@ bool dumpAsDrawn(eng::Engine& engine, const std::string& file) {
     return eng::writeDump(engine, file);
 }
 
-class Loop {
-  public:
-    Loop(const Options& o, eng::Engine& e) : o_(o), e_(e) {}
-
-    // Frames of a window are held to the display's pace; headless and --vsync off run flat out.
-    static FramePacer::Settings pacing(const Options& o, bool recording) {
-        return {o.headless || !o.vsync, recording};
-    }
-
-    int run(ScriptRunner* script, SessionRecorder* recorder) {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        FramePacer pacer(pacing(o_, recorder != nullptr));
-        for (long frame = 0;; ++frame) {
-            if (o_.frames && frame >= *o_.frames) break;
-            if (o_.seconds && e_.time().unscaledTime + 1e-9 >= *o_.seconds) break;
-            if (e_.quitRequested()) break;
-            if (auto* b = e_.backend()) {
-                b->pumpEvents();
-                if (b->quitRequested()) break;
-            }
-            if (script) {
-                if (auto err = script->beforeFrame()) return fail(script->failCode(), *err);
-                if (script->quitRequested()) break;
-                if (o_.headless && !o_.frames && !o_.seconds && script->finished()) break;
-            }
-            float dt = 1.f / 60;
-            // A recorded session keeps the fixed frame time of a headless run, so it replays alike.
-            if (!o_.headless && !recorder) {
-                auto now = clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
-                last = now;
-                if (dt <= 0) dt = 1.f / 60;
-            }
-            e_.runFrame(dt);
-            if (recorder) recorder->afterFrame(e_);
-            if (auto* b = e_.backend()) {
-                const bool seen = b->visible();
-                if (seen) b->draw(*e_.scene());
-                pacer.wait(seen, b->refreshRate());
-            }
-        }
-        return kOk;
-    }
-
-  private:
-    const Options& o_;
-    eng::Engine& e_;
-};
-
 }  // namespace
 
 std::filesystem::path findAssets() {
@@ -141,83 +92,159 @@ std::vector<std::string> loadableScenes(const std::filesystem::path& assets) {
     return out;
 }
 
-int runGame(const Options& given) {
-    Options o = given;
+GameRun::GameRun(const Options& options) : o_(options) {}
+
+GameRun::~GameRun() = default;
+
+std::optional<int> GameRun::start() {
+    try {
+        return setUp();
+    } catch (const eng::ContentError& e) {
+        return fail(kBadContent, e.what());
+    }
+}
+
+std::optional<int> GameRun::setUp() {
     // A script may open with the set-up of a recorded session (seed, clock, window, scene, keys).
     std::vector<ScriptStep> steps;
-    if (!o.script.empty()) {
-        auto parsed = loadScript(o.script);
+    if (!o_.script.empty()) {
+        auto parsed = loadScript(o_.script);
         if (!parsed.error.empty()) return fail(kBadArguments, parsed.error);
-        if (auto err = applySessionSetup(parsed.steps, o, o.script); !err.empty()) return fail(kBadArguments, err);
+        if (auto err = applySessionSetup(parsed.steps, o_, o_.script); !err.empty()) return fail(kBadArguments, err);
         steps = std::move(parsed.steps);
     }
     // Before anything is written: a window nobody can see would play on unseen.
-    if (auto why = displayProblem(o); !why.empty()) return fail(kBadArguments, why);
+    if (auto why = displayProblem(o_); !why.empty()) return fail(kBadArguments, why);
     eng::Engine& engine = eng::engine();
     engine.setAssetsDir(findAssets());
-    engine.setHeadless(o.headless);
-    eng::log().setEcho(!o.headless);
-    if (!o.seed) o.seed = freshSeed();  // a recording writes it, so the run still replays
-    engine.random().seed(*o.seed);
-    if (!o.clock.empty() && !engine.clock().set(o.clock))
-        return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o.clock + "\"");
+    engine.setHeadless(o_.headless);
+    eng::log().setEcho(!o_.headless);
+    if (!o_.seed) o_.seed = freshSeed();  // a recording writes it, so the run still replays
+    engine.random().seed(*o_.seed);
+    if (!o_.clock.empty() && !engine.clock().set(o_.clock))
+        return fail(kBadArguments, "--clock needs YYYY-MM-DDTHH:MM:SS, got \"" + o_.clock + "\"");
 
-    std::unique_ptr<SessionRecorder> recorder;
-    if (!o.record.empty()) {
+    if (!o_.record.empty()) {
         std::string error;
-        recorder = SessionRecorder::open(o.record, error);
-        if (!recorder) return fail(kBadArguments, error);
+        recorder_ = SessionRecorder::open(o_.record, error);
+        if (!recorder_) return fail(kBadArguments, error);
         engine.clock().set(engine.clock().isoText());  // whole seconds, as the script will write them
     }
-    std::unique_ptr<ScriptRunner> script;
-    if (!o.script.empty()) {
+    if (!o_.script.empty()) {
         auto hooks = makeScriptHooks();
         hooks.dump = [&engine](const std::string& file) {
             return dumpAsDrawn(engine, file) ? std::string() : "cannot write the dump to \"" + file + "\"";
         };
-        if (recorder) hooks.carriedOut = [r = recorder.get()](const ScriptStep& s) { r->carriedOut(s); };
-        script = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks));
+        if (recorder_) hooks.carriedOut = [r = recorder_.get()](const ScriptStep& s) { r->carriedOut(s); };
+        script_ = std::make_unique<ScriptRunner>(std::move(steps), std::move(hooks));
     }
 
     std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    engine.openStore(std::filesystem::path(o.dataDir) / "redazev.db");
+    std::filesystem::create_directories(o_.dataDir, ec);
+    engine.openStore(std::filesystem::path(o_.dataDir) / "redazev.db");
     // A recorded session brings its whole store; it never replaces a player's progress.
-    if (o.emptyStore && !engine.store().all().empty())
-        return fail(kBadArguments, "the script starts from the store it recorded, and " + o.dataDir +
+    if (o_.emptyStore && !engine.store().all().empty())
+        return fail(kBadArguments, "the script starts from the store it recorded, and " + o_.dataDir +
                                        " already holds one; replay it with --data-dir set to an empty folder");
-    applyStoreSettings(o, engine.store());
+    applyStoreSettings(o_, engine.store());
 
-    int code = kOk;
+    engine.readBuildList();
+    player::weaponKinds();  // a bad weapon table stops here, before any scene
+    if (engine.buildIndexOf(o_.scene) < 0) return fail(kBadArguments, "no scene named \"" + o_.scene + "\"");
+    // The first scene is parsed while the window opens.
+    eng::SceneLoader::prefetch(engine.assetsDir() / "scenes" / (o_.scene + ".json"));
+    prepareGame(o_);
+    backend_ = makeBackend(o_);
+    if (!o_.headless && !backend_) return fail(kBadArguments, "cannot open a window here; try --headless");
+    engine.setBackend(backend_.get());
+    engine.setAudio(makeAudio(o_));
+    applyPlayerSettings(o_);
+    if (recorder_) recorder_->writeSetUp(o_, engine);
+    engine.loadSceneNow(o_.scene);
+    // Frames of a window are held to the display's pace; headless and --vsync off run flat out. The
+    // browser paces the page's frames itself.
+    pacer_ = std::make_unique<FramePacer>(FramePacer::Settings{o_.headless || !o_.vsync || eng::kBrowser,
+                                                               recorder_ != nullptr});
+    last_ = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+std::optional<int> GameRun::frame() {
     try {
-        engine.readBuildList();
-        player::weaponKinds();  // a bad weapon table stops here, before any scene
-        if (engine.buildIndexOf(o.scene) < 0)
-            return fail(kBadArguments, "no scene named \"" + o.scene + "\"");
-        // The first scene is parsed while the window opens.
-        eng::SceneLoader::prefetch(engine.assetsDir() / "scenes" / (o.scene + ".json"));
-        prepareGame(o);
-        auto backend = makeBackend(o);
-        if (!o.headless && !backend) return fail(kBadArguments, "cannot open a window here; try --headless");
-        engine.setBackend(backend.get());
-        engine.setAudio(makeAudio(o));
-        applyPlayerSettings(o);
-        if (recorder) recorder->writeSetUp(o, engine);
-        engine.loadSceneNow(o.scene);
-        code = Loop(o, engine).run(script.get(), recorder.get());
-        if (recorder && !recorder->finish())
-            std::fprintf(stderr, "redazev: could not finish the recording %s\n", o.record.c_str());
-        if (!o.screenshot.empty() && backend && !backend->saveScreenshot(o.screenshot))
-            std::fprintf(stderr, "redazev: could not save the screenshot to %s\n", o.screenshot.c_str());
-        if (!o.dump.empty() && !dumpAsDrawn(engine, o.dump))
-            std::fprintf(stderr, "redazev: could not write the dump to %s\n", o.dump.c_str());
-        engine.reset();
-        engine.setBackend(nullptr);
-        if (kEndAtOnce) (void)backend.release();  // the window closes with the process
+        return step();
+    } catch (const eng::ContentError& e) {
+        contentFailed_ = true;
+        return fail(kBadContent, e.what());
+    }
+}
+
+std::optional<int> GameRun::step() {
+    eng::Engine& e = eng::engine();
+    if (o_.frames && frame_ >= *o_.frames) return kOk;
+    if (o_.seconds && e.time().unscaledTime + 1e-9 >= *o_.seconds) return kOk;
+    if (e.quitRequested()) return kOk;
+    if (auto* b = e.backend()) {
+        b->pumpEvents();
+        if (b->quitRequested()) return kOk;
+    }
+    if (script_) {
+        if (auto err = script_->beforeFrame()) return fail(script_->failCode(), *err);
+        if (script_->quitRequested()) return kOk;
+        if (o_.headless && !o_.frames && !o_.seconds && script_->finished()) return kOk;
+    }
+    float dt = 1.f / 60;
+    // A recorded session keeps the fixed frame time of a headless run, so it replays alike.
+    if (!o_.headless && !recorder_) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        if (dt <= 0) dt = 1.f / 60;
+    }
+    e.runFrame(dt);
+    if (recorder_) recorder_->afterFrame(e);
+    if (auto* b = e.backend()) {
+        const bool seen = b->visible();
+        if (seen) b->draw(*e.scene());
+        pacer_->wait(seen, b->refreshRate());
+    }
+    ++frame_;
+    return std::nullopt;
+}
+
+int GameRun::finish(int code) {
+    if (finished_) return code;
+    finished_ = true;
+    // Nothing more is written from a scene that failed to load.
+    if (!contentFailed_) code = writeOutputs(code);
+    eng::engine().reset();
+    eng::engine().setBackend(nullptr);
+    if (kEndAtOnce)
+        (void)backend_.release();  // the window closes with the process
+    else
+        backend_.reset();
+    return code;
+}
+
+int GameRun::writeOutputs(int code) {
+    try {
+        if (recorder_ && !recorder_->finish())
+            std::fprintf(stderr, "redazev: could not finish the recording %s\n", o_.record.c_str());
+        if (!o_.screenshot.empty() && backend_ && !backend_->saveScreenshot(o_.screenshot))
+            std::fprintf(stderr, "redazev: could not save the screenshot to %s\n", o_.screenshot.c_str());
+        if (!o_.dump.empty() && !dumpAsDrawn(eng::engine(), o_.dump))
+            std::fprintf(stderr, "redazev: could not write the dump to %s\n", o_.dump.c_str());
     } catch (const eng::ContentError& e) {
         return fail(kBadContent, e.what());
     }
     return code;
+}
+
+int runGame(const Options& options) {
+    auto run = std::make_shared<GameRun>(options);
+    if (auto code = run->start()) return eng::endRunEarly(*code);
+    return eng::runFrameLoop({.frame = [run] { return run->frame(); },
+                              .finish = [run](int code) { return run->finish(code); },
+                              .fixedStep = options.headless});
 }
 
 }  // namespace app

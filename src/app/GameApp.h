@@ -1,9 +1,16 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+
+namespace eng {
+class FrameBackend;
+}
 
 namespace app {
 
@@ -17,6 +24,42 @@ std::filesystem::path findAssets();
 
 // The scenes of the build list whose scene file is present, in build order: the names --scene accepts.
 std::vector<std::string> loadableScenes(const std::filesystem::path& assets);
+
+class FramePacer;
+class ScriptRunner;
+class SessionRecorder;
+
+// One run of the game, from setting up the engine's services to writing the dump, a frame at a time,
+// so that either the desktop's own loop or the browser's animation frames can drive it.
+class GameRun {
+  public:
+    explicit GameRun(const Options& options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Sets everything up and loads the first scene; the exit code when the run cannot start.
+    std::optional<int> start();
+    // One frame; the exit code once the run has ended (a limit, a quit, the script's end or a failure).
+    std::optional<int> frame();
+    // Writes the recording, screenshot and dump and drops the scene; returns the run's exit code.
+    int finish(int code);
+
+  private:
+    std::optional<int> setUp();
+    std::optional<int> step();
+    int writeOutputs(int code);
+
+    Options o_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<eng::FrameBackend> backend_;
+    std::unique_ptr<FramePacer> pacer_;
+    std::chrono::steady_clock::time_point last_;
+    long frame_ = 0;
+    bool contentFailed_ = false;
+    bool finished_ = false;
+};
 
 // Sets up the engine's services from the options, runs the frame loop and writes the dump and screenshot.
 int runGame(const Options& options);

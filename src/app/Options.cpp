@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "platform/core/NumberText.h"
 #include "platform/core/Utf8.h"
 
 namespace app {
@@ -23,11 +24,15 @@ bool splitAssignment(const std::string& s, std::string& key, std::string& value)
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(out)) return false;  // nan and inf read fine but mean nothing here
+        auto read = eng::parseReal<T>(text);
+        if (!read || !std::isfinite(*read)) return false;  // nan and inf read fine but mean nothing here
+        out = *read;
+        return true;
+    } else {
+        auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size();
     }
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
 // Longest run the command line asks for: a year of frames or seconds, far past any real session.

@@ -9,10 +9,10 @@
 
 #include "app/GameApp.h"
 #include "app/SessionSteps.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/LocalClock.h"
-#include "app/SessionSteps.h"
 
 namespace app {
 
@@ -26,8 +26,10 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 bool number(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    auto read = eng::parseReal<double>(s);
+    if (!read || !std::isfinite(*read)) return false;
+    out = *read;
+    return true;
 }
 
 // Bounds that keep every step's number convertible and meaningful: a year of frames, a finger id, a

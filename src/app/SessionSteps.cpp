@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/NumberText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
 #include "platform/input/Input.h"
@@ -22,14 +23,18 @@ bool wholeNumber(const std::string& s, unsigned long long& out) {
 }
 
 bool realNumber(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    auto read = eng::parseReal<double>(s);
+    if (!read || !std::isfinite(*read)) return false;
+    out = *read;
+    return true;
 }
 
 // A float as a script writes it; a value past a float's range is no number here.
 bool floatNumber(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    auto read = eng::parseReal<float>(s);
+    if (!read || !std::isfinite(*read)) return false;
+    out = *read;
+    return true;
 }
 
 bool windowSize(const std::string& s, double& w, double& h) {

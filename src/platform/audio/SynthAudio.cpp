@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/audio/SilentAudio.h"
 
 namespace eng {
@@ -121,7 +122,14 @@ struct DeferredAudio::Opening {
     std::vector<std::string> messages;
 };
 
-DeferredAudio::DeferredAudio(SoundBank bank) : opening_(std::make_shared<Opening>()) {
+DeferredAudio::DeferredAudio(SoundBank bank) {
+    // In the browser, with no thread to open it on, the device opens with the first effect asked for:
+    // that comes from a touch or a key, after which the page lets sound play.
+    if constexpr (kBrowser) {
+        bank_ = std::move(bank);
+        return;
+    }
+    opening_ = std::make_shared<Opening>();
     std::thread([opening = opening_, bank = std::move(bank)] {
         std::vector<std::string> messages;
         std::unique_ptr<Audio> audio = SynthAudio::open(bank, &messages);
@@ -139,13 +147,16 @@ DeferredAudio::DeferredAudio(SoundBank bank) : opening_(std::make_shared<Opening
 }
 
 DeferredAudio::~DeferredAudio() {
+    if (!opening_) return;
     std::lock_guard lock(opening_->mutex);
     opening_->abandoned = true;
 }
 
 Audio* DeferredAudio::ready() {
     if (settled_) return audio_.get();
-    {
+    if (!opening_) {
+        audio_ = SynthAudio::open(bank_, &messages_);
+    } else {
         std::lock_guard lock(opening_->mutex);
         if (!opening_->finished) return nullptr;
         audio_ = std::move(opening_->audio);
@@ -168,7 +179,7 @@ int DeferredAudio::playedCount() const {
 }
 
 void DeferredAudio::waitUntilOpen() {
-    {
+    if (opening_) {
         std::unique_lock lock(opening_->mutex);
         opening_->done.wait(lock, [&] { return opening_->finished; });
     }

@@ -67,7 +67,8 @@ class DeferredAudio : public Audio {
     Audio* ready();
     std::vector<std::string> messages_;
     std::unique_ptr<Audio> audio_;
-    std::shared_ptr<Opening> opening_;
+    std::shared_ptr<Opening> opening_;  // none in the browser, which opens the device itself
+    SoundBank bank_;                      // what the browser opens it with
     bool settled_ = false;  // the device question is answered and audio_ holds the answer
 };
 

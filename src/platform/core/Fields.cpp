@@ -10,10 +10,7 @@ namespace eng {
 
 double dumpNumber(float v) {
     if (!std::isfinite(v)) return 0;
-    auto text = shortestText(v);
-    double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
-    return d;
+    return readReal<double>(shortestText(v));
 }
 
 float jsonNumber(const nlohmann::json& j, LoadContext& ctx, const char* what) {
@@ -66,9 +63,7 @@ float opArgFloat(const OpArg& a) {
     if (auto* f = std::get_if<float>(&a)) return *f;
     if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
     if (auto* s = std::get_if<std::string>(&a)) {
-        float v = 0;
-        std::from_chars(s->data(), s->data() + s->size(), v);
-        return v;
+        return readReal<float>(*s);
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -10,5 +12,12 @@ int roundHalfEven(double value);
 // Shortest decimal text that reads back to the same float; whole numbers have no ".0"
 // (100 -> "100", 57.5 -> "57.5", 0.1f -> "0.1").
 std::string shortestText(float value);
+
+// The number at the start of the text (float or double), 0 when there is none.
+template <typename Real>
+Real readReal(std::string_view text);
+// The number the whole text spells, as from_chars reads it (no spaces, no "+"), or nothing.
+template <typename Real>
+std::optional<Real> parseReal(std::string_view text);
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
 
 namespace eng {
@@ -277,6 +278,7 @@ Prefetched& prefetched() {
 }  // namespace
 
 void SceneLoader::prefetch(const std::filesystem::path& file) {
+    if constexpr (kBrowser) return;  // no thread to parse it on: readJson parses it when asked
     auto& p = prefetched();
     std::lock_guard lock(p.mutex);
     auto& slot = p.files[file.string()];

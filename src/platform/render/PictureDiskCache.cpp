@@ -12,6 +12,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/render/PixelCanvas.h"
+
 namespace eng {
 
 namespace {
@@ -86,7 +88,7 @@ SDL_Surface* PictureDiskCache::read(uint64_t content, int w, int h) {
     if (!in.read(packed.data(), static_cast<std::streamsize>(packed.size())) ||
         in.peek() != std::char_traits<char>::eof() || checksum(packed.data(), packed.size()) != head.check)
         return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (!s || s->pitch != w * 4 || !unpack(head, packed, *s)) {
         if (s) SDL_FreeSurface(s);
         return nullptr;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/core/FileText.h"
+#include "platform/core/Platform.h"
 #include "platform/render/ArtCatalog.h"
 #include "platform/render/PixelCanvas.h"
 #include "platform/render/PixelImage.h"
@@ -49,7 +50,7 @@ size_t bytesOf(int w, int h) {
 // `s` stretched to w x h as the renderer would stretch it when drawing (it is freed), or `s` itself.
 SDL_Surface* stretched(SDL_Surface* s, int w, int h) {
     if (!s || w <= 0 || h <= 0 || (s->w == w && s->h == h)) return s;
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (sized && SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) {
         SDL_FreeSurface(s);
         return sized;
@@ -92,7 +93,7 @@ bool stretchLinear(const PixelImage& image, const PixelRect& r, SDL_Surface& out
                                        reinterpret_cast<const uint8_t*>(image.row(0)));
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.row(0)), image.width(),
                                                            image.height(), 32, image.height() > 1 ? pitch : image.width() * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+                                                           picturePixelFormat());
     if (!view) return false;
     SDL_Rect from{r.x, r.y, r.w, r.h};
     const bool done = SDL_SoftStretchLinear(view, &from, &out, nullptr) == 0;
@@ -125,7 +126,7 @@ Loaded rasteriseFile(PictureDiskCache& disk, const std::filesystem::path& file, 
     }
     out.decoded = true;
     // Vector art keeps its proportions when rasterised; a picture drawn stretched is stretched here once.
-    out.surface = stretched(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), w, h);
+    out.surface = stretched(SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0), w, h);
     SDL_FreeSurface(raw);
     if (out.surface && content != 0 && out.surface->w == w && out.surface->h == h) disk.write(content, *out.surface);
     return out;
@@ -143,7 +144,7 @@ Loaded bitmapFile(PictureDiskCache& disk, const std::filesystem::path& file, uin
         return out;
     }
     out.decoded = true;
-    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
     SDL_FreeSurface(raw);
     if (!own) return out;
     if ((out.flat = oneColour(*own))) {
@@ -199,6 +200,7 @@ PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog
 PictureLibrary::~PictureLibrary() = default;
 
 std::filesystem::path PictureLibrary::defaultCacheDir() {
+    if constexpr (kBrowser) return {};  // a page's files live in memory: a copy there saves nothing
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "redazev" / "pictures";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -364,7 +366,7 @@ PixelImage* PictureLibrary::standIn(Entry& e, int flip) {
 }
 
 std::unique_ptr<PixelImage> PictureLibrary::dotImage(uint32_t colour) {
-    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, picturePixelFormat());
     if (!dot) return nullptr;
     *static_cast<uint32_t*>(dot->pixels) = colour;
     return makeImage(dot, kFlipNone);
@@ -408,7 +410,7 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
             return nullptr;
         }
         ++decodes_;
-        SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
         SDL_FreeSurface(raw);
         if (!own) return nullptr;
         e.source.reset(own);
@@ -418,7 +420,7 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
     e.sourceUsed = frame_;
     SDL_Surface* src = e.source.get();
     if (w <= 0 || h <= 0) w = src->w, h = src->h;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (!out) return nullptr;
     // A bitmap at its own size is as quick to decode as to read back; resized ones are kept on disk.
     const bool resized = w != src->w || h != src->h;
@@ -478,7 +480,7 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     // drawn quickly meanwhile.
     if (madeThisFrame_ > 0 && madeThisFrame_ + bytesOf(w, h) / 4 > kPiecePixelsPerFrame) return nullptr;
     madeThisFrame_ += bytesOf(w, h) / 4;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (!out) return nullptr;
     if (!stretchLinear(image, src, *out, flipX, flipY)) {
         PixelCanvas canvas(out);

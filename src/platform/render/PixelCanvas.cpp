@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Platform.h"
 #include "platform/render/PixelImage.h"
 
 #if defined(__SSE2__)
@@ -275,14 +276,24 @@ void samples(int srcN, int dstN, int first, int n, bool flip, std::vector<int>& 
 }
 }  // namespace
 
-PixelCanvas::PixelCanvas(SDL_Surface* target) : target_(target) {
+PixelCanvas::PixelCanvas(SDL_Surface* target) : target_(target), swapped_(target->format->Rmask == 0x000000FFu) {
     setClip(nullptr);
 }
 
 bool PixelCanvas::suits(const SDL_Surface* s) {
-    if (!s || !s->pixels || s->format->BytesPerPixel != 4) return false;
-    return s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
-           s->format->Bmask == 0x000000FFu;
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Gmask != 0x0000FF00u) return false;
+    return (s->format->Rmask == 0x00FF0000u && s->format->Bmask == 0x000000FFu) ||
+           (s->format->Rmask == 0x000000FFu && s->format->Bmask == 0x00FF0000u);
+}
+
+uint32_t picturePixelFormat() {
+    // The browser's canvas takes its bytes red first, and so does its framebuffer.
+    return kBrowser ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+PixelTint PixelCanvas::oriented(PixelTint c) const {
+    if (swapped_) std::swap(c.r, c.b);
+    return c;
 }
 
 uint32_t* PixelCanvas::row(int y) const {
@@ -306,6 +317,10 @@ bool PixelCanvas::cut(PixelRect& r) const {
 }
 
 void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
+    fillOriented(dst, oriented(c), blend);
+}
+
+void PixelCanvas::fillOriented(PixelRect dst, PixelTint c, bool blend) {
     if (!cut(dst) || (blend && c.a == 0)) return;
     const uint32_t colour = uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     for (int y = dst.y; y < dst.y + dst.h; ++y) {
@@ -318,6 +333,7 @@ void PixelCanvas::fill(PixelRect dst, PixelTint c, bool blend) {
 }
 
 void PixelCanvas::copyParallelogram(const PixelImage& image, const PixelParallelogram& p, PixelTint tint) {
+    tint = oriented(tint);
     const float det = p.acrossX * p.upY - p.acrossY * p.upX;
     if (!image.hasPixels() || std::fabs(det) < 1e-6f) return;
     const float xs[4] = {p.x, p.x + p.acrossX, p.x + p.upX, p.x + p.acrossX + p.upX};
@@ -364,9 +380,10 @@ bool PixelCanvas::covers(const PixelImage& image, PixelRect src, PixelRect dst, 
 void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
                        PixelTint tint, bool blend, bool smooth) {
     if (!image.hasPixels() || src.w <= 0 || src.h <= 0) return;
+    tint = oriented(tint);
     if (image.uniform()) {  // one colour throughout: a plain fill, however it is stretched
-        const uint32_t p = tintPixel(image.colour(), tint);
-        fill(dst,
+        const uint32_t p = tintPixel(image.colour(), tint);  // already in the surface's byte order
+        fillOriented(dst,
              {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
               static_cast<uint8_t>(p >> 24)},
              blend);

@@ -25,7 +25,11 @@ struct PixelTint {
     bool plain() const { return (r & g & b & a) == 255; }
 };
 
-// Draws straight into a 32-bit xRGB surface (the window's own framebuffer): plain fills and copies of
+// The 32-bit layout pictures are kept in (an SDL_PIXELFORMAT_...), the same byte order as the window's
+// framebuffer so a copy moves pixels as they are.
+uint32_t picturePixelFormat();
+
+// Draws straight into a 32-bit xRGB (or xBGR, with pictures in that order too) surface (the window's own framebuffer): plain fills and copies of
 // pictures, tinted, blended or not, mirrored and stretched, each cut to the clip rectangle first so
 // no pixel off screen or outside a mask costs anything. Four pixels at a time where the processor
 // allows. Blending is the usual source-over: out = src * a + dst * (1 - a), rounded.
@@ -55,10 +59,14 @@ class PixelCanvas {
 
   private:
     bool cut(PixelRect& r) const;
+    // A colour given red, green, blue in the surface's byte order.
+    PixelTint oriented(PixelTint c) const;
+    void fillOriented(PixelRect dst, PixelTint colour, bool blend);
     void copyNearest(const PixelImage& image, PixelRect src, PixelRect dst, PixelTint tint, bool blend);
     uint32_t* row(int y) const;
 
     SDL_Surface* target_;
+    bool swapped_;  // red in the low byte
     PixelRect clip_;
     std::vector<uint32_t> scratch_;
     std::vector<int> xs_, xw_, ys_, yw_;  // where a stretched copy samples, kept between copies

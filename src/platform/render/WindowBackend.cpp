@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/core/Platform.h"
 #include "platform/input/GamepadReader.h"
 #include "platform/render/RecordingPainter.h"
 #include "platform/input/Input.h"
@@ -72,7 +73,7 @@ bool openGlInSoftware(SDL_Renderer* renderer) {
 // Whether the machine has a graphics device OpenGL could run on: a DRM render node or NVIDIA's own
 // device. Without one, OpenGL can only run in software, so trying it (about 0.1 s of start-up for
 // nothing) is skipped.
-bool graphicsDevice() {
+[[maybe_unused]] bool graphicsDevice() {
     std::error_code ec;
     if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
@@ -132,6 +133,10 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // A page drawing in software gets a framebuffer of the window's size in CSS pixels: its canvas
+    // keeps that size too, and the browser scales it to the screen's.
+    if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"); kBrowser && driver && std::strcmp(driver, "software") == 0)
+        flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);

@@ -15,11 +15,11 @@
 #include <limits>
 #include <mutex>
 #include <set>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/core/Utf8.h"
 #include "platform/store/SaveLock.h"
 
@@ -315,16 +315,38 @@ bool writeDurable(const fs::path& file, const std::vector<std::pair<std::string,
 
 }  // namespace
 
-// Folds the write-ahead log into the file on a connection of its own, in the background, so the
-// game's writes only ever append to the log and never wait for the fold.
+// Folds the write-ahead log into the file, and passes on word of each commit. On the desktop the fold
+// runs on a connection and a thread of its own, so the game's writes only ever append to the log and
+// never wait for it; the browser build has no thread to spare, so there the game's connection folds
+// the log itself once it has grown.
 struct KeyValueStore::Checkpointer {
-    explicit Checkpointer(std::string file) : file_(std::move(file)), thread_([this](std::stop_token stop) { run(stop); }) {}
+    Checkpointer(std::string file, std::function<void()> committed)
+        : file_(std::move(file)), committed_(std::move(committed)) {
+        if constexpr (!kBrowser) thread_ = std::thread([this] { run(); });
+    }
+    ~Checkpointer() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
 
     // Called by SQLite after each commit with the log's length in pages.
-    static int onCommit(void* self, sqlite3*, const char*, int pages) {
+    static int onCommit(void* self, sqlite3* db, const char*, int pages) {
         auto* me = static_cast<Checkpointer*>(self);
         me->pages_.store(pages, std::memory_order_relaxed);
-        if (pages >= kFoldPages) me->nudge();
+        if (pages >= kFoldPages) {
+            if (me->thread_.joinable())
+                me->nudge();
+            else
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        if (me->committed_) me->committed_();
         return SQLITE_OK;
     }
 
@@ -340,7 +362,7 @@ struct KeyValueStore::Checkpointer {
     static constexpr int kFoldPages = 200;  // about 800 KB of log
     static constexpr auto kQuietFold = std::chrono::seconds(2);
 
-    void run(std::stop_token stop) {
+    void run() {
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
@@ -348,13 +370,13 @@ struct KeyValueStore::Checkpointer {
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the game's connection does it
         std::string ignored;
         execute(raw, "PRAGMA synchronous=NORMAL", ignored);
-        while (!stop.stop_requested()) {
+        for (;;) {
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait_for(lock, stop, kQuietFold, [this] { return wanted_; });
+                wake_.wait_for(lock, kQuietFold, [this] { return wanted_ || stopping_; });
                 wanted_ = false;
+                if (stopping_) break;
             }
-            if (stop.stop_requested()) break;
             if (pages_.exchange(0, std::memory_order_relaxed) > 0) {
                 // Passive: copies what no reader needs and never holds up a writer.
                 sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -363,11 +385,17 @@ struct KeyValueStore::Checkpointer {
     }
 
     std::string file_;
+
+  public:
+    std::function<void()> committed_;
+
+  private:
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     bool wanted_ = false;
+    bool stopping_ = false;
     std::atomic<int> pages_{0};
-    std::jthread thread_;  // last, so it starts once everything above exists
+    std::thread thread_;  // last, so it starts once everything above exists
 };
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const {
@@ -401,8 +429,7 @@ void KeyValueStore::open() {
     const Opening opening = tryOpen(path_.string());
     switch (opening.verdict) {
         case Verdict::Usable:
-            checkpointer_ = std::make_unique<Checkpointer>(path_.string());
-            sqlite3_wal_hook(db_.get(), &Checkpointer::onCommit, checkpointer_.get());
+            watchCommits();
             return;
         case Verdict::Damaged:
             replaceDamaged(opening.reason);
@@ -411,6 +438,22 @@ void KeyValueStore::open() {
             keepInMemory("the store cannot be written (" + opening.reason + ")", readableCopy());
             return;
     }
+}
+
+void KeyValueStore::watchCommits() {
+    checkpointer_ = std::make_unique<Checkpointer>(path_.string(), onCommitted_);
+    sqlite3_wal_hook(db_.get(), &Checkpointer::onCommit, checkpointer_.get());
+}
+
+void KeyValueStore::setOnCommitted(std::function<void()> callback) {
+    onCommitted_ = std::move(callback);
+    if (checkpointer_) checkpointer_->committed_ = onCommitted_;
+}
+
+void KeyValueStore::markNotSaved(const std::string& reason) {
+    if (!notSaved_.empty()) return;
+    notSaved_ = reason;
+    log().warn("Store: progress will not be saved: " + reason);
 }
 
 void KeyValueStore::close() {
@@ -429,6 +472,12 @@ KeyValueStore::Opening KeyValueStore::tryOpen(const std::string& target) {
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
+    // A page is the only user of its store, and its file system has no shared memory for the log's
+    // index: holding the file alone keeps that index in the connection's own memory.
+    if constexpr (kBrowser) {
+        std::string ignored;
+        execute(raw, "PRAGMA locking_mode=EXCLUSIVE", ignored);
+    }
     // Until the file has passed its checks, closing must not fold the log into it: a damaged file
     // is kept as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -541,8 +590,7 @@ void KeyValueStore::replaceDamaged(const std::string& reason) {
                      std::move(rows));
         return;
     }
-    checkpointer_ = std::make_unique<Checkpointer>(path_.string());
-    sqlite3_wal_hook(db_.get(), &Checkpointer::onCommit, checkpointer_.get());
+    watchCommits();
     log().warn("Store: " + pathText(path_) + " was damaged (" + reason + "); kept it as " + pathText(*aside) +
                " and recovered " + std::to_string(rows.size()) + " values into a fresh store");
 }
@@ -757,12 +805,13 @@ void KeyValueStore::stopSaving(const std::string& reason) {
     if (began_) execute(db_.get(), "ROLLBACK", ignored);
     began_ = false;
     Rows rows = all();
-    for (auto& [key, value] : pending_) {
+    for (auto& entry : pending_) {  // not a structured binding: the browser's compiler cannot capture one
+        const std::string& key = entry.first;
         auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == key; });
         if (at != rows.end())
-            at->second = std::move(value);
+            at->second = std::move(entry.second);
         else
-            rows.emplace_back(std::move(key), std::move(value));
+            rows.emplace_back(std::move(entry.first), std::move(entry.second));
     }
     pending_.clear();
     keepInMemory(reason, std::move(rows));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,13 @@ class KeyValueStore {
     // Folds the write-ahead log into the file now (the background does it on its own).
     void checkpoint();
 
+    // Called after every commit that reached the file (one call for a transaction of several keys);
+    // the browser copies the file into the page's lasting storage from there.
+    void setOnCommitted(std::function<void()> callback);
+    // The file is written but will not outlast the session (a browser that keeps no storage for the
+    // page): progress is reported as not saved, once.
+    void markNotSaved(const std::string& reason);
+
     struct Checkpointer;  // background folding of the log into the file
 
   private:
@@ -124,6 +132,7 @@ class KeyValueStore {
     void insertAll(const Rows& rows);
     void close();
     void set(std::string_view key, const StoredValue& value);
+    void watchCommits();
     bool write(const std::string& key, const StoredValue& value);
     void begin();
     void end(bool commit);
@@ -134,6 +143,7 @@ class KeyValueStore {
     std::unique_ptr<SaveLock> lock_;  // before the database, so it is let go only once the file is closed
     Database db_;
     Statements statements_;
+    std::function<void()> onCommitted_;
     std::unique_ptr<Checkpointer> checkpointer_;
     std::string notSaved_;
     int depth_ = 0;       // open transaction scopes

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "platform/render/PixelCanvas.h"
 #include "platform/render/PixelImage.h"
 #include "platform/ui/TextLayout.h"
 
@@ -105,8 +106,8 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
                                    : hAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                  : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, laidOut.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (s && s->format->format != eng::picturePixelFormat()) {
+            SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, eng::picturePixelFormat(), 0);
             SDL_FreeSurface(s);
             s = wide;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/render/PixelCanvas.h"
 #include "platform/render/PixelImage.h"
@@ -235,8 +236,36 @@ TEST(PixelCanvas, WorksOutWhatThePixelsHold) {
     EXPECT_EQ(opaque.colour(), 0xFF336699u);
 
     EXPECT_FALSE(PixelCanvas::suits(nullptr));
-    Surface bgr = makeSurface(2, 2, SDL_PIXELFORMAT_ABGR8888);
-    EXPECT_FALSE(PixelCanvas::suits(bgr.get()));
+    Surface narrow = makeSurface(2, 2, SDL_PIXELFORMAT_RGB565);
+    EXPECT_FALSE(PixelCanvas::suits(narrow.get()));
+}
+
+// The browser's framebuffer keeps red in the low byte, and its pictures too: the same fill and tinted,
+// blended copy land as the same colours as in the usual byte order.
+TEST(PixelCanvas, RedFirstSurfacesGetTheSameColours) {
+    struct Order {
+        uint32_t target, picture;
+    };
+    std::vector<uint32_t> colours;
+    for (Order order : {Order{SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888},
+                        Order{SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_ABGR8888}}) {
+        Surface target = makeSurface(4, 1, order.target);
+        ASSERT_TRUE(PixelCanvas::suits(target.get()));
+        Surface art = makeSurface(2, 1, order.picture);
+        at(art.get(), 0, 0) = SDL_MapRGBA(art->format, 200, 40, 10, 255);
+        at(art.get(), 1, 0) = SDL_MapRGBA(art->format, 10, 90, 220, 128);
+        PixelImage image(nullptr, art.release(), true);
+        PixelCanvas canvas(target.get());
+        canvas.fill({0, 0, 4, 1}, {250, 20, 5, 255}, false);
+        canvas.copy(image, {0, 0, 2, 1}, {2, 0, 2, 1}, false, false, {255, 128, 255, 255}, true);
+        for (int x = 0; x < 4; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            SDL_GetRGB(at(target.get(), x, 0), target->format, &r, &g, &b);
+            colours.push_back(uint32_t{r} << 16 | uint32_t{g} << 8 | b);
+        }
+    }
+    EXPECT_EQ(colours[0], 0xFA1405u);  // the fill, read back as red, green, blue
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(colours[x], colours[4 + x]) << "pixel " << x;
 }
 
 }  // namespace
