@@ -1,9 +1,20 @@
 # The browser version: the same engine and game compiled to WebAssembly, linked against the libraries
 # tools/web.sh builds from Debian's source packages (found through CMAKE_PREFIX_PATH), and written as a
-# static site: index.html, index.js, index.wasm and index.data (the assets, the font and the flags).
+# static site: index.html, index.js, index.wasm and index.data (the assets, the fonts and the flags).
 # The libraries are found by the root file, from the prefix web.sh gives as CMAKE_PREFIX_PATH.
 set(REDAZEV_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page is written")
-set(REDAZEV_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "The game's font")
+# The fonts the game names in its font list, packed at the same paths (a relative one is an asset).
+file(READ "${CMAKE_SOURCE_DIR}/assets/data/fonts.json" REDAZEV_FONTS_JSON)
+string(JSON REDAZEV_FONT_COUNT LENGTH "${REDAZEV_FONTS_JSON}")
+math(EXPR REDAZEV_FONT_LAST "${REDAZEV_FONT_COUNT} - 1")
+set(REDAZEV_WEB_FONT_FILES "")
+foreach(i RANGE ${REDAZEV_FONT_LAST})
+  string(JSON font_name MEMBER "${REDAZEV_FONTS_JSON}" ${i})
+  string(JSON font_path GET "${REDAZEV_FONTS_JSON}" "${font_name}")
+  if(IS_ABSOLUTE "${font_path}")
+    list(APPEND REDAZEV_WEB_FONT_FILES "SHELL:--preload-file ${font_path}@${font_path}")
+  endif()
+endforeach()
 set(REDAZEV_WEB_FLAGS "/usr/share/iso-flags-png-320x240" CACHE PATH "The flag pictures")
 
 # The game throws and catches (bad content, bad options), so exceptions are compiled in.
@@ -45,7 +56,7 @@ target_link_options(redazev PRIVATE
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json"
   "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${REDAZEV_WEB_FONT}@${REDAZEV_WEB_FONT}"
+  ${REDAZEV_WEB_FONT_FILES}
   "SHELL:--preload-file ${REDAZEV_WEB_FLAGS}@${REDAZEV_WEB_FLAGS}")
 # The page is linked again when its shell, its script or any asset changes.
 file(GLOB_RECURSE REDAZEV_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

@@ -38,7 +38,7 @@ SRC
     $sudo apt-get update -qq
 }
 
-pkgs=(emscripten cmake make python3 dpkg-dev tcl gcc nlohmann-json3-dev libcli11-dev fonts-wqy-microhei
+pkgs=(emscripten cmake make python3 dpkg-dev tcl gcc nlohmann-json3-dev libcli11-dev fonts-dejavu-core fonts-wqy-microhei
       iso-flags-png-320x240 chromium)
 missing=()
 for p in "${pkgs[@]}"; do

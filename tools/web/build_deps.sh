@@ -29,7 +29,7 @@ fetch() {
         (cd "$dir.tmp" && apt-get source -qq "$name" >/dev/null 2>&1 ||
             { echo "web deps: apt-get source $name failed" >&2; exit 1; })
         local unpacked
-        unpacked="$(find "$dir.tmp" -mindepth 1 -maxdepth 1 -type d | head -1)"
+        unpacked="$(find "$dir.tmp" -mindepth 1 -maxdepth 1 -type d | sed -n 1p)"
         mv "$unpacked" "$dir"
         rm -rf "$dir.tmp"
         touch "$dir/.unpacked"
@@ -42,7 +42,7 @@ fetch() {
 once() {
     local name="$1" settings="$2" fn="$3" ver stamp key
     ver="$(version_of "$name")"
-    key="$ver $settings $(emcc --version | head -1)"
+    key="$ver $settings $(emcc --version | sed -n 1p)"  # sed reads it all: no broken pipe
     stamp="$prefix/.stamp-$name"
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then return 0; fi
     echo "web deps: building $name $ver"
