@@ -377,8 +377,20 @@ bool PixelCanvas::covers(const PixelImage& image, PixelRect src, PixelRect dst, 
     return true;
 }
 
+namespace {
+// The part of `r` inside a w x h image.
+PixelRect within(PixelRect r, int w, int h) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
 void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bool flipX, bool flipY,
                        PixelTint tint, bool blend, bool smooth) {
+    // Only the image's own pixels are read: a stand-in a pixel or two smaller than the size asked
+    // for (or an odd source rectangle) must never reach past its rows.
+    src = within(src, image.width(), image.height());
     if (!image.hasPixels() || src.w <= 0 || src.h <= 0) return;
     tint = oriented(tint);
     if (image.uniform()) {  // one colour throughout: a plain fill, however it is stretched

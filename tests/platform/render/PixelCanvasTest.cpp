@@ -269,3 +269,26 @@ TEST(PixelCanvas, RedFirstSurfacesGetTheSameColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stand-in picture a pixel or two smaller than the size it was asked at: a source rectangle that
+// reaches past it draws only the picture's own pixels, straight, stretched and nearest-pixel alike.
+TEST(PixelCanvas, ASourceRectanglePastThePictureReadsOnlyItsPixels) {
+    Surface two = makeSurface(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) at(two.get(), x, y) = x ? 0xFF445566 : 0xFF112233;
+    PixelImage small(nullptr, two.release(), true);
+    for (bool smooth : {true, false})
+        for (PixelRect dst : {PixelRect{0, 0, 4, 4}, PixelRect{0, 0, 9, 7}}) {
+            SCOPED_TRACE(testing::Message() << (smooth ? "smooth " : "nearest ") << dst.w << "x" << dst.h);
+            Surface target = makeSurface(12, 12, SDL_PIXELFORMAT_RGB888);
+            SDL_FillRect(target.get(), nullptr, 0x00204060);
+            PixelCanvas canvas(target.get());
+            canvas.copy(small, {0, 0, 4, 4}, dst, false, false, {}, false, smooth);
+            EXPECT_EQ(at(target.get(), 0, 0) & 0xFFFFFF, 0x112233u);
+            EXPECT_EQ(at(target.get(), dst.w - 1, dst.h - 1) & 0xFFFFFF, 0x445566u);
+        }
+}
+
+}  // namespace
