@@ -43,6 +43,10 @@ int countShapes(std::string_view svg) {
     return n;
 }
 
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 size_t bytesOf(int w, int h) {
     return static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4;
 }
@@ -83,6 +87,17 @@ std::optional<uint32_t> partColour(const PixelImage& image, const PixelRect& r) 
             if (row[x] != c) return std::nullopt;
     }
     return c;
+}
+
+// Whether every row of the part `r` of a picture is of one colour (a vertical gradient).
+bool rowsOfOneColour(const PixelImage& image, const PixelRect& r) {
+    if (r.w <= 1 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > image.width() || r.y + r.h > image.height())
+        return false;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* row = image.row(y) + r.x;
+        if (!std::all_of(row + 1, row + r.w, [c = row[0]](uint32_t p) { return p == c; })) return false;
+    }
+    return true;
 }
 
 // The part `r` of a picture stretched over all of `out` by SDL's own (vectorised) bilinear stretch;
@@ -195,7 +210,9 @@ void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
                                std::filesystem::path cacheDir, bool keepPixels, size_t budget)
     : renderer_(renderer), catalog_(catalog), disk_(std::move(cacheDir)), keepPixels_(keepPixels),
-      budget_(budget), workers_(keepPixels ? 2 : 0) {}
+      budget_(budget),
+      frameAt_(secondsNow()),
+      workers_(keepPixels ? 2 : 0) {}
 
 PictureLibrary::~PictureLibrary() = default;
 
@@ -419,19 +436,15 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
     }
     e.sourceUsed = frame_;
     SDL_Surface* src = e.source.get();
-    if (w <= 0 || h <= 0) w = src->w, h = src->h;
+    // A bitmap at its own size is its decoded pixels, shared (as quick to decode as to read back).
+    if (w <= 0 || h <= 0 || (w == src->w && h == src->h)) {
+        ++src->refcount;
+        return src;
+    }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (!out) return nullptr;
-    // A bitmap at its own size is as quick to decode as to read back; resized ones are kept on disk.
-    const bool resized = w != src->w || h != src->h;
-    if (!resized) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<uint8_t*>(out->pixels) + y * out->pitch,
-                        static_cast<const uint8_t*>(src->pixels) + y * src->pitch, bytesOf(w, 1));
-    } else {
-        SDL_SoftStretchLinear(src, nullptr, out, nullptr);
-        if (keep && !e.flat) disk_.write(content, *out);
-    }
+    SDL_SoftStretchLinear(src, nullptr, out, nullptr);
+    if (keep && !e.flat) disk_.write(content, *out);  // resized ones are kept on disk
     return out;
 }
 
@@ -453,6 +466,12 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
 }
 
 std::unique_ptr<PixelImage> PictureLibrary::makeImage(SDL_Surface* surface, int flip) {
+    if (flip && surface->refcount > 1) {  // a bitmap's own pixels: mirrored in a copy of them
+        SDL_Surface* own = SDL_DuplicateSurface(surface);
+        SDL_FreeSurface(surface);
+        if (!own) return nullptr;
+        surface = own;
+    }
     if (flip) mirror(surface, flip);
     auto image = std::make_unique<PixelImage>(renderer_, surface, keepPixels_);
     if (!image->hasPixels() && !image->texture()) {
@@ -470,10 +489,26 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     Piece& p = it->second;
     if (fresh) return nullptr;
     p.used = frame_;
+    p.usedAt = frameAt_;
     if (p.image) return p.image.get();
+    p.made = frame_;
+    p.madeAt = frameAt_;
     if (auto colour = partColour(image, src)) {  // a plain part (a panel's centre) is a fill at any size
         p.image = dotImage(*colour);
         if (p.image) held_ += bytesOf(1, 1);
+        return p.image.get();
+    }
+    // A part whose rows are each one colour (a panel's gradient) is one column at the drawn height,
+    // filled across row by row at any width.
+    if (!flipY && rowsOfOneColour(image, src)) {
+        SDL_Surface* column = SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, picturePixelFormat());
+        if (!column) return nullptr;
+        if (!stretchLinear(image, {src.x, src.y, 1, src.h}, *column, false, false)) {
+            SDL_FreeSurface(column);
+            return nullptr;
+        }
+        p.image = makeImage(column, kFlipNone);
+        if (p.image) held_ += bytesOf(1, h);
         return p.image.get();
     }
     // Making pieces is spread over frames, so a window settling makes no frame long; the rest are
@@ -503,8 +538,10 @@ void PictureLibrary::dropPiecesOf(const PixelImage* image) {
 }
 
 void PictureLibrary::endFrame() {
+    const double now = secondsNow();
     // Sizes asked for once and not again (an animation's) are forgotten after a moment.
     std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
+    dropYoungPieces();
     madeThisFrame_ = 0;
     loadSeconds_ = 0;
     // A load done for a picture no longer drawn is dropped (it is loaded again if it is asked for again).
@@ -522,6 +559,42 @@ void PictureLibrary::endFrame() {
         }
     }
     ++frame_;
+    frameAt_ = now;
+}
+
+void PictureLibrary::dropYoungPieces() {
+    // A window opening at a high frame rate is drawn at each of its sizes for a few frames, and
+    // each of those sizes is kept from its second frame; none of them comes back once it has
+    // settled. Young pieces not drawn for a moment go, and the oldest drawn go first beyond an
+    // eighth of the budget.
+    std::vector<std::pair<uint64_t, const PieceKey*>> young;
+    size_t youngBytes = 0;
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        Piece& p = it->second;
+        if (!p.image || !p.young(kMomentSeconds) || p.used == frame_) {
+            ++it;
+            continue;
+        }
+        const size_t bytes = bytesOf(p.image->width(), p.image->height());
+        if (p.used + kMomentFrames < frame_) {
+            held_ -= bytes;
+            it = pieces_.erase(it);
+            continue;
+        }
+        youngBytes += bytes;
+        young.emplace_back(p.used, &it->first);
+        ++it;
+    }
+    if (youngBytes <= budget_ / 8) return;
+    std::sort(young.begin(), young.end());
+    for (const auto& [used, key] : young) {
+        if (youngBytes <= budget_ / 8) break;
+        auto it = pieces_.find(*key);
+        const size_t bytes = bytesOf(it->second.image->width(), it->second.image->height());
+        youngBytes -= bytes;
+        held_ -= bytes;
+        pieces_.erase(it);
+    }
 }
 
 void PictureLibrary::trim() {

@@ -103,7 +103,16 @@ class PictureLibrary {
     struct Piece {
         std::unique_ptr<PixelImage> image;  // null until asked for a second time
         uint64_t used;
+        uint64_t made = 0;       // the frame its image was made in
+        double madeAt = 0, usedAt = 0;  // seconds (the frames' clock)
+        bool young(double span) const { return used - made < kMomentFrames || usedAt - madeAt < span; }
     };
+    // A piece drawn over fewer frames or less time than these (a step of a window's opening, at any
+    // frame rate) is young: young pieces not drawn lately go first and soon, whatever the budget, so
+    // an animation's sizes never fill it.
+    static constexpr uint64_t kMomentFrames = 30;
+    static constexpr double kMomentSeconds = 0.25;
+    void dropYoungPieces();
 
     using LoadKey = std::tuple<std::string, int, int, int>;  // name, width, height, flip
     struct Loading;
@@ -128,6 +137,7 @@ class PictureLibrary {
     bool keepPixels_;
     size_t budget_;
     uint64_t frame_ = 1;
+    double frameAt_ = 0;  // when this frame began, in seconds
     size_t held_ = 0;        // bytes of made images and pieces
     size_t sourceHeld_ = 0;  // bytes of decoded bitmaps
     size_t decodes_ = 0;

@@ -426,6 +426,17 @@ void PixelCanvas::copy(const PixelImage& image, PixelRect src, PixelRect dst, bo
         }
         return;
     }
+    if (src.w == 1 && src.h == whole.h) {  // one column stretched across: each row is one colour
+        for (int y = 0; y < dst.h; ++y) {
+            const int sy = src.y + (flipY ? whole.h - 1 - (oy + y) : oy + y);
+            const uint32_t p = tintPixel(image.row(sy)[src.x], tint);
+            fillOriented({dst.x, dst.y + y, dst.w, 1},
+                         {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                          static_cast<uint8_t>(p >> 24)},
+                         blend);
+        }
+        return;
+    }
     // Stretched or mirrored: each drawn row is sampled into a scratch row first.
     samples(src.w, whole.w, ox, dst.w, flipX, xs_, xw_);
     samples(src.h, whole.h, oy, dst.h, flipY, ys_, yw_);

@@ -162,7 +162,7 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
             // one not seen before may be a moment of an animation, drawn quickly, nearest pixel.
             if (PixelImage* made = pictures_.piece(*image, from, at.w, at.h, flipX, flipY)) {
                 drawn = made;
-                from = {0, 0, at.w, at.h};
+                from = {0, 0, made->width(), made->height()};  // a fill or a column may stand for the piece
                 flipX = flipY = false;
             } else {
                 smooth = false;

@@ -46,9 +46,11 @@ class PictureLibraryTest : public ::testing::Test {
         write("art/white.svg", kOneColour);
         writeBitmap("art/stripes.png", 48, 36, false);
         writeBitmap("art/plain.png", 20, 20, true);
+        writeGradient("art/gradient.png", 40, 40);
         write("art/art.json",
               R"({"shapes": {"file": "shapes.svg", "w": 64, "h": 32}, "white": {"file": "white.svg", "w": 40, "h": 10},
-                  "stripes": {"file": "stripes.png", "w": 48, "h": 36}, "plain": {"file": "plain.png", "w": 20, "h": 20}})");
+                  "stripes": {"file": "stripes.png", "w": 48, "h": 36}, "plain": {"file": "plain.png", "w": 20, "h": 20},
+                  "gradient": {"file": "gradient.png", "w": 40, "h": 40}})");
         catalog_ = std::make_unique<eng::ArtCatalog>(dir_ / "art", dir_ / "no-flags");
     }
     void TearDown() override {
@@ -62,6 +64,17 @@ class PictureLibraryTest : public ::testing::Test {
             for (int x = 0; x < w; ++x)
                 static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
                     plain ? 0xFF336699u : (x / 4 % 2 ? 0xFFFF0000u : 0xFF0000FFu);
+        ASSERT_EQ(IMG_SavePNG(s.get(), (dir_ / name).c_str()), 0);
+    }
+    // Each row one colour, darker down the picture, with a border of another colour (a panel).
+    void writeGradient(const std::string& name, int w, int h) {
+        std::unique_ptr<SDL_Surface, SurfaceFree> s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t shade = static_cast<uint32_t>(255 - y * 4);
+                static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                    x < 4 || x >= w - 4 ? 0xFF203040u : 0xFF000000u | shade << 16 | shade << 8 | 0x80u;
+            }
         ASSERT_EQ(IMG_SavePNG(s.get(), (dir_ / name).c_str()), 0);
     }
     PictureLibrary library(bool withDisk = true) {
@@ -149,6 +162,93 @@ TEST_F(PictureLibraryTest, AStretchedPieceIsKeptFromItsSecondDrawing) {
     for (int i = 0; i < 2; ++i) flatPart = lib.piece(*stripes, {0, 0, 4, 36}, 900, 900, false, false);
     ASSERT_NE(flatPart, nullptr);
     EXPECT_TRUE(flatPart->uniform());
+}
+
+// A window opening at a high frame rate draws its panel at each size for a few frames; those sizes
+// never come back, and must not fill the budget.
+TEST_F(PictureLibraryTest, AnOpeningsPiecesGoAndTheSettledOneStays) {
+    constexpr size_t kBudget = 4u << 20;
+    PictureLibrary lib(nullptr, *catalog_, {}, true, kBudget);
+    lib.loadInBackground(false);
+    PixelImage* stripes = lib.image({"stripes"}, {48, 36});
+    ASSERT_NE(stripes, nullptr);
+    const eng::PixelRect part{4, 4, 16, 16};
+    auto draw = [&](int w, int frames) {
+        PixelImage* got = nullptr;
+        for (int i = 0; i < frames; ++i) {
+            got = lib.piece(*stripes, part, w, w / 2, false, false);
+            lib.endFrame();
+        }
+        return got;
+    };
+    size_t most = 0;
+    for (int w = 100; w < 400; w += 4) {
+        ASSERT_NE(draw(w, 3), nullptr);
+        most = std::max(most, lib.bytesHeld());
+    }
+    EXPECT_LE(most, kBudget / 8 + 400u * 200 * 4 + 48 * 36 * 4) << "an opening's sizes fill an eighth at most";
+    // Settled: drawn for long enough to stay once the window is hidden.
+    PixelImage* settled = draw(400, 40);
+    SDL_Delay(300);
+    draw(400, 2);
+    ASSERT_NE(settled, nullptr);
+    for (int i = 0; i < 40; ++i) lib.endFrame();  // the window hidden: nothing of it drawn
+    EXPECT_EQ(lib.piece(*stripes, part, 400, 200, false, false), settled);
+    EXPECT_EQ(lib.piece(*stripes, part, 396, 198, false, false), nullptr) << "an opening's size is forgotten";
+    EXPECT_LE(lib.bytesHeld(), 400u * 200 * 4 + 48 * 36 * 4);
+}
+
+// A part whose rows are each of one colour (a panel's gradient centre) is kept as one column and
+// drawn across, looking as the stretched part does.
+TEST_F(PictureLibraryTest, AGradientPartIsOneColumnDrawnAsItsStretch) {
+    PictureLibrary lib(nullptr, *catalog_, {}, true);
+    lib.loadInBackground(false);
+    PixelImage* panel = lib.image({"gradient"}, {40, 40});
+    ASSERT_NE(panel, nullptr);
+    const eng::PixelRect centre{4, 6, 32, 28}, withBorder{0, 6, 40, 28};
+    PixelImage* column = nullptr;
+    for (int i = 0; i < 2; ++i) column = lib.piece(*panel, centre, 300, 120, false, false);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->width(), 1);
+    EXPECT_EQ(column->height(), 120);
+    PixelImage* bordered = nullptr;
+    for (int i = 0; i < 2; ++i) bordered = lib.piece(*panel, withBorder, 300, 120, false, false);
+    ASSERT_NE(bordered, nullptr);
+    EXPECT_EQ(bordered->width(), 300) << "rows of several colours are kept whole";
+    auto drawn = [](const PixelImage& image, eng::PixelRect src, bool flipX) {
+        std::unique_ptr<SDL_Surface, SurfaceFree> s(SDL_CreateRGBSurfaceWithFormat(0, 320, 140, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(s.get(), nullptr, 0xFF000000u);
+        eng::PixelCanvas(s.get()).copy(image, src, {10, 10, 300, 120}, flipX, false, {255, 255, 255, 200}, true);
+        return s;
+    };
+    for (bool flipX : {false, true}) {
+        SCOPED_TRACE(flipX ? "mirrored" : "as it is");
+        auto fromColumn = drawn(*column, {0, 0, 1, 120}, flipX), fromPart = drawn(*panel, centre, flipX);
+        int off = 0;
+        for (int i = 0; i < 320 * 140; ++i) {
+            const uint32_t a = static_cast<uint32_t*>(fromColumn->pixels)[i], b = static_cast<uint32_t*>(fromPart->pixels)[i];
+            for (int shift : {0, 8, 16, 24}) off = std::max(off, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+        }
+        EXPECT_LE(off, 3);
+    }
+}
+
+// A bitmap drawn at its own size is its decoded pixels; a mirrored drawing must not turn them round,
+// and a size made from them later must not see them turned either.
+TEST_F(PictureLibraryTest, ABitmapsOwnPixelsAreSharedNeverMirrored) {
+    PictureLibrary lib(nullptr, *catalog_, {}, true);
+    lib.loadInBackground(false);
+    PixelImage* plain = lib.image({"stripes"}, {48, 36});
+    PixelImage* mirrored = lib.image({"stripes"}, {48, 36}, PictureLibrary::kFlipX);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(plain->row(0)[0], 0xFF0000FFu);
+    EXPECT_EQ(mirrored->row(0)[0], plain->row(0)[47]);
+    EXPECT_NE(mirrored->row(0)[0], plain->row(0)[0]);
+    PixelImage* larger = lib.image({"stripes"}, {96, 72});
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->row(0)[0], 0xFF0000FFu);
+    EXPECT_EQ(lib.decodes(), 1u);
 }
 
 TEST_F(PictureLibraryTest, TheBudgetDropsWhatWasNotDrawnLately) {
