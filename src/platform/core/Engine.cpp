@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/ContentError.h"
@@ -87,7 +88,16 @@ void Engine::loadScene(std::string name) {
 
 void Engine::loadSceneNow(const std::string& name) {
     if (buildScenes_.empty()) readBuildList();
+    const std::string left = scene_ ? scene_->name() : std::string();
     replaceScene(name, [&](Scene& scene) { SceneLoader(assetsDir_).loadScene(scene, name); });
+    if (left == name) return;  // a scene played again keeps its document for the next time
+    // A scene's parsed document is several times its file (the menu's is 3.6 MB) and is only read
+    // when the scene loads: it is not kept while the scene runs. The scene just left is parsed
+    // again on a thread of its own, ready for the way back.
+    auto file = [&](const std::string& scene) { return assetsDir_ / "scenes" / (scene + ".json"); };
+    SceneLoader::forget(file(name));
+    if (std::error_code ec; !left.empty() && std::filesystem::is_regular_file(file(left), ec))
+        SceneLoader::prefetch(file(left));
 }
 
 Scene& Engine::loadSceneDocument(const std::string& name, const nlohmann::json& doc) {

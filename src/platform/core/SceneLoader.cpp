@@ -275,10 +275,17 @@ Prefetched& prefetched() {
     static Prefetched p;
     return p;
 }
+
+// Files parsed, by path (main thread only).
+std::map<std::string, json>& documents() {
+    static std::map<std::string, json> parsed;
+    return parsed;
+}
 }  // namespace
 
 void SceneLoader::prefetch(const std::filesystem::path& file) {
     if constexpr (kBrowser) return;  // no thread to parse it on: readJson parses it when asked
+    if (documents().count(file.string())) return;
     auto& p = prefetched();
     std::lock_guard lock(p.mutex);
     auto& slot = p.files[file.string()];
@@ -295,7 +302,7 @@ void SceneLoader::prefetch(const std::filesystem::path& file) {
 }
 
 const json& SceneLoader::readJson(const std::filesystem::path& file) {
-    static std::map<std::string, json> cache;
+    auto& cache = documents();
     auto key = file.string();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -319,6 +326,10 @@ const json& SceneLoader::readJson(const std::filesystem::path& file) {
     } catch (const json::exception& e) {  // syntax, but also numbers out of range (1e309)
         throw ContentError(key, "", "", std::string("not valid JSON: ") + e.what());
     }
+}
+
+void SceneLoader::forget(const std::filesystem::path& file) {
+    documents().erase(file.string());
 }
 
 void SceneLoader::loadScene(Scene& scene, const std::string& name) {

@@ -23,8 +23,10 @@ class SceneLoader {
     Object* loadTemplateDocument(Scene& scene, const std::string& name, const nlohmann::json& doc,
                                  const std::string& file);
 
-    // Parsed once per process and kept.
+    // Parsed once per process and kept (until forgotten).
     static const nlohmann::json& readJson(const std::filesystem::path& file);
+    // Drops the parsed copy of `file`; the next readJson parses it again.
+    static void forget(const std::filesystem::path& file);
     // Starts reading and parsing `file` on a thread of its own, so the work overlaps other start-up
     // work (opening the window); readJson then takes the result, or its error, as if it had parsed it.
     static void prefetch(const std::filesystem::path& file);
