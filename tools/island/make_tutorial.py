@@ -189,7 +189,11 @@ def house():
     h = ms.house_object(onward, door_x)
     room_x = door_x - 5.0  # where the player stands after stepping in
     h["children"].append({"name": "Bat", "template": "Bat", "position": [room_x + 3.0, GROUND + 0.6]})
-    kit = {"name": "KitSpot", "active": False, "position": [room_x + 6.0, GROUND], "children": [
+    # The kit appears as the bat is taken, on the floor just behind the player, on the way out to the
+    # back door. The view then leads ahead of the player, so the kit stands between the left stick and
+    # the slot buttons on a wide screen, and inside the narrow view of an upright one; anywhere ahead
+    # it would stand behind the slot buttons, or out of an upright view.
+    kit = {"name": "KitSpot", "active": False, "position": [room_x + 1.6, GROUND], "children": [
         {"name": "Kit", "template": "Kit", "position": [0, 0.6]},
         {"name": "Marker", "position": [0, 0], "components": [marker((3, 3))], "children": [
             {"name": "Bob", "position": [0, 1.6], "children": [
@@ -208,7 +212,8 @@ def pointer(name, anchor, pos, label, steps, turn):
         ui("Bob", rect((0.5, 0.5), size=(320, 120)), [], [
             dict(ui("Hand", rect((0.5, 0.5), pos=(0, 20), size=(72, 72)), [image("icon_hand", MARKER_GOLD, raycast=False)]),
                  rotation=turn),
-            ui("Label", rect((0.5, 0.5), pos=(0, -38), size=(320, 40)), [image("panel_dark", "#000000a0", raycast=False)], [
+            # Wide enough for its words on one line in both languages.
+            ui("Label", rect((0.5, 0.5), pos=(0, -38), size=(400, 40)), [image("panel_dark", "#000000a0", raycast=False)], [
                 ui("Text", stretch(), [text(label, 22, bold=True)])]),
         ]),
     ], active=False)
