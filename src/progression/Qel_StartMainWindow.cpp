@@ -46,7 +46,8 @@ void Qel_StartMainWindow::start() {
 void Qel_StartMainWindow::SpeakOfTheLevel() {
     if (auto* box = scene().findComponent<Qel_TutorialManager>()) {
         box->ShowMessage(eng::tr("tutorial.second_level"), 0.2f);
-        if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr) extra->setActive(false);
+        if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr)
+            extra->setActive(false);
     }
 }
 

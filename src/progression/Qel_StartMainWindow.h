@@ -26,6 +26,6 @@ private:
     eng::Object* RewardPanel() const;
     eng::Routine CloseCorountine();
     void SpeakOfTheLevel();
-    bool taken_ = false;     // one reward per window, however fast the button is tapped again
+    bool taken_ = false;       // one reward per window, however fast the button is tapped again
     bool speakAfter_ = false;  // the tutorial's word waits until the window has closed
 };
