@@ -6,10 +6,16 @@ namespace eng {
 
 using namespace physics_detail;
 
+// A trigger contact whose two sides have nothing that acts on trigger notices would only be kept up
+// to date every step (a crowd of fighters in the air overlap one another by the thousand), so none is
+// made.
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider* a = colliderOf(fa);
     Collider* b = colliderOf(fb);
-    return !a || !b || w_.collides(a->layer(), b->layer());
+    if (!a || !b) return true;
+    if (!w_.collides(a->layer(), b->layer())) return false;
+    if (!fa->IsSensor() && !fb->IsSensor()) return true;
+    return a->slot_ < 0 || b->slot_ < 0 || w_.rec(*a).hearsTriggers || w_.rec(*b).hearsTriggers;
 }
 
 void PhysicsWorld::Impl::Listener::BeginContact(b2Contact* contact) {

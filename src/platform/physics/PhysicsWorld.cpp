@@ -135,9 +135,32 @@ void PhysicsWorld::Impl::attach(ColliderRec& r) {
     build(r);
 }
 
+bool PhysicsWorld::Impl::hearsTriggers(const ColliderRec& r) const {
+    auto hears = [](const Object& o) {
+        for (auto& comp : o.components())
+            if (comp->type().hearsTriggers) return true;
+        return false;
+    };
+    return hears(r.c->object()) || (r.rb && hears(r.rb->object()));
+}
+
+// A component that acts on trigger notices joined the scene at run time: the pieces it now hears
+// through are paired again with what they overlap.
+void PhysicsWorld::Impl::reheardIfListenersJoined() {
+    if (scene.triggerListeners() == heardAtListeners) return;
+    heardAtListeners = scene.triggerListeners();
+    for (auto& r : colliders) {
+        if (r->pending || r->hearsTriggers) continue;
+        r->hearsTriggers = hearsTriggers(*r);
+        if (r->hearsTriggers)
+            for (b2Fixture* f : r->fixtures) f->Refilter();
+    }
+}
+
 void PhysicsWorld::Impl::build(ColliderRec& r) {
     Collider& c = *r.c;
     destroyFixtures(r);
+    r.hearsTriggers = hearsTriggers(r);
     r.rel = relativeAffine(c.object(), bodyObject(r));
     r.key.clear();
     c.shapeKey(r.key);
@@ -342,6 +365,7 @@ void PhysicsWorld::Impl::syncBodies() {
 
 void PhysicsWorld::Impl::sync() {
     syncBodies();
+    reheardIfListenersJoined();
     for (auto& r : colliders) refreshCollider(*r);
     applyMasses();
     for (HingeJoint2D* j : joints)

@@ -127,6 +127,9 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         Vec3 syncedPosition;
         float syncedRotation = 0;
+        // Whether a component of the collider's object, or of the object holding its body, acts on
+        // trigger notices.
+        bool hearsTriggers = true;
         // Where the piece is filed by layer for the queries (-1: not filed).
         int filedLayer = -1;
         size_t filedSlot = 0;
@@ -205,6 +208,7 @@ struct PhysicsWorld::Impl {
     // Attached pieces by layer, so a query for a few layers visits only their pieces.
     std::array<std::vector<ColliderRec*>, 32> byLayer;
     uint64_t filedAtLayerChanges = 0;
+    uint64_t heardAtListeners = 0;
 
     bool collides(int a, int b) const {
         if (a < 0 || a > 31 || b < 0 || b > 31) return true;
@@ -229,6 +233,8 @@ struct PhysicsWorld::Impl {
     void file(ColliderRec& r, int layer);
     void unfile(ColliderRec& r);
     void refileIfLayersChanged();
+    bool hearsTriggers(const ColliderRec& r) const;
+    void reheardIfListenersJoined();
 
     // ---- bodies ----
     void syncBody(Rigidbody2D& rb);
