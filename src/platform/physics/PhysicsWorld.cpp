@@ -157,9 +157,65 @@ void PhysicsWorld::Impl::reheardIfListenersJoined() {
     }
 }
 
+// The Box2D shapes of the collider as it stands, in its body's frame.
+void PhysicsWorld::Impl::makeShapes(ColliderRec& r) {
+    scratchShapes.clear();
+    r.c->shapes(scratchShapes);
+    made.clear();
+    for (const ColliderShape& s : scratchShapes) {
+        MadeShape m;
+        if (s.circle) {
+            m.circle.m_p = toB2(r.rel.apply(s.center));
+            m.circle.m_radius = s.radius * r.rel.scale();
+            if (m.circle.m_radius < b2_linearSlop) continue;
+            m.isCircle = true;
+        } else {
+            scratchPoints.clear();
+            for (Vec2 p : s.points) scratchPoints.push_back(toB2(r.rel.apply(p)));
+            if (!usablePolygon(scratchPoints)) continue;
+            m.polygon.Set(scratchPoints.data(), static_cast<int32>(scratchPoints.size()));
+        }
+        made.push_back(m);
+    }
+}
+
+namespace {
+bool sameShape(const b2Shape& have, const MadeShape& want) {
+    if (want.isCircle) {
+        if (have.GetType() != b2Shape::e_circle) return false;
+        const auto& c = static_cast<const b2CircleShape&>(have);
+        return c.m_radius == want.circle.m_radius && c.m_p == want.circle.m_p;
+    }
+    if (have.GetType() != b2Shape::e_polygon) return false;
+    const auto& p = static_cast<const b2PolygonShape&>(have);
+    if (p.m_count != want.polygon.m_count || !(p.m_centroid == want.polygon.m_centroid)) return false;
+    for (int i = 0; i < p.m_count; ++i)
+        if (!(p.m_vertices[i] == want.polygon.m_vertices[i]) ||
+            !(p.m_normals[i] == want.polygon.m_normals[i]))
+            return false;
+    return true;
+}
+}  // namespace
+
+// Whether the fixtures already hold what the collider asks for: a fighter's body piece is symmetric,
+// so turning round mirrors it into the same shapes.
+bool PhysicsWorld::Impl::fixturesMatch(const ColliderRec& r) const {
+    if (r.fixtures.size() != made.size() || r.layer != r.c->layer()) return false;
+    const Collider& c = *r.c;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const b2Fixture* f = r.fixtures[i];
+        if (f->IsSensor() != c.isTrigger || f->GetFriction() != std::max(0.f, c.friction) ||
+            f->GetRestitution() != std::max(0.f, c.bounciness) || !sameShape(*f->GetShape(), made[i]))
+            return false;
+    }
+    return true;
+}
+
+// Fixtures are made anew, with fresh contacts, whenever what they were built from changes. In a crowd
+// (see inCrowd) fixtures that would come out the same are kept with their contacts instead:
+// there a turn of every fighter would otherwise drop and pair again hundreds of contacts.
 void PhysicsWorld::Impl::build(ColliderRec& r) {
     Collider& c = *r.c;
-    destroyFixtures(r);
     r.hearsTriggers = hearsTriggers(r);
     r.rel = relativeAffine(c.object(), bodyObject(r));
     r.key.clear();
@@ -167,33 +223,22 @@ void PhysicsWorld::Impl::build(ColliderRec& r) {
     r.trigger = c.isTrigger;
     r.friction = c.friction;
     r.bounciness = c.bounciness;
+    makeShapes(r);
+    if (crowded && fixturesMatch(r)) return;
+    destroyFixtures(r);
     r.layer = c.layer();
-    scratchShapes.clear();
-    c.shapes(scratchShapes);
     b2FixtureDef fd;
     fd.density = 1;
     fd.friction = std::max(0.f, c.friction);
     fd.restitution = std::max(0.f, c.bounciness);
     fd.isSensor = c.isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    for (const ColliderShape& s : scratchShapes) {
-        if (s.circle) {
-            b2CircleShape shape;
-            shape.m_p = toB2(r.rel.apply(s.center));
-            shape.m_radius = s.radius * r.rel.scale();
-            if (shape.m_radius < b2_linearSlop) continue;
-            fd.shape = &shape;
-            r.fixtures.push_back(r.body->CreateFixture(&fd));
-        } else {
-            std::vector<b2Vec2> pts;
-            pts.reserve(s.points.size());
-            for (Vec2 p : s.points) pts.push_back(toB2(r.rel.apply(p)));
-            if (!usablePolygon(pts)) continue;
-            b2PolygonShape shape;
-            shape.Set(pts.data(), static_cast<int32>(pts.size()));
-            fd.shape = &shape;
-            r.fixtures.push_back(r.body->CreateFixture(&fd));
-        }
+    for (MadeShape& m : made) {
+        if (m.isCircle)
+            fd.shape = &m.circle;
+        else
+            fd.shape = &m.polygon;
+        r.fixtures.push_back(r.body->CreateFixture(&fd));
     }
     if (r.rb) massDirty.push_back(r.rb);
     file(r, r.layer);
@@ -376,19 +421,20 @@ void PhysicsWorld::Impl::sync() {
 // grows with the square of a crowd (every contact is looked at again after each impact), so beyond
 // the moving bodies a match ever has (two dozen fighters and their loot) it is left out: a body
 // landing in such a crowd may sink into the floor by a step's travel before it is pushed out.
-bool PhysicsWorld::Impl::sweepsThisStep() const {
+bool PhysicsWorld::Impl::inCrowd() const {
     int moving = 0;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return false;
-    return true;
+        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return true;
+    return false;
 }
 
 void PhysicsWorld::Impl::step(float dt) {
+    crowded = inCrowd();
     sync();
     // Contacts of moved, retyped or rebuilt pieces exist before the step, so they count in it.
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     begins.clear();
-    world.SetContinuousPhysics(sweepsThisStep());
+    world.SetContinuousPhysics(!crowded);
     auto before = std::chrono::steady_clock::now();
     world.Step(dt, kVelocityIterations, kPositionIterations);
     solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();

@@ -102,6 +102,13 @@ class PairTable {
     std::vector<Slot> slots_;
 };
 
+// One Box2D shape a collider asks for.
+struct MadeShape {
+    bool isCircle = false;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+};
+
 }  // namespace eng::physics_detail
 
 namespace eng {
@@ -111,6 +118,7 @@ struct PhysicsWorld::Impl {
     using PairKey = physics_detail::PairKey;
     using PairKeyHash = physics_detail::PairKeyHash;
     using PairTable = physics_detail::PairTable;
+    using MadeShape = physics_detail::MadeShape;
 
     struct ColliderRec {
         Collider* c = nullptr;
@@ -180,8 +188,11 @@ struct PhysicsWorld::Impl {
         world.SetAllowSleeping(false);
     }
 
-    static constexpr int kSweptCrowd = 64;  // moving bodies beyond which no step is swept
-    bool sweepsThisStep() const;
+    // Moving bodies beyond which no step is swept and unchanged fixtures are kept (no normal match
+    // comes near; their results stay those of the plain rules).
+    static constexpr int kSweptCrowd = 64;
+    bool inCrowd() const;
+    bool crowded = false;  // as of the last step's start
 
     Scene& scene;
     b2World world;
@@ -204,6 +215,8 @@ struct PhysicsWorld::Impl {
     std::vector<Event> eventScratch;  // the step's notifications, kept for the next step's
     std::vector<float> scratchKey;
     std::vector<ColliderShape> scratchShapes;
+    std::vector<b2Vec2> scratchPoints;
+    std::vector<MadeShape> made;  // the shapes a build asks for
     std::vector<Rigidbody2D*> massDirty;
     // Attached pieces by layer, so a query for a few layers visits only their pieces.
     std::array<std::vector<ColliderRec*>, 32> byLayer;
@@ -227,6 +240,8 @@ struct PhysicsWorld::Impl {
     void detach(ColliderRec& r);
     void attach(ColliderRec& r);
     const Object& bodyObject(const ColliderRec& r) const { return r.rb ? r.rb->object() : r.c->object(); }
+    void makeShapes(ColliderRec& r);
+    bool fixturesMatch(const ColliderRec& r) const;
     void build(ColliderRec& r);
     bool changed(ColliderRec& r);
     void refreshCollider(ColliderRec& r);
