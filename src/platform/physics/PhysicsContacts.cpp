@@ -37,6 +37,7 @@ void PhysicsWorld::Impl::Listener::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::removePairsOf(const Collider& c) {
+    if (c.slot_ >= 0 && rec(c).pairedAt != steps) return;
     bool any = false;
     for (auto& p : pairs)
         if (p.ka == &c || p.kb == &c) {
@@ -62,6 +63,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
         Collider* b = colliderOf(fb);
         if (!a || !b || a == b) continue;
         if (!nowIndex.insert(PairKey(a, b), now.size())) continue;
+        rec(*a).pairedAt = rec(*b).pairedAt = steps + 1;
         now.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b, fa->IsSensor() || fb->IsSensor(), ct});
     }
     for (auto& p : pendingLeaves)
@@ -86,6 +88,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
     for (auto& p : now) p.contact = nullptr;
     pairs.swap(now);
     pairIndex.swap(nowIndex);
+    ++steps;
 }
 
 PhysicsWorld::Impl::Event PhysicsWorld::Impl::collisionEvent(const Pair& p) {

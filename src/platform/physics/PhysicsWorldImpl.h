@@ -61,6 +61,7 @@ struct PairKeyHash {
 
 // Touching pairs by key to their place in the step's list, rebuilt every step: open addressing over
 // one array that keeps its size between steps, so a step with hundreds of contacts allocates nothing.
+// A slot counts only when it was filled since the last clear, so clearing touches no slot.
 class PairTable {
   public:
     static constexpr size_t kNone = ~size_t{0};
@@ -68,14 +69,16 @@ class PairTable {
     void clear(size_t expected) {
         size_t want = 16;
         while (want < expected * 2) want *= 2;
-        if (slots_.size() < want) slots_.resize(want);
-        std::fill(slots_.begin(), slots_.end(), Slot{});
+        if (++round_ == 0 || slots_.size() < want) {
+            slots_.assign(std::max(want, slots_.size()), Slot{});
+            round_ = 1;
+        }
     }
     size_t find(const PairKey& k) const {
         if (slots_.empty()) return kNone;
         for (size_t i = start(k);; i = (i + 1) & mask()) {
             const Slot& s = slots_[i];
-            if (s.value == kNone) return kNone;
+            if (s.round != round_) return kNone;
             if (s.key == k) return s.value;
         }
     }
@@ -83,20 +86,25 @@ class PairTable {
     bool insert(const PairKey& k, size_t value) {
         for (size_t i = start(k);; i = (i + 1) & mask()) {
             Slot& s = slots_[i];
-            if (s.value == kNone) {
-                s = {k, value};
+            if (s.round != round_) {
+                s = {k, value, round_};
                 return true;
             }
             if (s.key == k) return false;
         }
     }
-    void swap(PairTable& other) { slots_.swap(other.slots_); }
+    void swap(PairTable& other) {
+        slots_.swap(other.slots_);
+        std::swap(round_, other.round_);
+    }
 
   private:
     struct Slot {
         PairKey key{nullptr, nullptr};
         size_t value = kNone;
+        uint32_t round = 0;
     };
+    uint32_t round_ = 0;
     size_t mask() const { return slots_.size() - 1; }
     size_t start(const PairKey& k) const { return PairKeyHash()(k) * 0x9E3779B97F4A7C15ull >> 7 & mask(); }
     std::vector<Slot> slots_;
@@ -138,6 +146,7 @@ struct PhysicsWorld::Impl {
         // Whether a component of the collider's object, or of the object holding its body, acts on
         // trigger notices.
         bool hearsTriggers = true;
+        uint64_t pairedAt = 0;  // the last step whose touching pairs held the piece
         // Where the piece is filed by layer for the queries (-1: not filed).
         int filedLayer = -1;
         size_t filedSlot = 0;
@@ -208,6 +217,7 @@ struct PhysicsWorld::Impl {
     bool anyPending = false;
     std::vector<Pair> pairs;  // touching pairs after the last step, in contact order
     PairTable pairIndex;
+    uint64_t steps = 0;          // steps taken, the pairs above are the last one's
     std::vector<Pair> nowPairs;  // the next step's list while it is built
     PairTable nowIndex;
     std::vector<Pair> pendingLeaves;  // pairs that ended because a collider left the world
@@ -234,7 +244,7 @@ struct PhysicsWorld::Impl {
     void setCollide(int a, int b, bool on);
 
     // ---- colliders ----
-    ColliderRec& rec(Collider& c) { return *colliders[static_cast<size_t>(c.slot_)]; }
+    ColliderRec& rec(const Collider& c) const { return *colliders[static_cast<size_t>(c.slot_)]; }
     static Rigidbody2D* nearestBody(const Object& o);
     void destroyFixtures(ColliderRec& r);
     void detach(ColliderRec& r);
