@@ -41,7 +41,7 @@ void PhysicsWorld::Impl::removePairsOf(const Collider& c) {
     bool any = false;
     for (auto& p : pairs)
         if (p.ka == &c || p.kb == &c) {
-            pendingLeaves.push_back(p);
+            if (p.trigger) pendingLeaves.push_back({Ref<Collider>(p.ka), Ref<Collider>(p.kb)});
             p.ka = p.kb = nullptr;
             any = true;
         }
@@ -64,10 +64,9 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
         if (!a || !b || a == b) continue;
         if (!nowIndex.insert(PairKey(a, b), now.size())) continue;
         rec(*a).pairedAt = rec(*b).pairedAt = steps + 1;
-        now.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b, fa->IsSensor() || fb->IsSensor(), ct});
+        now.push_back({a, b, fa->IsSensor() || fb->IsSensor(), ct});
     }
-    for (auto& p : pendingLeaves)
-        if (p.trigger) events.emplace_back(EventKind::TriggerExit, p);
+    for (auto& l : pendingLeaves) events.emplace_back(EventKind::TriggerExit, std::move(l.a), std::move(l.b));
     pendingLeaves.clear();
     for (auto& p : pairs) {
         size_t at = nowIndex.find(PairKey(p.ka, p.kb));

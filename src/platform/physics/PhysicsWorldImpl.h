@@ -151,8 +151,8 @@ struct PhysicsWorld::Impl {
         int filedLayer = -1;
         size_t filedSlot = 0;
     };
+    // Every piece in a pair is in the world: one that leaves takes its pairs out (pendingLeaves).
     struct Pair {
-        Ref<Collider> a, b;
         Collider* ka = nullptr;
         Collider* kb = nullptr;
         bool trigger = false;
@@ -168,7 +168,9 @@ struct PhysicsWorld::Impl {
         EventKind kind;
         Ref<Collider> a, b;
         Vec2 point{}, normal{}, relativeVelocity{};
-        Event(EventKind k, const Pair& p) : kind(k), a(p.a), b(p.b) {}
+        Event(EventKind k, const Pair& p) : kind(k), a(p.ka), b(p.kb) {}
+        Event(EventKind k, Ref<Collider> ra, Ref<Collider> rb)
+            : kind(k), a(std::move(ra)), b(std::move(rb)) {}
     };
 
     class Filter : public b2ContactFilter {
@@ -220,7 +222,10 @@ struct PhysicsWorld::Impl {
     uint64_t steps = 0;          // steps taken, the pairs above are the last one's
     std::vector<Pair> nowPairs;  // the next step's list while it is built
     PairTable nowIndex;
-    std::vector<Pair> pendingLeaves;  // pairs that ended because a collider left the world
+    struct Leave {
+        Ref<Collider> a, b;
+    };
+    std::vector<Leave> pendingLeaves;  // trigger pairs that ended because a collider left the world
     std::vector<Begin> begins;
     std::vector<Event> eventScratch;  // the step's notifications, kept for the next step's
     std::vector<float> scratchKey;
