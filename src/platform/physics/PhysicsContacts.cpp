@@ -134,16 +134,21 @@ void PhysicsWorld::Impl::tell(Collider& own, Collider& other, Component::Pass no
     };
     if (!(targets[0] && listens(*targets[0])) && !(targets[1] && listens(*targets[1]))) return;
     Ref<Collider> ownRef(own), otherRef(other);
+    // The handlers may add or remove components: the list is copied, into storage kept between calls.
+    std::vector<std::shared_ptr<Component>> comps = std::move(tellScratch);
     for (Object* o : targets) {
         if (!o || o->destroyed()) continue;
-        auto comps = o->components();
+        comps.assign(o->components().begin(), o->components().end());
         for (auto& comp : comps) {
-            if (!ownRef || !otherRef) return;
+            if (!ownRef || !otherRef) break;
             if (Component::kindSkips(comp->kindId(), notice)) continue;
             if (!comp->isActiveAndEnabled() || o->destroyed()) continue;
             call(*comp);
         }
+        if (!ownRef || !otherRef) break;
     }
+    comps.clear();
+    tellScratch = std::move(comps);
 }
 
 void PhysicsWorld::Impl::deliver(const Event& e) {

@@ -319,14 +319,17 @@ void PhysicsWorld::Impl::syncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> order;
-    order.reserve(bodies.size());
+    std::vector<PlacedBody>& order = placeOrder;
+    order.clear();
     for (Rigidbody2D* rb : bodies)
         if (rb->body_->GetType() != b2_staticBody && rb->body_->IsEnabled())
-            order.emplace_back(depthOf(rb->object()), rb);
-    // Parents first, so a child body is placed after the parent it hangs under has moved.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, rb] : order) {
+            order.push_back({depthOf(rb->object()), order.size(), rb});
+    // Parents first, so a child body is placed after the parent it hangs under has moved; bodies of one
+    // depth in the list's order.
+    std::sort(order.begin(), order.end(), [](const PlacedBody& x, const PlacedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+    });
+    for (auto& [depth, index, rb] : order) {
         Object& o = rb->object();
         b2Vec2 p = rb->body_->GetPosition();
         float z = o.position().z;
@@ -335,7 +338,7 @@ void PhysicsWorld::Impl::writeBack() {
         BodyFrame frame = frameOf(o);
         if (std::abs(deg - frame.angle) > 1e-6f) o.setLocalRotation(localRotationFor(frame, deg));
     }
-    for (auto& [depth, rb] : order) {
+    for (auto& [depth, index, rb] : order) {
         rb->syncedPosition_ = rb->object().position();
         rb->syncedRotation_ = frameOf(rb->object()).angle;
     }

@@ -233,6 +233,13 @@ struct PhysicsWorld::Impl {
     std::vector<b2Vec2> scratchPoints;
     std::vector<MadeShape> made;  // the shapes a build asks for
     std::vector<Rigidbody2D*> massDirty;
+    struct PlacedBody {
+        int depth;
+        size_t index;
+        Rigidbody2D* rb;
+    };
+    std::vector<PlacedBody> placeOrder;  // the step's moving bodies, parents first
+    std::vector<std::shared_ptr<Component>> tellScratch;
     // Attached pieces by layer, so a query for a few layers visits only their pieces.
     std::array<std::vector<ColliderRec*>, 32> byLayer;
     uint64_t filedAtLayerChanges = 0;
@@ -290,7 +297,7 @@ struct PhysicsWorld::Impl {
     static bool live(const Collider* c) { return c && c->slot_ >= 0 && c->isActiveAndEnabled(); }
     // The objects told about a collider: its own and the one holding its Rigidbody2D.
     template <class F>
-    static void tell(Collider& own, Collider& other, Component::Pass notice, F&& call);
+    void tell(Collider& own, Collider& other, Component::Pass notice, F&& call);
     void deliver(const Event& e);
 
     // ---- queries (PhysicsQueries.cpp) ----
