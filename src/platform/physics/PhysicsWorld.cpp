@@ -197,14 +197,14 @@ bool sameShape(const b2Shape& have, const MadeShape& want) {
 }
 }  // namespace
 
-// Whether the fixtures already hold what the collider asks for: a fighter's body piece is symmetric,
-// so turning round mirrors it into the same shapes.
+// Whether the fixtures already hold the shapes the collider asks for, trigger or solid aside: a
+// fighter's body piece is symmetric, so turning round mirrors it into the same shapes.
 bool PhysicsWorld::Impl::fixturesMatch(const ColliderRec& r) const {
     if (r.fixtures.size() != made.size() || r.layer != r.c->layer()) return false;
     const Collider& c = *r.c;
     for (size_t i = 0; i < made.size(); ++i) {
         const b2Fixture* f = r.fixtures[i];
-        if (f->IsSensor() != c.isTrigger || f->GetFriction() != std::max(0.f, c.friction) ||
+        if (f->GetFriction() != std::max(0.f, c.friction) ||
             f->GetRestitution() != std::max(0.f, c.bounciness) || !sameShape(*f->GetShape(), made[i]))
             return false;
     }
@@ -212,8 +212,9 @@ bool PhysicsWorld::Impl::fixturesMatch(const ColliderRec& r) const {
 }
 
 // Fixtures are made anew, with fresh contacts, whenever what they were built from changes. In a crowd
-// (see inCrowd) fixtures that would come out the same are kept with their contacts instead:
-// there a turn of every fighter would otherwise drop and pair again hundreds of contacts.
+// (see inCrowd) fixtures that would come out the same shapes are kept with their contacts instead,
+// switched between trigger and solid where that is the change: there every fighter's turns, jumps and
+// landings would otherwise drop and pair again hundreds of contacts.
 void PhysicsWorld::Impl::build(ColliderRec& r) {
     Collider& c = *r.c;
     r.hearsTriggers = hearsTriggers(r);
@@ -224,7 +225,16 @@ void PhysicsWorld::Impl::build(ColliderRec& r) {
     r.friction = c.friction;
     r.bounciness = c.bounciness;
     makeShapes(r);
-    if (crowded && fixturesMatch(r)) return;
+    if (crowded && fixturesMatch(r)) {
+        // A switch between trigger and solid: the contacts that stay possible are kept, the others go
+        // at the step's contact update, and new ones are looked for.
+        if (!r.fixtures.empty() && r.fixtures.front()->IsSensor() != c.isTrigger)
+            for (b2Fixture* f : r.fixtures) {
+                f->SetSensor(c.isTrigger);
+                f->Refilter();
+            }
+        return;
+    }
     destroyFixtures(r);
     r.layer = c.layer();
     b2FixtureDef fd;

@@ -75,6 +75,15 @@ json body(json fields = json::object()) {
 
 const json kProbe = {{"type", "PhysicsProbe"}};
 
+// More moving bodies than a match ever has, drifting far from everything else: the world keeps
+// unchanged fixtures in such a crowd instead of making them anew.
+constexpr int kCrowd = 70;
+void addCrowd(json& objects, int count) {
+    for (int i = 0; i < count; ++i)
+        objects.push_back(
+            box("Mote" + std::to_string(i), {100.f + 2 * i, 50}, {0.2, 0.2}, {body({{"gravityScale", 0}})}));
+}
+
 // The physics tests run on settings of their own (tests/fixtures/engine/data/physics.json), with layers
 // the game does not use: Floor 20, Crate 21, Ghost 22; Ghost passes Crate and other ghosts.
 class PhysicsTest : public test::EngineFixture {
@@ -169,7 +178,7 @@ TEST_F(PhysicsTest, TriggerNoticesReachWhoeverTakesThem) {
 // In a crowd (more moving bodies than any match has) pieces that come out the same when their fighter
 // turns round are kept; one that lands elsewhere, a blow's volume in front of the fighter, still moves.
 TEST_F(PhysicsTest, TurningRoundInACrowdMovesWhatItMustAndKeepsTheFighterStanding) {
-    for (int crowd : {0, 70}) {
+    for (int crowd : {0, kCrowd}) {
         SCOPED_TRACE(crowd ? "crowd" : "few bodies");
         json objects = {box("Floor", {0, -1}, {40, 1}),
                         box("Target", {-1.5f, 0}, {0.5, 0.5}),
@@ -179,9 +188,7 @@ TEST_F(PhysicsTest, TurningRoundInACrowdMovesWhatItMustAndKeepsTheFighterStandin
                           {body({{"fixedRotation", true}}),
                            {{"type", "CapsuleCollider2D"}, {"size", {0.5, 2}}, {"friction", 0.6}}}},
                          {"children", {box("Fist", {1.5f, -0.5f}, {0.6, 0.6}, {kProbe}, true)}}}};
-        for (int i = 0; i < crowd; ++i)  // drifting far from the others, never touching
-            objects.push_back(box("Mote" + std::to_string(i), {100.f + 2 * i, 50}, {0.2, 0.2},
-                                  {body({{"gravityScale", 0}})}));
+        addCrowd(objects, crowd);
         load({{"objects", objects}});
         steps(40);
         const float standing = y("Fighter");
@@ -280,22 +287,41 @@ TEST_F(PhysicsTest, TouchesCircleFollowsLayerChangesAndPiecesLeavingTheWorld) {
     agree({0, 0}, items, false);
 }
 
+// In a crowd the switch keeps the floor's fixtures and only changes what they are.
 TEST_F(PhysicsTest, FloorSwitchedToTriggerLetsABodyThroughAndBackStopsTheNext) {
-    load({{"objects", {box("Floor", {0, 0}, {20, 1}), box("First", {0, 2}, {0.5, 0.5}, {body()})}}});
-    steps(60);
-    EXPECT_NEAR(y("First"), 0.75f, 0.02f);
+    for (int crowd : {0, kCrowd}) {
+        SCOPED_TRACE(crowd ? "crowd" : "few bodies");
+        json objects = {box("Floor", {0, 0}, {20, 1}), box("First", {0, 2}, {0.5, 0.5}, {body()})};
+        addCrowd(objects, crowd);
+        load({{"objects", objects}});
+        steps(60);
+        EXPECT_NEAR(y("First"), 0.75f, 0.02f);
 
-    obj("Floor").getComponent<Collider>()->setTrigger(true);
-    steps(60);
-    EXPECT_LT(y("First"), -2.f);
+        obj("Floor").getComponent<Collider>()->setTrigger(true);
+        steps(60);
+        EXPECT_LT(y("First"), -2.f);
 
-    obj("Floor").getComponent<Collider>()->isTrigger = false;  // written directly: noticed at the next step
-    auto& second = scene().createObject("Second");
-    second.setPosition({0, 2, 0});
-    second.addComponent<Rigidbody2D>();
-    second.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
-    steps(60);
-    EXPECT_NEAR(y("Second"), 0.75f, 0.02f);
+        obj("Floor").getComponent<Collider>()->isTrigger =
+            false;  // written directly: noticed at the next step
+        auto& second = scene().createObject("Second");
+        second.setPosition({0, 2, 0});
+        second.addComponent<Rigidbody2D>();
+        second.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+        steps(60);
+        EXPECT_NEAR(y("Second"), 0.75f, 0.02f);
+
+        // A piece at rest inside the floor while it is a trigger is pushed out once it is solid again.
+        obj("Floor").getComponent<Collider>()->setTrigger(true);
+        auto& third = scene().createObject("Third");
+        third.setPosition({5, 0.4f, 0});
+        third.addComponent<Rigidbody2D>().gravityScale = 0;
+        third.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+        steps(5);
+        EXPECT_NEAR(y("Third"), 0.4f, 1e-4f);
+        obj("Floor").getComponent<Collider>()->setTrigger(false);
+        steps(30);
+        EXPECT_GT(y("Third"), 0.7f);
+    }
 }
 
 TEST_F(PhysicsTest, ForceActsOverOneStep) {
