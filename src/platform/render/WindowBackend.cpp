@@ -170,6 +170,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
                                                  PictureLibrary::defaultCacheDir(), software_);
     pictures_->loadInBackground(!keepFrames_);
     texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
+    texts_->spreadOverFrames(!keepFrames_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
@@ -179,6 +180,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
 void WindowBackend::setKeepFrames(bool on) {
     keepFrames_ = on;
     pictures_->loadInBackground(!on);
+    texts_->spreadOverFrames(!on);
 }
 
 WindowBackend::~WindowBackend() {
@@ -341,7 +343,8 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (pictures_->loadsArrived()) repaint_ = true;  // a picture drawn late replaces its stand-in
+    // A picture drawn late replaces its stand-in; a text left for later is drawn.
+    if (pictures_->loadsArrived() || texts_->deferred()) repaint_ = true;
     std::optional<std::vector<Rect>> areas;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
         areas = frame.changedSince(last);
