@@ -395,6 +395,7 @@ bool PictureLibrary::loadsArrived() const {
 
 // While a picture loads: the same picture at another size if one is made, else nothing.
 PixelImage* PictureLibrary::standIn(Entry& e, int flip) {
+    ++misses_;
     Made* best = nullptr;
     for (Made& m : e.made)
         if (m.image && m.flip == flip && (!best || m.w * m.h > best->w * best->h)) best = &m;
@@ -553,6 +554,7 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     const PieceKey key{&image, src.x, src.y, src.w, src.h, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
     auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_, nullptr});
     Piece& p = it->second;
+    if (!p.image) ++misses_;
     if (fresh) return nullptr;
     p.used = frame_;
     if (p.image) return p.image.get();

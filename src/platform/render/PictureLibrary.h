@@ -74,6 +74,8 @@ class PictureLibrary {
     size_t cachedCount() const;      // images made and kept (pieces not counted)
     size_t bytesHeld() const { return held_; }
     size_t decodes() const { return decodes_; }  // bitmap files decoded and vector files rasterised
+    // How many times a stand-in was given, or a piece was not ready, so far.
+    size_t misses() const { return misses_; }
     const PictureDiskCache& diskCache() const { return disk_; }
 
     // The size step for a drawing of `drawn` pixels of a picture whose nominal size is `nominal`.
@@ -145,6 +147,7 @@ class PictureLibrary {
     size_t held_ = 0;        // bytes of made images and pieces
     size_t sourceHeld_ = 0;  // bytes of decoded bitmaps
     size_t decodes_ = 0;
+    size_t misses_ = 0;
     size_t madeThisFrame_ = 0;  // pixels of pieces made in this frame
     static constexpr size_t kPiecePixelsPerFrame = 400000;
     std::map<std::string, Entry, std::less<>> entries_;

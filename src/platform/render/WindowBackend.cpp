@@ -23,7 +23,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlPainter.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/TextRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace eng {
 
@@ -366,6 +368,7 @@ void WindowBackend::draw(Scene& scene) {
         SdlPainter painter(renderer_, *pictures_, *texts_, direct);
         frame.replay(painter);
     }
+    prepareAhead(scene, direct);
     texts_->endFrame();
     pictures_->endFrame();
     if (keepFrames_) {
@@ -393,6 +396,17 @@ void WindowBackend::draw(Scene& scene) {
         return;
     }
     SDL_RenderPresent(renderer_);
+}
+
+// What hidden windows about to be shown will draw is made in the frames before (behind a fade), so
+// the frame that shows them has it all at hand.
+void WindowBackend::prepareAhead(Scene& scene, SDL_Surface* direct) {
+    UiSystem* ui = scene.findSystem<UiSystem>();
+    if (!ui) return;
+    const size_t missed = pictures_->misses() + texts_->deferrals();
+    SdlPainter painter(renderer_, *pictures_, *texts_, direct);
+    painter.prepareOnly();
+    if (ui->drawAhead(painter) && pictures_->misses() + texts_->deferrals() == missed) ui->preparedAll();
 }
 
 bool WindowBackend::visible() const {

@@ -61,6 +61,7 @@ class WindowBackend : public FrameBackend {
     SDL_Renderer* renderer() const { return renderer_; }
 
   private:
+    void prepareAhead(Scene& scene, SDL_Surface* direct);
     void updateScreenSize();
     void handleKey(bool down, int keycode, bool repeat);
     int fingerPointer(long long fingerId, bool create);

@@ -99,6 +99,7 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
     }
     if (spread_ && setSeconds_ > kSetSecondsPerFrame) {
         deferredNow_ = true;
+        ++deferrals_;
         return {};
     }
     const auto began = std::chrono::steady_clock::now();

@@ -49,6 +49,7 @@ class TextRenderer {
     void endFrame();
     // Whether the last frame left texts for later: the next one should be painted in full.
     bool deferred() const { return deferredLast_; }
+    size_t deferrals() const { return deferrals_; }  // texts left for later so far
     // Off: every text is set in the frame that asks for it (screenshots).
     void spreadOverFrames(bool on) { spread_ = on; }
     bool ready() const { return ready_; }
@@ -73,6 +74,7 @@ class TextRenderer {
     bool spread_ = true;
     double setSeconds_ = 0;  // spent setting new texts in this frame
     bool deferredNow_ = false, deferredLast_ = false;
+    size_t deferrals_ = 0;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> open_;
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
 };

@@ -350,6 +350,63 @@ void UiSystem::draw(Painter& painter) {
     keys_.drawRing(painter);
 }
 
+void UiSystem::prepare(Object& o) {
+    constexpr double kPrepareSeconds = 3;
+    if (o.activeInScene()) return;  // drawn already
+    const double until = engine().time().unscaledTime + kPrepareSeconds;
+    for (Ahead& a : ahead_)
+        if (a.object.get() == &o) {
+            a.until = until;
+            return;
+        }
+    ahead_.push_back({&o, until});
+}
+
+bool UiSystem::drawAhead(Painter& painter) {
+    const double now = engine().time().unscaledTime;
+    std::erase_if(ahead_, [&](const Ahead& a) {
+        Object* o = a.object.get();
+        return !o || o->destroyed() || o->activeInScene() || now > a.until;
+    });
+    if (ahead_.empty()) return false;
+    const std::vector<const Object*> skip = apart(layers());
+    for (const Ahead& a : ahead_) {
+        Object& o = *a.object.get();
+        Canvas* canvas = uiCanvas(o);
+        // Only what would be drawn once this object is shown: its parents are on screen already.
+        if (!canvas || !o.parent() || !o.parent()->activeInScene()) continue;
+        auto visit = [&](Object& x, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
+            if (clip) {  // rows of a list out of view are not drawn when shown either
+                auto b = uiScreenBounds(x);
+                if (b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
+                          b->y + b->h < clip->y))
+                    return;
+            }
+            if (hideGraphic) return;
+            UiPaintContext ctx{painter, *canvas, x, settling};
+            for (auto& c : x.components())
+                if (auto* g = componentCast<UiGraphic>(c.get()); g && g->enabled()) g->paintAhead(ctx);
+        };
+        auto push = [&](Rect r) { painter.pushClip(r); };
+        auto pop = [&] { painter.popClip(); };
+        // The object itself is hidden, so it is visited here; below it, as the frame's walk does.
+        const float settling = o.scaleSettling();
+        Mask* mask = activeMask(o);
+        visit(o, std::nullopt, mask && !mask->showMaskGraphic, settling);
+        std::optional<Rect> inner;
+        if (mask) {
+            auto bounds = uiScreenBounds(o);
+            inner = bounds ? *bounds : Rect{};
+            push(*inner);
+        }
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (Object* ch = o.child(i); ch && std::find(skip.begin(), skip.end(), ch) == skip.end())
+                walk(*ch, inner, skip, visit, push, pop, settling);
+        if (mask) pop();
+    }
+    return true;
+}
+
 std::optional<Vec2> screenCentreFraction(Object& o) {
     if (o.destroyed() || !o.activeInScene()) return std::nullopt;
     auto corners = uiScreenCorners(o);

@@ -31,6 +31,17 @@ class UiSystem : public SceneSystem {
     void dispatch(const std::vector<InputEvent>& events);
     void draw(Painter& painter);
 
+    // Has what `o` will draw once shown made ahead, while it is still hidden (a window behind a fade):
+    // its pictures at the sizes it will draw them, its stretched pieces, its texts. A window paints it
+    // out of sight in the frames before, into a painter that only makes what it is asked for; nothing
+    // of the object changes, and without a window nothing happens. Given up once the object is shown,
+    // once everything was ready, or after a few seconds.
+    void prepare(Object& o);
+    // Paints what is being prepared into `painter`; false when nothing is.
+    bool drawAhead(Painter& painter);
+    // Everything the last drawAhead asked for was ready: nothing is left to prepare.
+    void preparedAll() { ahead_.clear(); }
+
     // The topmost UI object under a window pixel that takes hits, or null.
     Object* raycast(Vec2 windowPixel);
     // Root canvases in drawing order (the last is on top).
@@ -77,6 +88,11 @@ class UiSystem : public SceneSystem {
     std::vector<Ref<Canvas>> canvases_;
     bool laidOutAtDraw_ = false;
     Vec2 drawnScreen_{};
+    struct Ahead {
+        Ref<Object> object;
+        double until;  // unscaled time
+    };
+    std::vector<Ahead> ahead_;
 };
 
 // For the script runner: presses and releases a pointer at the centre of the object's rectangle
