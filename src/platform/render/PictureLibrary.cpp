@@ -43,6 +43,10 @@ int countShapes(std::string_view svg) {
     return n;
 }
 
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 size_t bytesOf(int w, int h) {
     return static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h)) * 4;
 }
@@ -202,6 +206,7 @@ void mirror(SDL_Surface* s, int flip) {
 struct PictureLibrary::Loading {
     std::atomic<bool> done{false};
     uint64_t asked = 0;  // the last frame that drew its stand-in (main thread only)
+    double askedAt = 0;
     SDL_Surface* surface = nullptr;
     std::unique_ptr<PixelImage> image;  // made in the background when the pixels are kept
     std::optional<uint32_t> flat;
@@ -232,7 +237,7 @@ void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
                                std::filesystem::path cacheDir, bool keepPixels, size_t budget)
     : renderer_(renderer), catalog_(catalog), disk_(std::move(cacheDir)), keepPixels_(keepPixels),
-      budget_(budget), workers_(keepPixels ? 2 : 0) {}
+      budget_(budget), frameAt_(secondsNow()), workers_(keepPixels ? 2 : 0) {}
 
 PictureLibrary::~PictureLibrary() = default;
 
@@ -312,6 +317,7 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
         const auto& [n, lw, lh, lflip] = it->first;
         if (lflip != flip || !near(lw, lh)) continue;
         it->second->asked = frame_;
+        it->second->askedAt = frameAt_;
         if (!it->second->done) return standIn(e, flip);
         return finishLoad(e, it);
     }
@@ -342,6 +348,7 @@ PixelImage* PictureLibrary::flatImage(Entry& e) {
 void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vector, SharedSurface source) {
     auto loading = std::make_shared<Loading>();
     loading->asked = frame_;
+    loading->askedAt = frameAt_;
     loading_[key] = loading;
     const auto& [name, w, h, flip] = key;
     const uint64_t content = contentHash(info.file);
@@ -552,11 +559,12 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
                                   bool flipY) {
     if (!image.hasPixels() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
     const PieceKey key{&image, src.x, src.y, src.w, src.h, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
-    auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_, nullptr});
+    auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_, nullptr, frameAt_, frameAt_});
     Piece& p = it->second;
     if (!p.image) ++misses_;
     if (fresh) return nullptr;
     p.used = frame_;
+    p.usedAt = frameAt_;
     if (p.image) return p.image.get();
     if (p.job) return nullptr;  // being made; taken in at a frame's end
     if (auto colour = partColour(image, src)) {  // a plain part (a panel's centre) is a fill at any size
@@ -565,6 +573,7 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
         return p.image.get();
     }
     if (threadedLoads()) {
+        if (frameAt_ - p.seenAt < kPieceSettledSeconds) return nullptr;
         startPiece(p, image, src, w, h, flipX, flipY);
         piecesMaking_.push_back(key);
         return nullptr;
@@ -637,11 +646,16 @@ void PictureLibrary::dropPiecesOf(const PixelImage* image) {
 
 void PictureLibrary::endFrame() {
     // Sizes asked for once and not again (an animation's) are forgotten after a moment.
-    std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
+    std::erase_if(pieces_, [&](const auto& kv) {
+        const Piece& p = kv.second;
+        return !p.image && p.used + 2 < frame_ && frameAt_ - p.usedAt > kForgetSeconds;
+    });
     collectPieces();
     madeThisFrame_ = 0;
     // A load done for a picture no longer drawn is dropped (it is loaded again if it is asked for again).
-    std::erase_if(loading_, [&](const auto& kv) { return kv.second->done && kv.second->asked < frame_; });
+    std::erase_if(loading_, [&](const auto& kv) {
+        return kv.second->done && kv.second->asked < frame_ && frameAt_ - kv.second->askedAt > kForgetSeconds;
+    });
     if (held_ > budget_) trim();
     if (sourceHeld_ > kDefaultSourceBudget) {
         std::vector<std::pair<uint64_t, Entry*>> sources;
@@ -655,6 +669,7 @@ void PictureLibrary::endFrame() {
         }
     }
     ++frame_;
+    frameAt_ = secondsNow();
 }
 
 void PictureLibrary::trim() {

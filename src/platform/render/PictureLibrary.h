@@ -109,6 +109,8 @@ class PictureLibrary {
         std::unique_ptr<PixelImage> image;  // null until asked for a second time
         uint64_t used;
         std::shared_ptr<PieceJob> job;  // being made in the background
+        double seenAt;                  // when it was first asked for (steady clock, seconds)
+        double usedAt;                  // when it was last asked for
     };
 
     using LoadKey = std::tuple<std::string, int, int, int>;  // name, width, height, flip
@@ -149,6 +151,13 @@ class PictureLibrary {
     size_t decodes_ = 0;
     size_t misses_ = 0;
     size_t madeThisFrame_ = 0;  // pixels of pieces made in this frame
+    double frameAt_;            // when the frame began (steady clock, seconds)
+    // A piece is made in the background once its size has been drawn this long: the passing sizes
+    // of an opening window drawn at hundreds of frames a second are not.
+    static constexpr double kPieceSettledSeconds = 0.05;
+    // What is being made for a picture not asked for since is dropped after a couple of frames and
+    // this long (hidden windows are painted ahead only now and then).
+    static constexpr double kForgetSeconds = 0.1;
     static constexpr size_t kPiecePixelsPerFrame = 400000;
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<PieceKey, Piece> pieces_;
