@@ -401,8 +401,15 @@ void WindowBackend::draw(Scene& scene) {
 // What hidden windows about to be shown will draw is made in the frames before (behind a fade), so
 // the frame that shows them has it all at hand.
 void WindowBackend::prepareAhead(Scene& scene, SDL_Surface* direct) {
+    // A pass every few hundredths of a second is enough: most of what it asks for is made by the
+    // picture workers meanwhile, and the frames behind a fade are full ones already.
+    constexpr uint64_t kAheadEveryMs = 25;
+    constexpr double kAheadTextSeconds = 0.001;
     UiSystem* ui = scene.findSystem<UiSystem>();
-    if (!ui) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (!ui || now < nextAheadMs_) return;
+    nextAheadMs_ = now + kAheadEveryMs;
+    texts_->limitFrameTo(texts_->secondsThisFrame() + kAheadTextSeconds);
     const size_t missed = pictures_->misses() + texts_->deferrals();
     SdlPainter painter(renderer_, *pictures_, *texts_, direct);
     painter.prepareOnly();

@@ -54,7 +54,8 @@ bool needsCjkFace(const std::string& text) {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontSet fonts, bool keepPixels)
-    : renderer_(renderer), fonts_(std::move(fonts)), keepPixels_(keepPixels), nowMs_(SDL_GetTicks64()) {
+    : renderer_(renderer), fonts_(std::move(fonts)), keepPixels_(keepPixels), nowMs_(SDL_GetTicks64()),
+      frameShare_(kSetSecondsPerFrame) {
     ready_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ready_) std::fprintf(stderr, "text: %s\n", TTF_GetError());
 }
@@ -97,7 +98,7 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
         it->second.lastUsedMs = nowMs_;
         return it->second.r;
     }
-    if (spread_ && setSeconds_ > kSetSecondsPerFrame) {
+    if (spread_ && setSeconds_ > frameShare_) {
         deferredNow_ = true;
         ++deferrals_;
         return {};
@@ -145,6 +146,7 @@ void TextRenderer::endFrame() {
     deferredLast_ = deferredNow_;
     deferredNow_ = false;
     setSeconds_ = 0;
+    frameShare_ = kSetSecondsPerFrame;
     // Time as well as frames: a window drawn at hundreds of frames a second keeps the texts of the
     // page it will come back to as long as one drawn at sixty does.
     const uint64_t now = nowMs_ = SDL_GetTicks64();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -50,6 +51,9 @@ class TextRenderer {
     // Whether the last frame left texts for later: the next one should be painted in full.
     bool deferred() const { return deferredLast_; }
     size_t deferrals() const { return deferrals_; }  // texts left for later so far
+    // Time spent setting new texts in this frame, and a lower share for the rest of it.
+    double secondsThisFrame() const { return setSeconds_; }
+    void limitFrameTo(double seconds) { frameShare_ = std::min(frameShare_, seconds); }
     // Off: every text is set in the frame that asks for it (screenshots).
     void spreadOverFrames(bool on) { spread_ = on; }
     bool ready() const { return ready_; }
@@ -73,6 +77,7 @@ class TextRenderer {
     uint64_t nowMs_;  // the clock at the last frame's end
     bool spread_ = true;
     double setSeconds_ = 0;  // spent setting new texts in this frame
+    double frameShare_;      // what this frame may spend
     bool deferredNow_ = false, deferredLast_ = false;
     size_t deferrals_ = 0;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> open_;
