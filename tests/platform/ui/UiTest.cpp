@@ -11,6 +11,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -407,6 +408,66 @@ TEST_F(UiFixture, CanvasLayersTakePointersInTheirDrawingOrder) {
         EXPECT_EQ(&layers.back().canvas->object(), scene().find(c.lastLayer));
         EXPECT_EQ(ui.canvases().size(), c.mapShown ? 2u : 1u);  // the window is no root
     }
+}
+
+// What a hidden window draws, painted ahead for the window to make it before it is shown.
+struct AheadPainter : Painter {
+    std::vector<std::string> pictures, texts;
+    void clear(Color) override {}
+    void mesh(const Picture& p, const std::vector<DrawVertex>&, const std::vector<int>&, Vec2) override {
+        pictures.push_back(p.name);
+    }
+    void text(const TextDraw& t) override { texts.push_back(t.text); }
+    void pushClip(Rect) override {}
+    void popClip() override {}
+};
+
+TEST_F(UiFixture, AHiddenWindowIsPaintedAheadUntilShownAndNothingOfItChanges) {
+    auto rowAt = [](const char* name, float y) {
+        return json{{"name", name},
+                    {"components", {rect({{"sizeDelta", {100, 40}}, {"anchoredPosition", {0, y}}}),
+                                    {{"type", "Image"}, {"picture", name}}}}};
+    };
+    json list = {{"name", "List"},
+                 {"components", {rect({{"sizeDelta", {100, 100}}}), {{"type", "Image"}}, {{"type", "Mask"}}}},
+                 {"children", {rowAt("ad", 0), rowAt("fr", 400)}}};  // the second out of view
+    json window = {{"name", "Window"},
+                   {"active", false},
+                   {"components", {rect({{"sizeDelta", {400, 300}}}), {{"type", "Image"}, {"picture", "panel"}}}},
+                   {"children",
+                    {{{"name", "Title"},
+                      {"components", {rect({{"sizeDelta", {300, 50}}}), {{"type", "Text"}, {"text", "Shop"}}}}},
+                     {{"name", "Hidden"},
+                      {"active", false},
+                      {"components", {rect({}), {{"type", "Image"}, {"picture", "de"}}}}},
+                     list}}};
+    load({{"objects",
+           {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {window}}},
+            {{"name", "Off"}, {"active", false}, {"components", {{{"type", "Canvas"}}}},
+             {"children", {{{"name", "Inner"}, {"active", false}, {"components", {rect({}), {{"type", "Image"}, {"picture", "it"}}}}}}}}}}});
+    auto& ui = scene().system<UiSystem>();
+    Object* w = scene().find("Canvas/Window");
+    ASSERT_NE(w, nullptr);
+    const Vec3 before = w->find("Title")->localPosition();
+
+    AheadPainter idle;
+    EXPECT_FALSE(ui.drawAhead(idle));  // nothing asked for
+    ui.prepare(*w);
+    ui.prepare(*scene().find("Off/Inner"));  // its canvas is hidden too: nothing to draw it on yet
+    AheadPainter ahead;
+    ASSERT_TRUE(ui.drawAhead(ahead));
+    EXPECT_EQ(ahead.pictures, (std::vector<std::string>{"panel", "", "ad"}));
+    EXPECT_EQ(ahead.texts, std::vector<std::string>{"Shop"});
+    EXPECT_FALSE(w->activeSelf());
+    EXPECT_EQ(w->find("Title")->localPosition(), before);
+
+    w->setActive(true);  // shown: the frame draws it from now on
+    scene().find("Off/Inner")->parent()->setActive(false);
+    AheadPainter shown;
+    ui.drawAhead(shown);
+    EXPECT_TRUE(shown.pictures.empty());
+    ui.preparedAll();
+    EXPECT_FALSE(ui.drawAhead(shown));
 }
 
 }  // namespace
