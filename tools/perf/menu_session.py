@@ -5,7 +5,8 @@ Runs the game in a window (under Xvfb when there is no display) through menu_ses
 page, the profile window, the flag list, back, the shop, back, the leaderboard, close. A small preloaded
 library (frame_clock.c) notes the main thread's processor time between presents; this prints, per
 binary and window size, the frames after the first one, their median, 99th percentile and maximum, and
-how many took over 16.7 ms, with the load average at the start of each run.
+how many took over 16.7 ms, with the load average at the start of each run and the run's peak
+resident memory.
 
     python3 tools/perf/menu_session.py                       # build/release/redazev, 1280x720 and 1920x1080
     python3 tools/perf/menu_session.py --runs 5 --binary OLD/redazev --binary build/release/redazev
@@ -105,7 +106,7 @@ def main() -> int:
     clock = build_clock(work)
     print(f"binaries: {', '.join(map(str, binaries))}; cache {args.cache}; {args.runs} runs each")
     print(f"{'window':<10} {'binary':<6} {'run':>3} {'load':>16} {'frames':>7} {'median':>7} {'p99':>7} "
-          f"{'max':>7} {'>16.7':>6}  frames over (s into the session: ms)")
+          f"{'max':>7} {'>16.7':>6} {'MiB':>5}  frames over (s into the session: ms)")
     failed = False
     for window in windows:
         caches = {b: work / f"cache-{i}-{window}" for i, b in enumerate(binaries)}
@@ -122,15 +123,17 @@ def main() -> int:
                 log = work / f"frames-{i}-{window}-{run}.log"
                 load = load_average()
                 rc = run_session(b, window, caches[b], log, clock, args.script)
-                s = summary(*read_frames(log)[:2]) if log.exists() else None
+                cpu, wall, rss = read_frames(log) if log.exists() else ([], [], None)
+                s = summary(cpu, wall)
                 if rc != 0 or not s:
                     print(f"{window:<10} {i:<6} {run:>3} the session failed (exit {rc})")
                     failed = True
                     continue
                 results[b].append(s)
                 spikes = " ".join(f"{t:.2f}:{c:.1f}" for t, c in s["over"][:12])
+                peak = f"{rss:.0f}" if rss else "?"
                 print(f"{window:<10} {i:<6} {run:>3} {load:>16} {s['frames']:>7} {s['median']:>7.2f} "
-                      f"{s['p99']:>7.2f} {s['max']:>7.2f} {len(s['over']):>6}  {spikes}", flush=True)
+                      f"{s['p99']:>7.2f} {s['max']:>7.2f} {len(s['over']):>6} {peak:>5}  {spikes}", flush=True)
         for i, b in enumerate(binaries):
             got = results[b]
             if got:
