@@ -54,6 +54,14 @@ void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>&
     if (mask) pop();
 }
 
+// Whether a mask's clip leaves nothing of the object to see.
+bool clippedAway(Object& o, const std::optional<Rect>& clip) {
+    if (!clip) return false;
+    auto b = uiScreenBounds(o);
+    return b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
+                 b->y + b->h < clip->y);
+}
+
 // World canvases first, then the screen's in their order, a camera one under an overlay one.
 bool drawsBefore(const UiSystem::Layer& a, const UiSystem::Layer& b) {
     const bool aWorld = !a.root->fillsScreen(), bWorld = !b.root->fillsScreen();
@@ -324,12 +332,7 @@ void UiSystem::draw(Painter& painter) {
         Canvas* canvas = layer.root;
         auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
             // What a mask clips away entirely is not painted (the rows of a long list out of view).
-            if (clip) {
-                auto b = uiScreenBounds(o);
-                if (b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
-                          b->y + b->h < clip->y))
-                    hideGraphic = true;
-            }
+            if (clippedAway(o, clip)) hideGraphic = true;
             UiPaintContext ctx{painter, *canvas, o, settling};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
@@ -376,13 +379,7 @@ bool UiSystem::drawAhead(Painter& painter) {
         // Only what would be drawn once this object is shown: its parents are on screen already.
         if (!canvas || !o.parent() || !o.parent()->activeInScene()) continue;
         auto visit = [&](Object& x, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
-            if (clip) {  // rows of a list out of view are not drawn when shown either
-                auto b = uiScreenBounds(x);
-                if (b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
-                          b->y + b->h < clip->y))
-                    return;
-            }
-            if (hideGraphic) return;
+            if (hideGraphic || clippedAway(x, clip)) return;  // not drawn once shown either
             UiPaintContext ctx{painter, *canvas, x, settling};
             for (auto& c : x.components())
                 if (auto* g = componentCast<UiGraphic>(c.get()); g && g->enabled()) g->paintAhead(ctx);
