@@ -297,6 +297,7 @@ void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
     if (scene_) scene_->indexComponent(*c);
+    if (scene_ && c->type().hearsTriggers) scene_->noteTriggerListener();
     if (scene_ && !scene_->loading() && activeInScene()) {
         c->awoken_ = true;
         scene_->registerComponent(*c);
