@@ -450,6 +450,7 @@ void Animator::writeTarget(const Target& t) {
             break;
         }
     if (firstDriven < 0) return;
+    c->object().noteLayoutChange();  // a rectangle's field may be among those animated
     float v = out_[firstDriven];
     switch (t.valueKind) {
         case ValueKind::Float:

@@ -55,6 +55,7 @@ class Object : public std::enable_shared_from_this<Object> {
     void setLocalPosition(Vec3 p) {
         position_ = p;
         invalidateWorld();
+        if (!layoutPending_) noteLayoutChange();
     }
     float localRotation() const { return rotation_; }  // degrees about the depth axis
     void setLocalRotation(float deg) {
@@ -105,6 +106,16 @@ class Object : public std::enable_shared_from_this<Object> {
 
     bool destroyed() const { return destroyed_; }
 
+    // The UI layout keeps what it worked out until something it reads changes: an object moved, shown,
+    // hidden, re-parented or reordered, a component added or switched, a rectangle edited. Such a change
+    // marks the object and its parents up to the first one already marked; `whole` asks for everything
+    // below the object too (what was hidden may have been laid out for another screen). The layout
+    // visits marked objects only, and clears the marks of what it visited.
+    void noteLayoutChange(bool whole = false);
+    bool layoutPending() const { return layoutPending_; }
+    bool layoutWhole() const { return layoutWhole_; }
+    void layoutDone() { layoutPending_ = layoutWhole_ = false; }
+
   private:
     friend class Scene;
     friend class Component;
@@ -139,6 +150,8 @@ class Object : public std::enable_shared_from_this<Object> {
     bool active_ = true;
     bool activeInTree_ = true;  // this and every parent active
     bool destroyed_ = false;
+    bool layoutPending_ = true;
+    bool layoutWhole_ = true;
     mutable bool worldStale_ = true;
     mutable Affine world_;
     mutable float worldRotation_ = 0;
