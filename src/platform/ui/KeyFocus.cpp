@@ -9,6 +9,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
@@ -87,7 +88,32 @@ void sortForReading(std::vector<Object*>& v) {
 
 }  // namespace
 
+void KeyFocus::controlShown(Component& control) {
+    for (auto& c : shown_)
+        if (c.get() == &control) return;
+    shown_.emplace_back(&control);
+}
+
+void KeyFocus::controlHidden(Component& control) {
+    std::erase_if(shown_, [&](const Ref<Component>& c) { return !c || c.get() == &control; });
+}
+
+// Whether a shown control lies on a canvas the focus walks without a part it passes over on the way:
+// those are the only ones the walk below could find.
+bool KeyFocus::anyOutsidePassedOver() {
+    for (auto& ref : shown_) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        for (Object* o = &c->object(); o; o = o->parent()) {
+            if (auto* n = o->getComponent<NoKeyFocus>(); n && n->enabled()) break;
+            if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isLayer()) return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Object*> KeyFocus::reachable() {
+    if (!anyOutsidePassedOver()) return {};
     std::vector<Object*> all;
     for (const UiSystem::Layer& l : ui_.layers()) collect(l.canvas->object(), all);
     // Most match frames show no control the keys could reach: no layout is needed to say so.

@@ -50,6 +50,10 @@ class KeyFocus {
 
     // The controls the focus can reach now, in drawing order (the last is on top).
     std::vector<Object*> reachable();
+    // Buttons and text fields sign in while they are enabled and shown, so that a frame in which all
+    // of them sit in parts the focus passes over (a match) is told so without a walk of the screens.
+    void controlShown(Component& control);
+    void controlHidden(Component& control);
     // Looks at the screen again: keeps the focus, or moves it to the main control of what is shown.
     // Returns what is reachable now.
     std::vector<Object*> refresh();
@@ -62,10 +66,12 @@ class KeyFocus {
     void focus(Object* o);
     Object* mainOf(const std::vector<Object*>& controls) const;
     void keepInView(Object& o);
+    bool anyOutsidePassedOver();
 
     UiSystem& ui_;
     Ref<Object> focused_;
     std::vector<Ref<Object>> seen_;  // what was reachable at the last look
+    std::vector<Ref<Component>> shown_;  // the controls signed in
     bool ringShown_ = false;
     uint64_t refreshedFrame_ = ~uint64_t{0};
     int stickDir_ = 0;  // 1 up, 2 down, 3 left, 4 right; 0 centred
