@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/ContentError.h"
@@ -28,6 +29,11 @@ class NoPaths : public DumpContext {
 };
 
 constexpr int kMaxLoopsPerStep = 1000;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -424,10 +430,11 @@ void Animator::writeTarget(const Target& t) {
                     break;
             }
         }
+        // A bone that holds its pose keeps its world values (and its children's) as they are.
         if (moved) {
-            o->setLocalPosition(p);
-            o->setLocalRotation(r);
-            o->setLocalScale(sc);
+            if (!sameBits(p, o->localPosition())) o->setLocalPosition(p);
+            if (!sameBits(r, o->localRotation())) o->setLocalRotation(r);
+            if (!sameBits(sc, o->localScale())) o->setLocalScale(sc);
         }
         float settling = 1;
         for (int s : t.slots) {
