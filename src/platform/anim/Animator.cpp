@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace eng {
 
@@ -29,11 +31,6 @@ class NoPaths : public DumpContext {
 };
 
 constexpr int kMaxLoopsPerStep = 1000;
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 }  // namespace
 
@@ -430,11 +427,10 @@ void Animator::writeTarget(const Target& t) {
                     break;
             }
         }
-        // A bone that holds its pose keeps its world values (and its children's) as they are.
         if (moved) {
-            if (!sameBits(p, o->localPosition())) o->setLocalPosition(p);
-            if (!sameBits(r, o->localRotation())) o->setLocalRotation(r);
-            if (!sameBits(sc, o->localScale())) o->setLocalScale(sc);
+            o->setLocalPosition(p);
+            o->setLocalRotation(r);
+            o->setLocalScale(sc);
         }
         float settling = 1;
         for (int s : t.slots) {
@@ -457,7 +453,7 @@ void Animator::writeTarget(const Target& t) {
             break;
         }
     if (firstDriven < 0) return;
-    c->object().noteLayoutChange();  // a rectangle's field may be among those animated
+    if (t.laysOut) c->object().noteLayoutChange();
     float v = out_[firstDriven];
     switch (t.valueKind) {
         case ValueKind::Float:
@@ -510,6 +506,8 @@ void Animator::rebind() {
         t.component = c;
         t.field = f;
         t.typeName = typeName;
+        t.laysOut = c && (componentCast<RectTransform>(c) || componentCast<VerticalLayoutGroup>(c) ||
+                          componentCast<Canvas>(c));
         if (typeName == "float")
             t.valueKind = ValueKind::Float;
         else if (typeName == "int")

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,18 +53,22 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Transform: local values and the world values that follow from the parents.
     Vec3 localPosition() const { return position_; }
+    // Setting what is already there keeps the world values of the object and its subtree.
     void setLocalPosition(Vec3 p) {
+        if (sameBits(p, position_)) return;
         position_ = p;
         invalidateWorld();
         if (!layoutPending_) noteLayoutChange();
     }
     float localRotation() const { return rotation_; }  // degrees about the depth axis
     void setLocalRotation(float deg) {
+        if (sameBits(deg, rotation_)) return;
         rotation_ = deg;
         invalidateWorld();
     }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
+        if (sameBits(s, scale_)) return;
         scale_ = s;
         invalidateWorld();
     }
@@ -124,6 +129,10 @@ class Object : public std::enable_shared_from_this<Object> {
     void markScene(Scene* s);
     void refreshActiveInTree();  // after a change of the own flag or the parent, for the subtree
 
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
     // x' = a x + c y + tx; y' = b x + d y + ty; z adds up along the chain.
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
