@@ -300,6 +300,7 @@ void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
 }
 
 void Scene::runStarts() {
+    if (toStart_.empty()) return;
     std::vector<std::shared_ptr<Component>> ready;
     for (auto& w : toStart_) {
         auto c = w.lock();
