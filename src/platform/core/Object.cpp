@@ -201,6 +201,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         self = shared_from_this();
     }
     parent_ = newParent;
+    if (scene_) scene_->noteReparent();
     refreshActiveInTree();
     markWorldStale();
     if (newParent) {

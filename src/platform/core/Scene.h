@@ -97,6 +97,10 @@ class Scene {
     // compare the count with the one they sorted at.
     void noteLayerChange() { ++layerChanges_; }
     uint64_t layerChanges() const { return layerChanges_; }
+    // Called by Object when an object in the scene moves to another parent; what depends on the
+    // ancestors of things compares the count with the one it looked at.
+    void noteReparent() { ++reparents_; }
+    uint64_t reparents() const { return reparents_; }
 
     // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
     // components in their list order).
@@ -135,6 +139,7 @@ class Scene {
 
     std::string name_;
     uint64_t layerChanges_ = 0;
+    uint64_t reparents_ = 0;
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;

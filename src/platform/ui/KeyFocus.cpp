@@ -19,6 +19,14 @@ namespace eng {
 
 ENG_REGISTER(NoKeyFocus)
 
+void NoKeyFocus::onEnable() {
+    scene().system<UiSystem>().keyFocus().partsChanged();
+}
+
+void NoKeyFocus::onDisable() {
+    if (auto* ui = scene().findSystem<UiSystem>()) ui->keyFocus().partsChanged();
+}
+
 namespace {
 
 constexpr float kStickPush = 0.5f;       // stick travel that counts as a push
@@ -92,24 +100,33 @@ void KeyFocus::controlShown(Component& control) {
     for (auto& c : shown_)
         if (c.get() == &control) return;
     shown_.emplace_back(&control);
+    partsChanged();
 }
 
 void KeyFocus::controlHidden(Component& control) {
     std::erase_if(shown_, [&](const Ref<Component>& c) { return !c || c.get() == &control; });
+    partsChanged();
 }
 
 // Whether a shown control lies on a canvas the focus walks without a part it passes over on the way:
-// those are the only ones the walk below could find.
+// those are the only ones the walk below could find. Looked at again only after a control, a part
+// passed over or a canvas came or went, or something moved to another parent.
 bool KeyFocus::anyOutsidePassedOver() {
+    const uint64_t reparents = ui_.scene().reparents();
+    if (outsideAtParts_ == partChanges_ && outsideAtReparents_ == reparents) return anyOutside_;
+    outsideAtParts_ = partChanges_;
+    outsideAtReparents_ = reparents;
+    anyOutside_ = false;
     for (auto& ref : shown_) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        for (Object* o = &c->object(); o; o = o->parent()) {
+        for (Object* o = &c->object(); o && !anyOutside_; o = o->parent()) {
             if (auto* n = o->getComponent<NoKeyFocus>(); n && n->enabled()) break;
-            if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isLayer()) return true;
+            if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isLayer()) anyOutside_ = true;
         }
+        if (anyOutside_) break;
     }
-    return false;
+    return anyOutside_;
 }
 
 std::vector<Object*> KeyFocus::reachable() {

@@ -22,6 +22,8 @@ class NoKeyFocus : public Component {
     ENG_COMPONENT(NoKeyFocus)
   public:
     static void describe(TypeBuilder<NoKeyFocus>&) {}
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // Keyboard and gamepad focus among the controls a finger could press now: the active, interactable
@@ -54,6 +56,8 @@ class KeyFocus {
     // of them sit in parts the focus passes over (a match) is told so without a walk of the screens.
     void controlShown(Component& control);
     void controlHidden(Component& control);
+    // A part passed over, or a canvas, came or went: the controls' places are to be looked at again.
+    void partsChanged() { ++partChanges_; }
     // Looks at the screen again: keeps the focus, or moves it to the main control of what is shown.
     // Returns what is reachable now.
     std::vector<Object*> refresh();
@@ -72,6 +76,9 @@ class KeyFocus {
     Ref<Object> focused_;
     std::vector<Ref<Object>> seen_;  // what was reachable at the last look
     std::vector<Ref<Component>> shown_;  // the controls signed in
+    // What anyOutsidePassedOver found, and the counts of changes it was found at.
+    bool anyOutside_ = false;
+    uint64_t partChanges_ = 0, outsideAtParts_ = ~uint64_t{0}, outsideAtReparents_ = 0;
     bool ringShown_ = false;
     uint64_t refreshedFrame_ = ~uint64_t{0};
     int stickDir_ = 0;  // 1 up, 2 down, 3 left, 4 right; 0 centred

@@ -25,6 +25,7 @@ class Painter;
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene) : scene_(scene), keys_(*this) {}
+    Scene& scene() const { return scene_; }
 
     void frameStart() override;
     // Brings the rectangles up to date: only what changed since the last layout is looked at (and
