@@ -278,22 +278,22 @@ TEST_F(UiFixture, AnchoredPositionAndObjectPositionStayInStep) {
     EXPECT_NEAR(rt->getAnchoredPosition().x, 5, 1e-3);
 }
 
-TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+// A canvas with a 300 x 600 list of three rows, A (50 high), B (80, hidden) and C (40), laid out by
+// `group` (the list's VerticalLayoutGroup fields), and whatever else the test puts on the canvas.
+json listScene(json group, json more = json::array()) {
     auto row = [](const char* name, float h, bool active) {
         return json{{"name", name}, {"active", active}, {"components", {rect({{"sizeDelta", {100, h}}})}}};
     };
-    load({{"objects",
-           {{{"name", "Canvas"},
-             {"components", {{{"type", "Canvas"}}}},
-             {"children",
-              {{{"name", "List"},
-                {"components",
-                 {rect({{"sizeDelta", {300, 600}}}),
-                  {{"type", "VerticalLayoutGroup"},
-                   {"spacing", 10},
-                   {"padding", {5, 5, 20, 0}},
-                   {"childControlWidth", true}}}},
-                {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}}}}}}});
+    group["type"] = "VerticalLayoutGroup";
+    json children = json::array({{{"name", "List"},
+                                  {"components", {rect({{"sizeDelta", {300, 600}}}), group}},
+                                  {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}});
+    for (auto& c : more) children.push_back(c);
+    return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
+}
+
+TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+    load(listScene({{"spacing", 10}, {"padding", {5, 5, 20, 0}}, {"childControlWidth", true}}));
     frames(1);
     auto top = [&](const char* path) { return (*uiScreenBounds(*scene().find(path))).y; };
     // The list's top edge is at y 60 on the screen.
@@ -307,24 +307,12 @@ TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
 // The layout keeps what it worked out and looks again only at what changed: each kind of change below
 // must still reach the rectangles it moves (read straight from the objects, which the layout places).
 TEST_F(UiFixture, LayoutKeepsUpWithEachKindOfChange) {
-    auto row = [](const char* name, float h, bool active) {
-        return json{{"name", name}, {"active", active}, {"components", {rect({{"sizeDelta", {100, h}}})}}};
-    };
     json corner = {{"name", "Corner"},
                    {"components", {rect({{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
                                          {"sizeDelta", {20, 20}}})}}};
-    load({{"objects",
-           {{{"name", "Canvas"},
-             {"components", {{{"type", "Canvas"}}}},
-             {"children",
-              {{{"name", "List"},
-                {"components",
-                 {rect({{"sizeDelta", {300, 600}}}), {{"type", "VerticalLayoutGroup"}, {"spacing", 10}}}},
-                {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}},
-               {{"name", "Box"},
-                {"components", {rect({{"sizeDelta", {200, 200}}})}},
-                {"children", {corner}}},
-               {{"name", "Free"}, {"components", {rect({{"sizeDelta", {10, 10}}})}}}}}}}}});
+    load(listScene({{"spacing", 10}},
+                   {{{"name", "Box"}, {"components", {rect({{"sizeDelta", {200, 200}}})}}, {"children", {corner}}},
+                    {{"name", "Free"}, {"components", {rect({{"sizeDelta", {10, 10}}})}}}}));
     frames(2);
     Object& c = *scene().find("Canvas/List/C");
     Object& cornerObject = *scene().find("Canvas/Box/Corner");
