@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "menus/Qel_Shop_Manager.h"
+#include "menus/SaveNotice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -131,9 +132,7 @@ void Qel_Main_Game::start() {
     if (auto* t = tutorial_.get(); t && G::isFirstGame && tutorial::finished() && engine.hasStore() &&
                                    !engine.store().saving())
     {
-        std::string why = engine.store().notSavedReason();
-        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        t->ShowMessage(eng::trf("store.not_saved", why), 1);
+        t->ShowMessage(eng::trf("store.not_saved", SaveNotice::Why(engine.store().notSavedCause())), 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 
 namespace eng {
@@ -22,8 +23,10 @@ class SaveNotice : public eng::Component {
     eng::Ref<eng::Object> Banner;
     eng::Ref<eng::Text> Label;
 
-    // The words shown for a reason the store gives.
-    static std::string Message(const std::string& reason);
+    // Why progress is not kept, in the player's language (the store's English detail goes to the log).
+    static std::string Why(eng::NotSavedCause cause);
+    // The strip's sentence for that cause.
+    static std::string Message(eng::NotSavedCause cause);
 
     void update() override;
 

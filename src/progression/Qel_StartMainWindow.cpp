@@ -35,11 +35,19 @@ void Qel_StartMainWindow::start() {
             text->text = std::to_string(Profile::LevelPlayer);
     }
     if (tutorial::guidedMatch() && Profile::Tutorial_step == 1) {
-        if (auto* box = scene().findComponent<Qel_TutorialManager>()) {
-            box->ShowMessage(eng::tr("tutorial.second_level"), 0.2f);
-            if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr)
-                extra->setActive(false);
-        }
+        // Over the open window the box would hide its title or its level; the word follows the window.
+        if (LevelRewardWindow && LevelRewardWindow->activeSelf())
+            speakAfter_ = true;
+        else
+            SpeakOfTheLevel();
+    }
+}
+
+void Qel_StartMainWindow::SpeakOfTheLevel() {
+    if (auto* box = scene().findComponent<Qel_TutorialManager>()) {
+        box->ShowMessage(eng::tr("tutorial.second_level"), 0.2f);
+        if (eng::Object* extra = box->TutorialObj ? box->TutorialObj->child(2) : nullptr)
+            extra->setActive(false);
     }
 }
 
@@ -65,4 +73,8 @@ eng::Routine Qel_StartMainWindow::CloseCorountine() {
         if (auto* anim = LevelRewardWindow->getComponentInChildren<eng::Animator>()) anim->play("Close");
     co_await eng::WaitSeconds{0.3f};
     if (LevelRewardWindow) LevelRewardWindow->setActive(false);
+    if (speakAfter_) {
+        speakAfter_ = false;
+        SpeakOfTheLevel();
+    }
 }

@@ -25,5 +25,7 @@ public:
 private:
     eng::Object* RewardPanel() const;
     eng::Routine CloseCorountine();
-    bool taken_ = false;  // one reward per window, however fast the button is tapped again
+    void SpeakOfTheLevel();
+    bool taken_ = false;       // one reward per window, however fast the button is tapped again
+    bool speakAfter_ = false;  // the tutorial's word waits until the window has closed
 };

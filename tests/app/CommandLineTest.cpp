@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/store/KeyValueStore.h"
@@ -278,8 +281,9 @@ TEST(CommandLine, AContentFileThatIsAFolderExitsWithCodeThreeNamingIt) {
     }
 }
 
-// Two copies on one data folder: the second says so on stderr and on its screen, plays on, and the
-// first copy's progress stays as that copy left it.
+// Two copies on one data folder: the second says so on stderr and on its screen, in the player's
+// language (the English detail stays on stderr), plays on, and the first copy's progress stays as
+// that copy left it.
 TEST(CommandLine, ASecondCopyOnTheSameSaveSaysSoAndLeavesTheFirstCopysProgress) {
     auto dir = freshDir("twocopies");
     const auto data = dir / "d";
@@ -289,21 +293,35 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveSaysSoAndLeavesTheFirstCopysProgress) 
         ASSERT_TRUE(first.saving());
         first.setInt("Coin", 250);
         first.setInt("TutorialStage", 3);
-        auto r = runRedazev("--headless --frames 30 --set-int Coin=1 --data-dir " + data.string() +
-                            " --dump " + (dir / "o.json").string());
-        ASSERT_EQ(r.code, 0) << r.output;
-        EXPECT_NE(r.output.find("another copy of the game is using this save"), std::string::npos)
-            << r.output;
-        auto d = nlohmann::json::parse(readFile(dir / "o.json"));
-        EXPECT_EQ(d["store"]["Coin"]["value"], 1);  // it plays on with what it was given, in memory
-        bool banner = false;
-        for (auto& o : d["objects"])
-            if (o["path"] == "Canvas/SaveNotice/Banner/Text") {
-                banner = o["active_in_scene"];
-                EXPECT_NE(o["components"]["Text"]["text"].get<std::string>().find("nother copy of the game"),
-                          std::string::npos);
-            }
-        EXPECT_TRUE(banner);
+        struct Case {
+            const char* language;
+            const char* banner;  // a piece of the strip's words
+        };
+        for (const Case c : {Case{"en", "Another copy of the game is using this save"},
+                             Case{"zh", "另一个正在运行的游戏"}}) {
+            SCOPED_TRACE(c.language);
+            auto r = runRedazev(
+                "--headless --frames 30 --set-int Coin=1 --set-text Language=" + std::string(c.language) +
+                " --data-dir " + data.string() + " --dump " + (dir / "o.json").string());
+            ASSERT_EQ(r.code, 0) << r.output;
+            EXPECT_NE(r.output.find("another copy of the game is using this save"), std::string::npos)
+                << r.output;
+            auto d = nlohmann::json::parse(readFile(dir / "o.json"));
+            EXPECT_EQ(d["store"]["Coin"]["value"], 1);  // it plays on with what it was given, in memory
+            bool banner = false;
+            for (auto& o : d["objects"])
+                if (o["path"] == "Canvas/SaveNotice/Banner/Text") {
+                    banner = o["active_in_scene"];
+                    const std::string words = o["components"]["Text"]["text"];
+                    EXPECT_NE(words.find(c.banner), std::string::npos) << words;
+                    if (std::string(c.language) == "zh")
+                        EXPECT_FALSE(
+                            std::any_of(words.begin(), words.end(),
+                                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+                            << "English inside the Chinese strip: " << words;
+                }
+            EXPECT_TRUE(banner);
+        }
         EXPECT_EQ(first.getInt("Coin"), 250);
     }
     eng::KeyValueStore reopened(data / "redazev.db");

@@ -77,8 +77,12 @@ TEST(FirstLaunchRun, FromTheWelcomeThroughTheGuidedMatchAndTheTourToARealMatch) 
     EXPECT_EQ(back.doc["scene"], "Main");
     EXPECT_TRUE(back.shown("Canvas/LevelReward/LevelRewardWindow"));
     EXPECT_EQ(back.object("Canvas/LevelReward/LevelRewardWindow/Panel/Reward/Level")->at("components")["Text"]["text"], "2");
-    EXPECT_EQ(back.message(), "You have reached the second level. Soldier, you are no longer a newcomer.");
-    EXPECT_FALSE(back.object("Canvas/TutorialBox/Picture")->at("active").get<bool>());
+    EXPECT_FALSE(back.shown("Canvas/TutorialBox")) << "no word over the open window";
+    Dump level = at("d2");
+    EXPECT_FALSE(level.shown("Canvas/LevelReward/LevelRewardWindow"));
+    EXPECT_TRUE(level.shown("Canvas/TutorialBox"));
+    EXPECT_EQ(level.message(), "You have reached the second level. Soldier, you are no longer a newcomer.");
+    EXPECT_FALSE(level.object("Canvas/TutorialBox/Picture")->at("active").get<bool>());
 
     // The veil, then the lit entry, over everything else of the main page.
     Dump rewards = at("e");

@@ -72,18 +72,32 @@ TEST_F(LevelUpTest, NothingOpensWithTheFlagAtZero) {
     EXPECT_EQ(Qel_GlobalData::Coin, 100);
 }
 
+// The tutorial's word on the level comes once the window has closed, never over it (it would hide
+// the window's title or its level), and at once when no window opens.
 TEST_F(LevelUpTest, TheFirstReturnFromTheGuidedMatchShowsTheLevelWithTheTutorialsWord) {
-    Qel_GlobalData::isReadyShowLevelUp = 1;
-    Qel_GlobalData::LevelPlayer = 2;
-    Qel_GlobalData::Tutorial_step = 1;
-    load(levelUpScene(), "Main");
-    scene().find("Box/Hand")->setActive(true);
-    frames(20);
-    EXPECT_TRUE(windowShown());
-    EXPECT_TRUE(scene().find("Box")->activeSelf());
-    EXPECT_EQ(scene().find("Box/Text")->getComponent<eng::Text>()->text,
-              "You have reached the second level. Soldier, you are no longer a newcomer.");
-    EXPECT_FALSE(scene().find("Box/Hand")->activeSelf());
+    for (int window : {1, 0}) {
+        SCOPED_TRACE(window ? "with the window" : "without it");
+        Qel_GlobalData::ResetToDefaults();
+        Qel_GlobalData::isReadyShowLevelUp = window;
+        Qel_GlobalData::LevelPlayer = 2;
+        Qel_GlobalData::Tutorial_step = 1;
+        load(levelUpScene(), "Main");
+        scene().find("Box/Hand")->setActive(true);
+        frames(20);
+        EXPECT_EQ(windowShown(), window == 1);
+        if (window) {
+            EXPECT_FALSE(scene().find("Box")->activeSelf()) << "the box stands over the open window";
+            rewards().GetRewardWindow();
+            frames(50);
+            ASSERT_FALSE(windowShown());
+            EXPECT_FALSE(scene().find("Box")->activeSelf()) << "the word waits its short delay";
+            frames(15);
+        }
+        EXPECT_TRUE(scene().find("Box")->activeSelf());
+        EXPECT_EQ(scene().find("Box/Text")->getComponent<eng::Text>()->text,
+                  "You have reached the second level. Soldier, you are no longer a newcomer.");
+        EXPECT_FALSE(scene().find("Box/Hand")->activeSelf());
+    }
 }
 
 }  // namespace

@@ -457,14 +457,18 @@ def game_over_window():
 
 
 def tutorial_box():
-    """The message box of a battle: at the top under the clock, clear of the fighter, the doors, the
-    loot on the ground and the buttons along the bottom; its words clear of its close button."""
-    return ui("TutorialBox", rect((0.5, 1), pos=(0, -112), size=(640, 200), pivot=(0.5, 1)), [], [
+    """The message box of a battle: at the top, under the name, health and armour chips' line and the
+    zone's words under the clock, left of the mini map, the navigator's pointer and the kill feed, and
+    above the fighter's name; so clear of the fighter, the doors, the loot on the ground and the buttons
+    along the bottom as well. The screen is at least 1280 canvas pixels wide at every shape, so the box
+    keeps these places at all of them. Its picture and words stay inside it, clear of its close button."""
+    return ui("TutorialBox", rect((0.5, 1), pos=(-110, -136), size=(580, 170), pivot=(0.5, 1)), [], [
         ui("Panel", stretch(), [image("panel")]),
-        ui("Text", rect((0, 0), (1, 1), pos=(50, 32), size=(-160, -96)), [text("", 26, color="#3a3a4aff")]),
-        ui("Picture", rect((0, 1), pos=(40, 0), size=(96, 96)), [image("icon_star", raycast=False)]),
-        key_role(button("Close", rect((1, 0), pos=(-110, 40), size=(180, 64)), "button", "common.ok", "Tutorial",
-                        "CloseTutorial", label_size=26), main=True, closes=True),
+        # From the top down, so even three lines end above the close button's keyboard ring.
+        ui("Text", rect((0, 0), (1, 1), pos=(42, 26), size=(-124, -76)), [text("", 22, "upper-center", color="#3a3a4aff")]),
+        ui("Picture", rect((0, 1), pos=(56, -56), size=(72, 72)), [image("icon_star", raycast=False)]),
+        key_role(button("Close", rect((1, 0), pos=(-110, 32), size=(180, 48)), "button", "common.ok", "Tutorial",
+                        "CloseTutorial", label_size=22), main=True, closes=True),
     ], active=False)
 
 

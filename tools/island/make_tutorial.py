@@ -189,12 +189,17 @@ def house():
     h = ms.house_object(onward, door_x)
     room_x = door_x - 5.0  # where the player stands after stepping in
     h["children"].append({"name": "Bat", "template": "Bat", "position": [room_x + 3.0, GROUND + 0.6]})
-    kit = {"name": "KitSpot", "active": False, "position": [room_x + 6.0, GROUND], "children": [
-        {"name": "Kit", "template": "Kit", "position": [0, 0.6]},
-        {"name": "Marker", "position": [0, 0], "components": [marker((3, 3))], "children": [
-            {"name": "Bob", "position": [0, 1.6], "children": [
-                sprite("Glow", "loot_glow", 0, 0, 20, color="#7cff7a90"),
-                dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=-90)]}]},
+    # The kit appears as the bat is taken, just past where the bat lay, a step ahead of the player. The
+    # view leads on ahead, so the kit stands between the left stick and the slot buttons on a wide
+    # screen and inside the narrow view of an upright one; further on it would stand behind the slot
+    # buttons, or out of an upright view.
+    # The marker rides on the kit, so it goes when the kit is taken.
+    kit = {"name": "KitSpot", "active": False, "position": [room_x + 3.2, GROUND], "children": [
+        {"name": "Kit", "template": "Kit", "position": [0, 0.6], "children": [
+            {"name": "Marker", "position": [0, 0], "components": [marker((3, 3))], "children": [
+                {"name": "Bob", "position": [0, 1.0], "children": [
+                    sprite("Glow", "loot_glow", 0, 0, 20, color="#7cff7a90"),
+                    dict(sprite("Arrow", "icon_arrow", 0, 0, 21, color="#7cff7aff"), rotation=-90)]}]}]},
     ]}
     h["children"].append(kit)
     return h
@@ -208,7 +213,8 @@ def pointer(name, anchor, pos, label, steps, turn):
         ui("Bob", rect((0.5, 0.5), size=(320, 120)), [], [
             dict(ui("Hand", rect((0.5, 0.5), pos=(0, 20), size=(72, 72)), [image("icon_hand", MARKER_GOLD, raycast=False)]),
                  rotation=turn),
-            ui("Label", rect((0.5, 0.5), pos=(0, -38), size=(320, 40)), [image("panel_dark", "#000000a0", raycast=False)], [
+            # Wide enough for its words on one line in both languages.
+            ui("Label", rect((0.5, 0.5), pos=(0, -38), size=(400, 40)), [image("panel_dark", "#000000a0", raycast=False)], [
                 ui("Text", stretch(), [text(label, 22, bold=True)])]),
         ]),
     ], active=False)

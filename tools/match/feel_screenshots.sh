@@ -3,7 +3,8 @@
 #   battle (bots close to the fighter), jump (the fighter in the air), map (the full map open with a
 #   route), house (inside a house), closing (the zone's warning over the fighter's own area), closed
 #   (standing in a closed area), loss (the game over of a loss), win (the winner after the match),
-#   guided (the guided match's first pointer hints and message), and the match's windows: settings
+#   guided (the guided match's first pointer hints and message), guided_kit (the med kit that appears
+#   in the house as the bat is taken, with the bat's message; also in Chinese), and the match's windows: settings
 #   (paused), controls (its help), focus (the settings with the keyboard's focus ring).
 # Usage: tools/match/feel_screenshots.sh OUTDIR [BINARY]   (writes OUTDIR/NAME-WxH.png and a log per shot)
 #
@@ -47,6 +48,15 @@ printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nquit\n' > "$work/
 printf 'frames 120\nkey down escape\nkey up escape\nframes 40\ntap Canvas/SettingWindow/Panel/Controls\nframes 40\nquit\n' \
     > "$work/controls.txt"
 printf 'frames 120\nkey down escape\nkey up escape\nframes 40\nkey down left\nkey up left\nframes 10\nquit\n' > "$work/focus.txt"
+# The guided match up to the house: the messages closed, a walk to the door, in, and on to the bat;
+# seen as the bat's message stands and the med kit has just appeared.
+{
+    printf 'frames 90\n'
+    for i in 1 2 3; do printf 'key down return\nkey up return\nframes %s\n' "$([ $i = 3 ] && echo 20 || echo 30)"; done
+    printf 'key down d\nframes 40\nkey up d\nframes 30\nkey down return\nkey up return\nframes 10\n'
+    printf 'key down d\nframes 30\nkey up d\nframes 10\nkey down t\nkey up t\nframes 60\n'
+    printf 'key down d\nframes 30\nkey up d\nframes 10\nframes 20\nquit\n'
+} > "$work/guided_kit.txt"
 # The same call seen 20 s into its warning, with the fighter still in A3.
 printf 'frames 30\nsend GameManager Travel A3\nframes 60\nsend GameManager TutorialCloseZone x\nwait 20\nquit\n' \
     > "$work/closing.txt"
@@ -66,6 +76,10 @@ for size in "${sizes[@]}"; do
     # The pilot is the last one standing with seed 4; seen well after the game over opened.
     shot win "$size" --scene Game --seed 4 --autoplay --seconds 600 &
     shot guided "$size" --scene Tutorial --set-int TutorialStage=0 --seed 1 --seconds 6 &
+    wait
+    shot guided_kit "$size" --scene Tutorial --set-int TutorialStage=0 --seed 1 --script "$work/guided_kit.txt" &
+    shot guided_kit-zh "$size" --scene Tutorial --set-int TutorialStage=0 --seed 1 --set-text Language=zh \
+        --script "$work/guided_kit.txt" &
     wait
     shot settings "$size" --scene Game --seed 11 --script "$work/settings.txt" &
     shot controls "$size" --scene Game --seed 11 --script "$work/controls.txt" &

@@ -67,8 +67,9 @@ def build_windows(ui, parent):
 
 
 def notice(ui, parent):
-    """A line of words over every window for a few seconds (what a price is missing)."""
-    holder = ui.add(parent, "Notice", F.rect((0.5, 1), pos=(0, -150), size=(620, 64)))
+    """A line of words over every window for a few seconds (what a price is missing). It stands along
+    the bottom, under the shop's cards and the skin preview, where it hides no tab, title or price."""
+    holder = ui.add(parent, "Notice", F.rect((0.5, 0), pos=(0, 60), size=(620, 64)))
     panel = ui.add(holder, "Panel", F.stretch(), [F.image("panel_dark", "#000000d0", raycast=False)], active=False)
     label = ui.text(panel, "Text", F.stretch(12), "", 28, bold=True, wrap=False)
     ui.component(holder, {"type": "MenuNotice", "Panel": panel, "Label": label})

@@ -7,7 +7,9 @@
 #                                                 to look at each for anything cut, off the screen or
 #                                                 hard to read: the menu (also in Chinese), every window,
 #                                                 the prices, the quit question, the focus ring, the
-#                                                 loading overlay and the first visit's welcome
+#                                                 loading overlay, the first visit's welcome, the video's
+#                                                 first moment, the tutorial's word after the level-up
+#                                                 window and the not-saving strip (English and Chinese)
 set -euo pipefail
 all=""
 if [ "${1:-}" = "--all" ]; then
@@ -96,5 +98,26 @@ for size in 1024x768 1280x720 2340x1080 720x1280; do
     window play "$size" "${open}tap $m/Play\nwait 1.2\nquit\n" "${back[@]}" &
     # A first visit: the welcome box over the main page.
     shot "$all/welcome-$size.png" "$size" --scene Main --seconds 9 &
+    wait
+    printf "${close_calendar}tap Canvas/MainWindow/RightColumn/TimedReward\nwait 1\ntap Canvas/RewardedVideoWindow/Panel/Watch\nwait 0.15\nquit\n" \
+        > "$work/video_start.txt"
+    shot "$all/video_start-$size.png" "$size" "${returning[@]}" --script "$work/video_start.txt" &
+    # Back from the guided match: the level-up window taken, then the tutorial's word on the level.
+    window levelup_word "$size" "wait 11\ntap Canvas/LevelReward/LevelRewardWindow/Panel/Reward/Take\nwait 1.6\nquit\n" \
+        --scene Main --set-int TutorialStage=0 --set-int Tutorial_step=1 --set-int isReadyShowLevelUp=1 --set-int LevelPlayer=2 &
+    # Another copy holds the save (its lock, held here), in both languages.
+    for lang in en zh; do
+        lockdir="$work/lock-$lang-$size"
+        mkdir -p "$lockdir"
+        flock -o "$lockdir/redazev.db.lock" sleep 60 &
+        holder=$!
+        sleep 0.5
+        SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2400x1200x24" "$bin" --window "$size" --data-dir "$lockdir" \
+            --clock 2026-12-23T10:00:00 --record "$lockdir.rec" --screenshot "$all/not_saving-$lang-$size.png" \
+            --scene Main --set-int TutorialStage=3 --set-text Language=$lang --seconds 7 \
+            >"$all/not_saving-$lang-$size.log" 2>&1 || echo "not_saving-$lang-$size: the game exited with $?" >&2
+        kill "$holder" 2>/dev/null || true
+        echo "$all/not_saving-$lang-$size.png"
+    done &
     wait
 done

@@ -50,6 +50,9 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     int startOrder = 0;  // lower starts first among components that start in the same frame
+    // Whether the kind acts on trigger enter, stay or leave; the physics makes no trigger contacts
+    // for pieces whose objects have no such component.
+    bool hearsTriggers = true;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;

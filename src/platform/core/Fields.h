@@ -277,10 +277,23 @@ P opArgAs(const OpArg& a);
 template <class T>
 class TypeBuilder {
   public:
+    // A kind that declares none of the trigger handlers keeps the base's do-nothing ones (whose member
+    // pointers are then of the base); one whose handlers it cannot see counts as hearing.
+    static constexpr bool hearsTriggers() {
+        using Handler = void (Component::*)(Collider&);
+        if constexpr (requires { &T::onTriggerEnter; &T::onTriggerStay; &T::onTriggerExit; })
+            return !std::is_same_v<decltype(&T::onTriggerEnter), Handler> ||
+                   !std::is_same_v<decltype(&T::onTriggerStay), Handler> ||
+                   !std::is_same_v<decltype(&T::onTriggerExit), Handler>;
+        else
+            return true;
+    }
+
     static ComponentType build(const char* name) {
         TypeBuilder b;
         b.type_.name = name;
         b.type_.create = [] { return std::make_shared<T>(); };
+        b.type_.hearsTriggers = hearsTriggers();
         T::describe(b);
         return std::move(b.type_);
     }

@@ -309,6 +309,7 @@ void Object::attachComponent(std::shared_ptr<Component> c) {
     components_.push_back(c);
     noteLayoutChange(true);
     if (scene_) scene_->indexComponent(*c);
+    if (scene_ && c->type().hearsTriggers) scene_->noteTriggerListener();
     if (scene_ && !scene_->loading() && activeInScene()) {
         c->awoken_ = true;
         scene_->registerComponent(*c);

@@ -101,6 +101,9 @@ class Scene {
     // ancestors of things compares the count with the one it looked at.
     void noteReparent() { ++reparents_; }
     uint64_t reparents() const { return reparents_; }
+    // Called by Object when a component that acts on trigger notices joins an object of the scene.
+    void noteTriggerListener() { ++triggerListeners_; }
+    uint64_t triggerListeners() const { return triggerListeners_; }
 
     // Tree order: the order a walk of the tree from the root meets objects (and, on one object, its
     // components in their list order).
@@ -140,6 +143,7 @@ class Scene {
     std::string name_;
     uint64_t layerChanges_ = 0;
     uint64_t reparents_ = 0;
+    uint64_t triggerListeners_ = 0;
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;

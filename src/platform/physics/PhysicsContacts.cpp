@@ -6,10 +6,16 @@ namespace eng {
 
 using namespace physics_detail;
 
+// A trigger contact whose two sides have nothing that acts on trigger notices would only be kept up
+// to date every step (a crowd of fighters in the air overlap one another by the thousand), so none is
+// made.
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     Collider* a = colliderOf(fa);
     Collider* b = colliderOf(fb);
-    return !a || !b || w_.collides(a->layer(), b->layer());
+    if (!a || !b) return true;
+    if (!w_.collides(a->layer(), b->layer())) return false;
+    if (!fa->IsSensor() && !fb->IsSensor()) return true;
+    return a->slot_ < 0 || b->slot_ < 0 || w_.rec(*a).hearsTriggers || w_.rec(*b).hearsTriggers;
 }
 
 void PhysicsWorld::Impl::Listener::BeginContact(b2Contact* contact) {
@@ -31,10 +37,11 @@ void PhysicsWorld::Impl::Listener::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::removePairsOf(const Collider& c) {
+    if (c.slot_ >= 0 && rec(c).pairedAt != steps) return;
     bool any = false;
     for (auto& p : pairs)
         if (p.ka == &c || p.kb == &c) {
-            pendingLeaves.push_back(p);
+            if (p.trigger) pendingLeaves.push_back({Ref<Collider>(p.ka), Ref<Collider>(p.kb)});
             p.ka = p.kb = nullptr;
             any = true;
         }
@@ -56,10 +63,10 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
         Collider* b = colliderOf(fb);
         if (!a || !b || a == b) continue;
         if (!nowIndex.insert(PairKey(a, b), now.size())) continue;
-        now.push_back({Ref<Collider>(a), Ref<Collider>(b), a, b, fa->IsSensor() || fb->IsSensor(), ct});
+        rec(*a).pairedAt = rec(*b).pairedAt = steps + 1;
+        now.push_back({a, b, fa->IsSensor() || fb->IsSensor(), ct});
     }
-    for (auto& p : pendingLeaves)
-        if (p.trigger) events.emplace_back(EventKind::TriggerExit, p);
+    for (auto& l : pendingLeaves) events.emplace_back(EventKind::TriggerExit, std::move(l.a), std::move(l.b));
     pendingLeaves.clear();
     for (auto& p : pairs) {
         size_t at = nowIndex.find(PairKey(p.ka, p.kb));
@@ -80,6 +87,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<Event>& events) {
     for (auto& p : now) p.contact = nullptr;
     pairs.swap(now);
     pairIndex.swap(nowIndex);
+    ++steps;
 }
 
 PhysicsWorld::Impl::Event PhysicsWorld::Impl::collisionEvent(const Pair& p) {
@@ -126,16 +134,21 @@ void PhysicsWorld::Impl::tell(Collider& own, Collider& other, Component::Pass no
     };
     if (!(targets[0] && listens(*targets[0])) && !(targets[1] && listens(*targets[1]))) return;
     Ref<Collider> ownRef(own), otherRef(other);
+    // The handlers may add or remove components: the list is copied, into storage kept between calls.
+    std::vector<std::shared_ptr<Component>> comps = std::move(tellScratch);
     for (Object* o : targets) {
         if (!o || o->destroyed()) continue;
-        auto comps = o->components();
+        comps.assign(o->components().begin(), o->components().end());
         for (auto& comp : comps) {
-            if (!ownRef || !otherRef) return;
+            if (!ownRef || !otherRef) break;
             if (Component::kindSkips(comp->kindId(), notice)) continue;
             if (!comp->isActiveAndEnabled() || o->destroyed()) continue;
             call(*comp);
         }
+        if (!ownRef || !otherRef) break;
     }
+    comps.clear();
+    tellScratch = std::move(comps);
 }
 
 void PhysicsWorld::Impl::deliver(const Event& e) {

@@ -135,42 +135,120 @@ void PhysicsWorld::Impl::attach(ColliderRec& r) {
     build(r);
 }
 
+bool PhysicsWorld::Impl::hearsTriggers(const ColliderRec& r) const {
+    auto hears = [](const Object& o) {
+        for (auto& comp : o.components())
+            if (comp->type().hearsTriggers) return true;
+        return false;
+    };
+    return hears(r.c->object()) || (r.rb && hears(r.rb->object()));
+}
+
+// A component that acts on trigger notices joined the scene at run time: the pieces it now hears
+// through are paired again with what they overlap.
+void PhysicsWorld::Impl::reheardIfListenersJoined() {
+    if (scene.triggerListeners() == heardAtListeners) return;
+    heardAtListeners = scene.triggerListeners();
+    for (auto& r : colliders) {
+        if (r->pending || r->hearsTriggers) continue;
+        r->hearsTriggers = hearsTriggers(*r);
+        if (r->hearsTriggers)
+            for (b2Fixture* f : r->fixtures) f->Refilter();
+    }
+}
+
+// The Box2D shapes of the collider as it stands, in its body's frame.
+void PhysicsWorld::Impl::makeShapes(ColliderRec& r) {
+    scratchShapes.clear();
+    r.c->shapes(scratchShapes);
+    made.clear();
+    for (const ColliderShape& s : scratchShapes) {
+        MadeShape m;
+        if (s.circle) {
+            m.circle.m_p = toB2(r.rel.apply(s.center));
+            m.circle.m_radius = s.radius * r.rel.scale();
+            if (m.circle.m_radius < b2_linearSlop) continue;
+            m.isCircle = true;
+        } else {
+            scratchPoints.clear();
+            for (Vec2 p : s.points) scratchPoints.push_back(toB2(r.rel.apply(p)));
+            if (!usablePolygon(scratchPoints)) continue;
+            m.polygon.Set(scratchPoints.data(), static_cast<int32>(scratchPoints.size()));
+        }
+        made.push_back(m);
+    }
+}
+
+namespace {
+bool sameShape(const b2Shape& have, const MadeShape& want) {
+    if (want.isCircle) {
+        if (have.GetType() != b2Shape::e_circle) return false;
+        const auto& c = static_cast<const b2CircleShape&>(have);
+        return c.m_radius == want.circle.m_radius && c.m_p == want.circle.m_p;
+    }
+    if (have.GetType() != b2Shape::e_polygon) return false;
+    const auto& p = static_cast<const b2PolygonShape&>(have);
+    if (p.m_count != want.polygon.m_count || !(p.m_centroid == want.polygon.m_centroid)) return false;
+    for (int i = 0; i < p.m_count; ++i)
+        if (!(p.m_vertices[i] == want.polygon.m_vertices[i]) ||
+            !(p.m_normals[i] == want.polygon.m_normals[i]))
+            return false;
+    return true;
+}
+}  // namespace
+
+// Whether the fixtures already hold the shapes the collider asks for, trigger or solid aside: a
+// fighter's body piece is symmetric, so turning round mirrors it into the same shapes.
+bool PhysicsWorld::Impl::fixturesMatch(const ColliderRec& r) const {
+    if (r.fixtures.size() != made.size() || r.layer != r.c->layer()) return false;
+    const Collider& c = *r.c;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const b2Fixture* f = r.fixtures[i];
+        if (f->GetFriction() != std::max(0.f, c.friction) ||
+            f->GetRestitution() != std::max(0.f, c.bounciness) || !sameShape(*f->GetShape(), made[i]))
+            return false;
+    }
+    return true;
+}
+
+// Fixtures are made anew, with fresh contacts, whenever what they were built from changes. In a crowd
+// (see inCrowd) fixtures that would come out the same shapes are kept with their contacts instead,
+// switched between trigger and solid where that is the change: there every fighter's turns, jumps and
+// landings would otherwise drop and pair again hundreds of contacts.
 void PhysicsWorld::Impl::build(ColliderRec& r) {
     Collider& c = *r.c;
-    destroyFixtures(r);
+    r.hearsTriggers = hearsTriggers(r);
     r.rel = relativeAffine(c.object(), bodyObject(r));
     r.key.clear();
     c.shapeKey(r.key);
     r.trigger = c.isTrigger;
     r.friction = c.friction;
     r.bounciness = c.bounciness;
+    makeShapes(r);
+    if (crowded && fixturesMatch(r)) {
+        // A switch between trigger and solid: the contacts that stay possible are kept, the others go
+        // at the step's contact update, and new ones are looked for.
+        if (!r.fixtures.empty() && r.fixtures.front()->IsSensor() != c.isTrigger)
+            for (b2Fixture* f : r.fixtures) {
+                f->SetSensor(c.isTrigger);
+                f->Refilter();
+            }
+        return;
+    }
+    destroyFixtures(r);
     r.layer = c.layer();
-    scratchShapes.clear();
-    c.shapes(scratchShapes);
     b2FixtureDef fd;
     fd.density = 1;
     fd.friction = std::max(0.f, c.friction);
     fd.restitution = std::max(0.f, c.bounciness);
     fd.isSensor = c.isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    for (const ColliderShape& s : scratchShapes) {
-        if (s.circle) {
-            b2CircleShape shape;
-            shape.m_p = toB2(r.rel.apply(s.center));
-            shape.m_radius = s.radius * r.rel.scale();
-            if (shape.m_radius < b2_linearSlop) continue;
-            fd.shape = &shape;
-            r.fixtures.push_back(r.body->CreateFixture(&fd));
-        } else {
-            std::vector<b2Vec2> pts;
-            pts.reserve(s.points.size());
-            for (Vec2 p : s.points) pts.push_back(toB2(r.rel.apply(p)));
-            if (!usablePolygon(pts)) continue;
-            b2PolygonShape shape;
-            shape.Set(pts.data(), static_cast<int32>(pts.size()));
-            fd.shape = &shape;
-            r.fixtures.push_back(r.body->CreateFixture(&fd));
-        }
+    for (MadeShape& m : made) {
+        if (m.isCircle)
+            fd.shape = &m.circle;
+        else
+            fd.shape = &m.polygon;
+        r.fixtures.push_back(r.body->CreateFixture(&fd));
     }
     if (r.rb) massDirty.push_back(r.rb);
     file(r, r.layer);
@@ -251,14 +329,17 @@ void PhysicsWorld::Impl::syncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    std::vector<std::pair<int, Rigidbody2D*>> order;
-    order.reserve(bodies.size());
+    std::vector<PlacedBody>& order = placeOrder;
+    order.clear();
     for (Rigidbody2D* rb : bodies)
         if (rb->body_->GetType() != b2_staticBody && rb->body_->IsEnabled())
-            order.emplace_back(depthOf(rb->object()), rb);
-    // Parents first, so a child body is placed after the parent it hangs under has moved.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, rb] : order) {
+            order.push_back({depthOf(rb->object()), order.size(), rb});
+    // Parents first, so a child body is placed after the parent it hangs under has moved; bodies of one
+    // depth in the list's order.
+    std::sort(order.begin(), order.end(), [](const PlacedBody& x, const PlacedBody& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+    });
+    for (auto& [depth, index, rb] : order) {
         Object& o = rb->object();
         b2Vec2 p = rb->body_->GetPosition();
         float z = o.position().z;
@@ -267,7 +348,7 @@ void PhysicsWorld::Impl::writeBack() {
         BodyFrame frame = frameOf(o);
         if (std::abs(deg - frame.angle) > 1e-6f) o.setLocalRotation(localRotationFor(frame, deg));
     }
-    for (auto& [depth, rb] : order) {
+    for (auto& [depth, index, rb] : order) {
         rb->syncedPosition_ = rb->object().position();
         rb->syncedRotation_ = frameOf(rb->object()).angle;
     }
@@ -342,6 +423,7 @@ void PhysicsWorld::Impl::syncBodies() {
 
 void PhysicsWorld::Impl::sync() {
     syncBodies();
+    reheardIfListenersJoined();
     for (auto& r : colliders) refreshCollider(*r);
     applyMasses();
     for (HingeJoint2D* j : joints)
@@ -352,19 +434,20 @@ void PhysicsWorld::Impl::sync() {
 // grows with the square of a crowd (every contact is looked at again after each impact), so beyond
 // the moving bodies a match ever has (two dozen fighters and their loot) it is left out: a body
 // landing in such a crowd may sink into the floor by a step's travel before it is pushed out.
-bool PhysicsWorld::Impl::sweepsThisStep() const {
+bool PhysicsWorld::Impl::inCrowd() const {
     int moving = 0;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return false;
-    return true;
+        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return true;
+    return false;
 }
 
 void PhysicsWorld::Impl::step(float dt) {
+    crowded = inCrowd();
     sync();
     // Contacts of moved, retyped or rebuilt pieces exist before the step, so they count in it.
     const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
     begins.clear();
-    world.SetContinuousPhysics(sweepsThisStep());
+    world.SetContinuousPhysics(!crowded);
     auto before = std::chrono::steady_clock::now();
     world.Step(dt, kVelocityIterations, kPositionIterations);
     solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();

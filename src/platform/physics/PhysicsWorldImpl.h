@@ -61,6 +61,7 @@ struct PairKeyHash {
 
 // Touching pairs by key to their place in the step's list, rebuilt every step: open addressing over
 // one array that keeps its size between steps, so a step with hundreds of contacts allocates nothing.
+// A slot counts only when it was filled since the last clear, so clearing touches no slot.
 class PairTable {
   public:
     static constexpr size_t kNone = ~size_t{0};
@@ -68,14 +69,16 @@ class PairTable {
     void clear(size_t expected) {
         size_t want = 16;
         while (want < expected * 2) want *= 2;
-        if (slots_.size() < want) slots_.resize(want);
-        std::fill(slots_.begin(), slots_.end(), Slot{});
+        if (++round_ == 0 || slots_.size() < want) {
+            slots_.assign(std::max(want, slots_.size()), Slot{});
+            round_ = 1;
+        }
     }
     size_t find(const PairKey& k) const {
         if (slots_.empty()) return kNone;
         for (size_t i = start(k);; i = (i + 1) & mask()) {
             const Slot& s = slots_[i];
-            if (s.value == kNone) return kNone;
+            if (s.round != round_) return kNone;
             if (s.key == k) return s.value;
         }
     }
@@ -83,23 +86,35 @@ class PairTable {
     bool insert(const PairKey& k, size_t value) {
         for (size_t i = start(k);; i = (i + 1) & mask()) {
             Slot& s = slots_[i];
-            if (s.value == kNone) {
-                s = {k, value};
+            if (s.round != round_) {
+                s = {k, value, round_};
                 return true;
             }
             if (s.key == k) return false;
         }
     }
-    void swap(PairTable& other) { slots_.swap(other.slots_); }
+    void swap(PairTable& other) {
+        slots_.swap(other.slots_);
+        std::swap(round_, other.round_);
+    }
 
   private:
     struct Slot {
         PairKey key{nullptr, nullptr};
         size_t value = kNone;
+        uint32_t round = 0;
     };
+    uint32_t round_ = 0;
     size_t mask() const { return slots_.size() - 1; }
     size_t start(const PairKey& k) const { return PairKeyHash()(k) * 0x9E3779B97F4A7C15ull >> 7 & mask(); }
     std::vector<Slot> slots_;
+};
+
+// One Box2D shape a collider asks for.
+struct MadeShape {
+    bool isCircle = false;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
 };
 
 }  // namespace eng::physics_detail
@@ -111,6 +126,7 @@ struct PhysicsWorld::Impl {
     using PairKey = physics_detail::PairKey;
     using PairKeyHash = physics_detail::PairKeyHash;
     using PairTable = physics_detail::PairTable;
+    using MadeShape = physics_detail::MadeShape;
 
     struct ColliderRec {
         Collider* c = nullptr;
@@ -127,12 +143,16 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         Vec3 syncedPosition;
         float syncedRotation = 0;
+        // Whether a component of the collider's object, or of the object holding its body, acts on
+        // trigger notices.
+        bool hearsTriggers = true;
+        uint64_t pairedAt = 0;  // the last step whose touching pairs held the piece
         // Where the piece is filed by layer for the queries (-1: not filed).
         int filedLayer = -1;
         size_t filedSlot = 0;
     };
+    // Every piece in a pair is in the world: one that leaves takes its pairs out (pendingLeaves).
     struct Pair {
-        Ref<Collider> a, b;
         Collider* ka = nullptr;
         Collider* kb = nullptr;
         bool trigger = false;
@@ -148,7 +168,9 @@ struct PhysicsWorld::Impl {
         EventKind kind;
         Ref<Collider> a, b;
         Vec2 point{}, normal{}, relativeVelocity{};
-        Event(EventKind k, const Pair& p) : kind(k), a(p.a), b(p.b) {}
+        Event(EventKind k, const Pair& p) : kind(k), a(p.ka), b(p.kb) {}
+        Event(EventKind k, Ref<Collider> ra, Ref<Collider> rb)
+            : kind(k), a(std::move(ra)), b(std::move(rb)) {}
     };
 
     class Filter : public b2ContactFilter {
@@ -177,8 +199,11 @@ struct PhysicsWorld::Impl {
         world.SetAllowSleeping(false);
     }
 
-    static constexpr int kSweptCrowd = 64;  // moving bodies beyond which no step is swept
-    bool sweepsThisStep() const;
+    // Moving bodies beyond which no step is swept and unchanged fixtures are kept (no normal match
+    // comes near; their results stay those of the plain rules).
+    static constexpr int kSweptCrowd = 64;
+    bool inCrowd() const;
+    bool crowded = false;  // as of the last step's start
 
     Scene& scene;
     b2World world;
@@ -194,17 +219,31 @@ struct PhysicsWorld::Impl {
     bool anyPending = false;
     std::vector<Pair> pairs;  // touching pairs after the last step, in contact order
     PairTable pairIndex;
+    uint64_t steps = 0;          // steps taken, the pairs above are the last one's
     std::vector<Pair> nowPairs;  // the next step's list while it is built
     PairTable nowIndex;
-    std::vector<Pair> pendingLeaves;  // pairs that ended because a collider left the world
+    struct Leave {
+        Ref<Collider> a, b;
+    };
+    std::vector<Leave> pendingLeaves;  // trigger pairs that ended because a collider left the world
     std::vector<Begin> begins;
     std::vector<Event> eventScratch;  // the step's notifications, kept for the next step's
     std::vector<float> scratchKey;
     std::vector<ColliderShape> scratchShapes;
+    std::vector<b2Vec2> scratchPoints;
+    std::vector<MadeShape> made;  // the shapes a build asks for
     std::vector<Rigidbody2D*> massDirty;
+    struct PlacedBody {
+        int depth;
+        size_t index;
+        Rigidbody2D* rb;
+    };
+    std::vector<PlacedBody> placeOrder;  // the step's moving bodies, parents first
+    std::vector<std::shared_ptr<Component>> tellScratch;
     // Attached pieces by layer, so a query for a few layers visits only their pieces.
     std::array<std::vector<ColliderRec*>, 32> byLayer;
     uint64_t filedAtLayerChanges = 0;
+    uint64_t heardAtListeners = 0;
 
     bool collides(int a, int b) const {
         if (a < 0 || a > 31 || b < 0 || b > 31) return true;
@@ -217,18 +256,22 @@ struct PhysicsWorld::Impl {
     void setCollide(int a, int b, bool on);
 
     // ---- colliders ----
-    ColliderRec& rec(Collider& c) { return *colliders[static_cast<size_t>(c.slot_)]; }
+    ColliderRec& rec(const Collider& c) const { return *colliders[static_cast<size_t>(c.slot_)]; }
     static Rigidbody2D* nearestBody(const Object& o);
     void destroyFixtures(ColliderRec& r);
     void detach(ColliderRec& r);
     void attach(ColliderRec& r);
     const Object& bodyObject(const ColliderRec& r) const { return r.rb ? r.rb->object() : r.c->object(); }
+    void makeShapes(ColliderRec& r);
+    bool fixturesMatch(const ColliderRec& r) const;
     void build(ColliderRec& r);
     bool changed(ColliderRec& r);
     void refreshCollider(ColliderRec& r);
     void file(ColliderRec& r, int layer);
     void unfile(ColliderRec& r);
     void refileIfLayersChanged();
+    bool hearsTriggers(const ColliderRec& r) const;
+    void reheardIfListenersJoined();
 
     // ---- bodies ----
     void syncBody(Rigidbody2D& rb);
@@ -254,7 +297,7 @@ struct PhysicsWorld::Impl {
     static bool live(const Collider* c) { return c && c->slot_ >= 0 && c->isActiveAndEnabled(); }
     // The objects told about a collider: its own and the one holding its Rigidbody2D.
     template <class F>
-    static void tell(Collider& own, Collider& other, Component::Pass notice, F&& call);
+    void tell(Collider& own, Collider& other, Component::Pass notice, F&& call);
     void deliver(const Event& e);
 
     // ---- queries (PhysicsQueries.cpp) ----

@@ -410,7 +410,7 @@ KeyValueStore::KeyValueStore(fs::path file) : path_(std::move(file)) {
     try {
         open();
     } catch (const std::exception& e) {  // a path the file system refuses, or no memory
-        keepInMemory(std::string("the store cannot be reached: ") + e.what(), {});
+        keepInMemory(NotSavedCause::CannotWrite, std::string("the store cannot be reached: ") + e.what(), {});
     }
 }
 
@@ -423,7 +423,7 @@ void KeyValueStore::open() {
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ignored);
     lock_ = std::make_unique<SaveLock>(withSuffix(path_, ".lock"));
     if (lock_->state() == SaveLock::State::Taken) {
-        keepInMemory("another copy of the game is using this save", readableCopy());
+        keepInMemory(NotSavedCause::OtherCopy, "another copy of the game is using this save", readableCopy());
         return;
     }
     const Opening opening = tryOpen(path_.string());
@@ -435,7 +435,8 @@ void KeyValueStore::open() {
             replaceDamaged(opening.reason);
             return;
         case Verdict::Unavailable:
-            keepInMemory("the store cannot be written (" + opening.reason + ")", readableCopy());
+            keepInMemory(NotSavedCause::CannotWrite, "the store cannot be written (" + opening.reason + ")",
+                         readableCopy());
             return;
     }
 }
@@ -450,9 +451,10 @@ void KeyValueStore::setOnCommitted(std::function<void()> callback) {
     if (checkpointer_) checkpointer_->committed_ = onCommitted_;
 }
 
-void KeyValueStore::markNotSaved(const std::string& reason) {
+void KeyValueStore::markNotSaved(NotSavedCause cause, const std::string& reason) {
     if (!notSaved_.empty()) return;
     notSaved_ = reason;
+    cause_ = cause;
     log().warn("Store: progress will not be saved: " + reason);
 }
 
@@ -568,6 +570,7 @@ void KeyValueStore::replaceDamaged(const std::string& reason) {
     std::string error;
     if (!writeDurable(fresh, rows, error)) {
         keepInMemory(
+            NotSavedCause::Damaged,
             "the store is damaged (" + reason + ") and a fresh one cannot be written (" + error + ")",
             std::move(rows));
         return;
@@ -580,12 +583,14 @@ void KeyValueStore::replaceDamaged(const std::string& reason) {
     }
     if (!aside || ec) {
         fs::remove(fresh, ec);
-        keepInMemory("the store is damaged (" + reason + ") and could not be replaced", std::move(rows));
+        keepInMemory(NotSavedCause::Damaged,
+                     "the store is damaged (" + reason + ") and could not be replaced", std::move(rows));
         return;
     }
     syncFolder(path_);
     if (Opening opened = tryOpen(path_.string()); opened.verdict != Verdict::Usable) {
-        keepInMemory("the store was damaged (" + reason + "), kept as " + pathText(*aside) +
+        keepInMemory(NotSavedCause::Damaged,
+                     "the store was damaged (" + reason + "), kept as " + pathText(*aside) +
                          ", and the fresh one cannot be opened (" + opened.reason + ")",
                      std::move(rows));
         return;
@@ -595,9 +600,10 @@ void KeyValueStore::replaceDamaged(const std::string& reason) {
                " and recovered " + std::to_string(rows.size()) + " values into a fresh store");
 }
 
-void KeyValueStore::keepInMemory(const std::string& reason, Rows rows) {
+void KeyValueStore::keepInMemory(NotSavedCause cause, const std::string& reason, Rows rows) {
     close();
     notSaved_ = reason;
+    cause_ = cause;
     if (tryOpen(":memory:").verdict != Verdict::Usable) {
         close();
         log().warn("Store: progress will not be saved: " + reason + "; no store is available at all");
@@ -772,8 +778,8 @@ void KeyValueStore::set(std::string_view rawKey, const StoredValue& given) {
     reportError("writing", key);
     if (!notSaved_.empty()) return;  // already in memory: nothing more to fall back to
     if (!began_) pending_.emplace_back(key, value);
-    stopSaving("writing to the store failed (" + std::string(db_ ? sqlite3_errmsg(db_.get()) : "closed") +
-               ")");
+    stopSaving(NotSavedCause::WriteFailed, "writing to the store failed (" +
+                                               std::string(db_ ? sqlite3_errmsg(db_.get()) : "closed") + ")");
 }
 
 // One row into the open file; true once it is in (autocommit: in the log file).
@@ -799,7 +805,7 @@ bool KeyValueStore::write(const std::string& key, const StoredValue& value) {
 
 // A write that failed once would fail (or wait for a lock) again at every later write: the session
 // goes on in memory with what the file holds plus the sets it could not take.
-void KeyValueStore::stopSaving(const std::string& reason) {
+void KeyValueStore::stopSaving(NotSavedCause cause, const std::string& reason) {
     if (!notSaved_.empty() || !db_) return;
     std::string ignored;
     if (began_) execute(db_.get(), "ROLLBACK", ignored);
@@ -814,7 +820,7 @@ void KeyValueStore::stopSaving(const std::string& reason) {
             rows.emplace_back(std::move(entry.first), std::move(entry.second));
     }
     pending_.clear();
-    keepInMemory(reason, std::move(rows));
+    keepInMemory(cause, reason, std::move(rows));
 }
 
 KeyValueStore::Transaction::Transaction(KeyValueStore& store)
@@ -831,7 +837,7 @@ void KeyValueStore::begin() {
     std::string error;
     // The write lock is taken now, so a lock held elsewhere fails here, before any set.
     if (execute(db_.get(), "BEGIN IMMEDIATE", error) != SQLITE_OK) {
-        stopSaving("the store cannot be written (" + error + ")");
+        stopSaving(NotSavedCause::CannotWrite, "the store cannot be written (" + error + ")");
         return;
     }
     began_ = true;
@@ -852,7 +858,7 @@ void KeyValueStore::end(bool commit) {
     }
     log().warn("Store: committing failed: " + error);
     began_ = true;  // still open: stopSaving rolls it back and keeps its sets in memory
-    stopSaving("writing to the store failed (" + error + ")");
+    stopSaving(NotSavedCause::WriteFailed, "writing to the store failed (" + error + ")");
 }
 
 void KeyValueStore::eraseAll() {
@@ -860,7 +866,8 @@ void KeyValueStore::eraseAll() {
     if (use && sqlite3_step(use.get()) != SQLITE_DONE) {
         reportError("erasing", "*");
         pending_.clear();
-        stopSaving("erasing the store failed (" + std::string(sqlite3_errmsg(db_.get())) + ")");
+        stopSaving(NotSavedCause::WriteFailed,
+                   "erasing the store failed (" + std::string(sqlite3_errmsg(db_.get())) + ")");
         eraseAll();
     }
 }

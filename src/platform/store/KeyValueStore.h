@@ -20,6 +20,17 @@ class SaveLock;
 
 using StoredValue = std::variant<int32_t, float, std::string>;
 
+// Why progress is not being kept, as a code a caller can put in its own words; `notSavedReason()`
+// gives the same in English with the system's own detail, for the log.
+enum class NotSavedCause {
+    None,              // every set reaches the file
+    OtherCopy,         // another running copy of the game holds this save
+    CannotWrite,       // the file or its folder cannot be opened for writing
+    WriteFailed,       // a write failed during the session
+    Damaged,           // the file is damaged and a fresh one could not take its place
+    NoLastingStorage,  // the file is written but will not outlast the session
+};
+
 // The persistent key-value store: one SQLite file of typed values (32-bit int, 32-bit float,
 // text). Every set is committed before it returns, so a crash or a kill of the game loses
 // nothing already written; the log is folded into the file in the background, so a write never
@@ -80,6 +91,7 @@ class KeyValueStore {
 
     // Empty while every set reaches the file; otherwise, in plain words, why progress is not saved.
     const std::string& notSavedReason() const { return notSaved_; }
+    NotSavedCause notSavedCause() const { return cause_; }
     bool saving() const { return notSaved_.empty(); }
 
     // Folds the write-ahead log into the file now (the background does it on its own).
@@ -90,7 +102,7 @@ class KeyValueStore {
     void setOnCommitted(std::function<void()> callback);
     // The file is written but will not outlast the session (a browser that keeps no storage for the
     // page): progress is reported as not saved, once.
-    void markNotSaved(const std::string& reason);
+    void markNotSaved(NotSavedCause cause, const std::string& reason);
 
     struct Checkpointer;  // background folding of the log into the file
 
@@ -125,7 +137,7 @@ class KeyValueStore {
     Opening inspect();
     Opening prepare();
     void replaceDamaged(const std::string& reason);
-    void keepInMemory(const std::string& reason, Rows rows);
+    void keepInMemory(NotSavedCause cause, const std::string& reason, Rows rows);
     Rows readableCopy();
     Rows repairedCopy();
     std::optional<std::filesystem::path> keepAside();
@@ -136,7 +148,7 @@ class KeyValueStore {
     bool write(const std::string& key, const StoredValue& value);
     void begin();
     void end(bool commit);
-    void stopSaving(const std::string& reason);
+    void stopSaving(NotSavedCause cause, const std::string& reason);
     void reportError(std::string_view action, std::string_view key);
 
     std::filesystem::path path_;
@@ -146,6 +158,7 @@ class KeyValueStore {
     std::function<void()> onCommitted_;
     std::unique_ptr<Checkpointer> checkpointer_;
     std::string notSaved_;
+    NotSavedCause cause_ = NotSavedCause::None;
     int depth_ = 0;       // open transaction scopes
     bool began_ = false;  // a BEGIN is open on the file
     Rows pending_;        // the sets of the open transaction, kept in case the commit fails

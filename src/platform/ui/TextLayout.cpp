@@ -1,5 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace eng {
 
 namespace {
@@ -29,6 +32,25 @@ bool breaksFreely(unsigned cp) {
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
+// CJK punctuation that never starts a line (stops, commas, closing brackets) and that never ends one
+// (opening brackets): a break next to them moves the character before along with them.
+constexpr unsigned kNoLineStart[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0x300D,
+                                     0x300F, 0x3009, 0x300B, 0x3011, 0xFF09, 0x201D, 0x2019, 0x2026, 0x30FC};
+constexpr unsigned kNoLineEnd[] = {0x300C, 0x300E, 0x3008, 0x300A, 0x3010, 0xFF08, 0x201C, 0x2018};
+bool neverStartsALine(unsigned cp) {
+    return std::find(std::begin(kNoLineStart), std::end(kNoLineStart), cp) != std::end(kNoLineStart);
+}
+bool neverEndsALine(unsigned cp) {
+    return std::find(std::begin(kNoLineEnd), std::end(kNoLineEnd), cp) != std::end(kNoLineEnd);
+}
+// A break may come between the character at `before` and the one at `at` without a space.
+bool mayBreakBetween(std::string_view s, size_t before, size_t at) {
+    if (at >= s.size()) return true;
+    const unsigned prev = codePoint(s, before), next = codePoint(s, at);
+    if (!breaksFreely(prev) && !breaksFreely(next)) return false;
+    return !neverStartsALine(next) && !neverEndsALine(prev);
+}
+
 void wrapParagraph(std::string_view para, float maxWidth, const std::function<float(std::string_view)>& width,
                    std::vector<std::string>& out) {
     if (maxWidth <= 0 || width(para) <= maxWidth) {
@@ -48,7 +70,7 @@ void wrapParagraph(std::string_view para, float maxWidth, const std::function<fl
             fitEnd = next;
             if (para[i] == ' ')
                 lastBreak = i;
-            else if (breaksFreely(codePoint(para, i)))
+            else if (next < para.size() && para[next] != ' ' && mayBreakBetween(para, i, next))
                 lastBreak = next;
             i = next;
         }
@@ -56,8 +78,12 @@ void wrapParagraph(std::string_view para, float maxWidth, const std::function<fl
             out.emplace_back(para.substr(lineStart));
             break;
         }
-        // A space or CJK character right after the fitted part is also a break.
-        bool nextIsBreak = para[fitEnd] == ' ' || breaksFreely(codePoint(para, fitEnd));
+        // A space right after the fitted part is also a break, and so is a CJK character there unless
+        // it may not start a line.
+        size_t last = fitEnd;
+        do --last;
+        while (last > lineStart && isContinuation(static_cast<unsigned char>(para[last])));
+        bool nextIsBreak = para[fitEnd] == ' ' || mayBreakBetween(para, last, fitEnd);
         size_t end =
             nextIsBreak ? fitEnd
                         : (lastBreak != std::string_view::npos && lastBreak > lineStart ? lastBreak : fitEnd);

@@ -25,7 +25,9 @@ void connectStore() {
     if (!e.hasStore()) return;
     KeyValueStore& store = e.store();
     if (!pageKeepsStorage())
-        store.markNotSaved("this browser keeps no storage for the page (a private window, or storage is off)");
+        store.markNotSaved(
+            NotSavedCause::NoLastingStorage,
+            "this browser keeps no storage for the page (a private window, or storage is off)");
     store.setOnCommitted([] { pageSaveStore(); });
     pageSaveStore();  // what the start wrote (keys from the address, the first profile)
 }

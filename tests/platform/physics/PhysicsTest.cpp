@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/EngineTestUtil.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Fields.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/core/ContentError.h"
-#include "platform/core/Fields.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "tests/platform/EngineTestUtil.h"
 
 namespace eng {
 
@@ -74,6 +74,15 @@ json body(json fields = json::object()) {
 }
 
 const json kProbe = {{"type", "PhysicsProbe"}};
+
+// More moving bodies than a match ever has, drifting far from everything else: the world keeps
+// unchanged fixtures in such a crowd instead of making them anew.
+constexpr int kCrowd = 70;
+void addCrowd(json& objects, int count) {
+    for (int i = 0; i < count; ++i)
+        objects.push_back(
+            box("Mote" + std::to_string(i), {100.f + 2 * i, 50}, {0.2, 0.2}, {body({{"gravityScale", 0}})}));
+}
 
 // The physics tests run on settings of their own (tests/fixtures/engine/data/physics.json), with layers
 // the game does not use: Floor 20, Crate 21, Ghost 22; Ghost passes Crate and other ghosts.
@@ -133,6 +142,67 @@ TEST_F(PhysicsTest, TriggerEnterStayLeaveWhileCrossing) {
             EXPECT_EQ(probe("Runner/Hull").log->size(), probe("Runner").log->size());
         }
         EXPECT_EQ(probe("Gate").count("stay"), probe("Runner").count("stay"));
+    }
+}
+
+// Trigger contacts are made only where a component of either side acts on them, and a component that
+// does so joining at run time hears an overlap that is already there.
+TEST_F(PhysicsTest, TriggerNoticesReachWhoeverTakesThem) {
+    struct Case {
+        const char* name;
+        bool probeOnGate, probeOnBody;
+    } cases[] = {{"the trigger's side hears", true, false},
+                 {"only the object holding the other side's body hears", false, true},
+                 {"no one hears until a listener joins", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json gateExtra = c.probeOnGate ? json::array({kProbe}) : json::array();
+        json runner = {{"name", "Runner"},
+                       {"position", {0, 0}},
+                       {"components", {body({{"gravityScale", 0}})}},
+                       {"children", {box("Hull", {0, 0}, {0.5, 0.5})}}};
+        if (c.probeOnBody) runner["components"].push_back(kProbe);
+        load({{"objects", {box("Gate", {0, 0}, {1, 1}, gateExtra, true), runner}}});
+        steps(3);
+        if (!c.probeOnGate && !c.probeOnBody) obj("Gate").addComponent<PhysicsProbe>();
+        steps(3);
+        PhysicsProbe& heard = c.probeOnBody ? probe("Runner") : probe("Gate");
+        EXPECT_EQ(heard.count("enter"), 1);
+        EXPECT_GE(heard.count("stay"), 3);
+        obj("Runner").setPosition({5, 0, 0});
+        steps(2);
+        EXPECT_EQ(heard.count("exit"), 1);
+    }
+}
+
+// In a crowd (more moving bodies than any match has) pieces that come out the same when their fighter
+// turns round are kept; one that lands elsewhere, a blow's volume in front of the fighter, still moves.
+TEST_F(PhysicsTest, TurningRoundInACrowdMovesWhatItMustAndKeepsTheFighterStanding) {
+    for (int crowd : {0, kCrowd}) {
+        SCOPED_TRACE(crowd ? "crowd" : "few bodies");
+        json objects = {box("Floor", {0, -1}, {40, 1}),
+                        box("Target", {-1.5f, 0}, {0.5, 0.5}),
+                        {{"name", "Fighter"},
+                         {"position", {0, 1}},
+                         {"components",
+                          {body({{"fixedRotation", true}}),
+                           {{"type", "CapsuleCollider2D"}, {"size", {0.5, 2}}, {"friction", 0.6}}}},
+                         {"children", {box("Fist", {1.5f, -0.5f}, {0.6, 0.6}, {kProbe}, true)}}}};
+        addCrowd(objects, crowd);
+        load({{"objects", objects}});
+        steps(40);
+        const float standing = y("Fighter");
+        EXPECT_NEAR(standing, 0.5f, 0.05f);
+        EXPECT_EQ(probe("Fighter/Fist").count("enter"), 0);
+        for (int turn = 0; turn < 6; ++turn) {
+            obj("Fighter").setLocalScale({turn % 2 ? 1.f : -1.f, 1, 1});
+            steps(2);
+        }
+        obj("Fighter").setLocalScale({-1, 1, 1});
+        steps(5);
+        EXPECT_NEAR(y("Fighter"), standing, 0.01f);
+        EXPECT_EQ(probe("Fighter/Fist").count("enter"), 4);
+        EXPECT_EQ(probe("Fighter/Fist").count("exit"), 3);
     }
 }
 
@@ -197,7 +267,7 @@ TEST_F(PhysicsTest, TouchesCircleFollowsLayerChangesAndPiecesLeavingTheWorld) {
     };
     agree({0, 0}, items, true);
     agree({0, 0}, ground, false);
-    agree({30, 0}, ground, true);   // among many pieces
+    agree({30, 0}, ground, true);  // among many pieces
     agree({31.2f, 0}, ground, false);
 
     obj("Item").setLayer(11);  // no step in between
@@ -217,22 +287,41 @@ TEST_F(PhysicsTest, TouchesCircleFollowsLayerChangesAndPiecesLeavingTheWorld) {
     agree({0, 0}, items, false);
 }
 
+// In a crowd the switch keeps the floor's fixtures and only changes what they are.
 TEST_F(PhysicsTest, FloorSwitchedToTriggerLetsABodyThroughAndBackStopsTheNext) {
-    load({{"objects", {box("Floor", {0, 0}, {20, 1}), box("First", {0, 2}, {0.5, 0.5}, {body()})}}});
-    steps(60);
-    EXPECT_NEAR(y("First"), 0.75f, 0.02f);
+    for (int crowd : {0, kCrowd}) {
+        SCOPED_TRACE(crowd ? "crowd" : "few bodies");
+        json objects = {box("Floor", {0, 0}, {20, 1}), box("First", {0, 2}, {0.5, 0.5}, {body()})};
+        addCrowd(objects, crowd);
+        load({{"objects", objects}});
+        steps(60);
+        EXPECT_NEAR(y("First"), 0.75f, 0.02f);
 
-    obj("Floor").getComponent<Collider>()->setTrigger(true);
-    steps(60);
-    EXPECT_LT(y("First"), -2.f);
+        obj("Floor").getComponent<Collider>()->setTrigger(true);
+        steps(60);
+        EXPECT_LT(y("First"), -2.f);
 
-    obj("Floor").getComponent<Collider>()->isTrigger = false;  // written directly: noticed at the next step
-    auto& second = scene().createObject("Second");
-    second.setPosition({0, 2, 0});
-    second.addComponent<Rigidbody2D>();
-    second.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
-    steps(60);
-    EXPECT_NEAR(y("Second"), 0.75f, 0.02f);
+        obj("Floor").getComponent<Collider>()->isTrigger =
+            false;  // written directly: noticed at the next step
+        auto& second = scene().createObject("Second");
+        second.setPosition({0, 2, 0});
+        second.addComponent<Rigidbody2D>();
+        second.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+        steps(60);
+        EXPECT_NEAR(y("Second"), 0.75f, 0.02f);
+
+        // A piece at rest inside the floor while it is a trigger is pushed out once it is solid again.
+        obj("Floor").getComponent<Collider>()->setTrigger(true);
+        auto& third = scene().createObject("Third");
+        third.setPosition({5, 0.4f, 0});
+        third.addComponent<Rigidbody2D>().gravityScale = 0;
+        third.addComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+        steps(5);
+        EXPECT_NEAR(y("Third"), 0.4f, 1e-4f);
+        obj("Floor").getComponent<Collider>()->setTrigger(false);
+        steps(30);
+        EXPECT_GT(y("Third"), 0.7f);
+    }
 }
 
 TEST_F(PhysicsTest, ForceActsOverOneStep) {

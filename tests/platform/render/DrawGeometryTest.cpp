@@ -216,9 +216,16 @@ TEST(TextWrap, BreaksAtSpacesBetweenCjkCharactersAndInsideLongWords) {
         float max;
         std::vector<std::string> lines;
     } cases[] = {
-        {"hello world foo", 60, {"hello", "world", "foo"}}, {"hello world", 200, {"hello world"}},
-        {"得到奖励得到", 40, {"得到奖励", "得到"}},         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
-        {"one\ntwo three", 50, {"one", "two", "three"}},    {"no limit at all", 0, {"no limit at all"}},
+        {"hello world foo", 60, {"hello", "world", "foo"}},
+        {"hello world", 200, {"hello world"}},
+        {"得到奖励得到", 40, {"得到奖励", "得到"}},
+        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"one\ntwo three", 50, {"one", "two", "three"}},
+        {"no limit at all", 0, {"no limit at all"}},
+        // A stop or a closing bracket never starts a line, an opening one never ends it.
+        {"得到奖励。得到", 40, {"得到奖", "励。得到"}},
+        {"得到奖励，得", 40, {"得到奖", "励，得"}},
+        {"得到奖「励」", 40, {"得到奖", "「励」"}},
     };
     for (auto& c : cases) EXPECT_EQ(wrapLines(c.text, c.max, width), c.lines) << c.text;
 }

@@ -166,6 +166,7 @@ TEST_F(StoreRecoveryTest, FileThatCannotBeWrittenIsKeptReadAndReported) {
             Checks check;
             eng::KeyValueStore store(target);
             check.expect(!store.saving(), "claims to be saving");
+            check.expect(store.notSavedCause() == eng::NotSavedCause::CannotWrite, "another cause given");
             check.expect(logMentions("will not be saved"), "no word that progress is not saved");
             if (c.readable) {
                 check.expect(store.getInt("Coin") == 250, "Coin not read");
@@ -198,6 +199,7 @@ TEST_F(StoreRecoveryTest, LockedFileIsKeptAndRead) {
         eng::KeyValueStore store(file_);
         EXPECT_FALSE(store.saving());
         EXPECT_NE(store.notSavedReason().find("locked"), std::string::npos) << store.notSavedReason();
+        EXPECT_EQ(store.notSavedCause(), eng::NotSavedCause::CannotWrite);
         EXPECT_EQ(store.getInt("Coin"), 250);
         EXPECT_EQ(store.getText("Nickname"), "Ana");
     }

@@ -316,6 +316,7 @@ TEST_F(KeyValueStoreTest, FailedCommitKeepsTheSetsInMemoryAndStopsWaiting) {
             store.setInt("isOpenedSkins3", 1);
         }
         EXPECT_FALSE(store.saving());
+        EXPECT_EQ(store.notSavedCause(), eng::NotSavedCause::CannotWrite);
         EXPECT_EQ(store.getInt("Coin"), 40);
         EXPECT_EQ(store.getInt("isOpenedSkins3"), 1);
         EXPECT_EQ(store.getText("Nickname"), "Ana");

@@ -11,7 +11,9 @@ CLIP = ["avatar%d" % i for i in range(7)] + ["chest%d" % i for i in range(5)]
 
 
 def clip_panel(ui, host, host_obj):
-    video = ui.add(host, "Video", F.stretch(), [F.image("white", "#0b0e16f0")], active=False)
+    # Opaque, as a phone's video player: the menu's own words (the note that the video is on its way)
+    # stay under it, so the clip's countdown is the one label to read.
+    video = ui.add(host, "Video", F.stretch(), [F.image("white", "#0b0e16ff")], active=False)
     screen = ui.add(video, "Screen", F.rect((0.5, 0.5), pos=(0, 30), size=(760, 428)), [F.image("white", "#1f2a44ff")])
     clip = ui.image(screen, "Clip", F.rect((0.5, 0.5), size=(300, 300)), CLIP[0], preserveAspect=True)
     ui.text(screen, "Caption", F.rect((0.5, 1), pos=(0, -30), size=(700, 40)), "promo.title",

@@ -6,7 +6,9 @@ from ui.builder import DEFAULT as F, FONTS, PALETTE
 
 
 def build(ui, parent, tutorial_object):
-    box = ui.add(parent, "TutorialBox", F.rect((0.5, 1), pos=(0, -345), size=(640, 220)), active=False)
+    # Placed from the middle, as the main page's title and Play are, so it stays between them at every
+    # shape (from the top it ran over the title on a 4:3 screen).
+    box = ui.add(parent, "TutorialBox", F.rect((0.5, 0.5), pos=(0, 11), size=(640, 220)), active=False)
     ui.add(box, "Panel", F.stretch(), [F.image("panel")])
     text = ui.text(box, "Text", F.rect((0, 0), (1, 1), pos=(50, 32), size=(-160, -104)), "", FONTS["small"],
                    color=PALETTE["ink"])
