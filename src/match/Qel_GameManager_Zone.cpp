@@ -2,8 +2,10 @@
 // areas on the navigator map, and what a closed area does to the player.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_NeighborManager.h"
@@ -42,14 +44,10 @@ float frameTime() { return eng::engine().time().deltaTime; }
 // only when it reads differently, and built without a string of its own.
 void showClock(eng::Text* clock, float minutes, float seconds) {
     if (!clock) return;
-    char buf[48];
-    char* end = buf + sizeof buf;
-    char* p = std::to_chars(buf, end, std::lrint(minutes)).ptr;
-    *p++ = ':';
     const long s = std::lrint(seconds);
-    if (s >= 0 && s < 10) *p++ = '0';
-    p = std::to_chars(p, end, s).ptr;
-    const std::string_view now(buf, static_cast<size_t>(p - buf));
+    fmt::memory_buffer text;  // held on the stack
+    fmt::format_to(std::back_inserter(text), "{}:{}{}", std::lrint(minutes), s >= 0 && s < 10 ? "0" : "", s);
+    const std::string_view now(text.data(), text.size());
     if (clock->text != now) clock->text = now;
 }
 
