@@ -73,18 +73,18 @@ bool drawsBefore(const UiSystem::Layer& a, const UiSystem::Layer& b) {
 
 void UiSystem::addCanvas(Canvas& canvas) {
     for (auto& c : canvases_)
-        if (c.get() == &canvas) return;
-    canvases_.emplace_back(&canvas);
+        if (c.canvas.get() == &canvas) return;
+    canvases_.push_back({&canvas});
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+    std::erase_if(canvases_, [&](const SignedIn& c) { return !c.canvas || c.canvas.get() == &canvas; });
 }
 
 std::vector<UiSystem::Layer> UiSystem::layers() const {
     std::vector<Component*> live;
     for (auto& c : canvases_)
-        if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isLayer())
+        if (Canvas* canvas = c.canvas.get(); canvas && canvas->isActiveAndEnabled() && canvas->isLayer())
             live.push_back(canvas);
     if (live.size() > 1) Scene::sortInTreeOrder(live);
     std::vector<Layer> out;
@@ -124,10 +124,14 @@ void UiSystem::frameStart() {
 }
 
 // Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
-// and hits need the drawing order.
+// and hits need the drawing order. A frame in which nothing on the UI changed costs a look at each
+// root canvas.
 void UiSystem::layout() {
+    const Vec2 screen = screenSize();
+    const bool newScreen = screen != laidOutScreen_;
+    laidOutScreen_ = screen;
     for (size_t i = 0; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i].get();
+        Canvas* c = canvases_[i].canvas.get();
         if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         Object& o = c->object();
         // The canvas object's own rectangle as the rest of the UI sees it (a screen canvas is the
@@ -143,14 +147,22 @@ void UiSystem::layout() {
         } else {
             top = {uiSize(o), uiPivot(o)};
         }
+        SignedIn& entry = canvases_[i];
+        const bool force = newScreen || o.layoutWhole() || !entry.laidOut || top.size != entry.top.size ||
+                           top.pivot != entry.top.pivot;
+        entry.top = top;
+        entry.laidOut = true;
+        if (!force && !o.layoutPending()) continue;
         if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
-        for (size_t i = 0; i < o.childCount(); ++i)
-            if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, top);
+        o.layoutDone();
+        for (size_t k = 0; k < o.childCount(); ++k)
+            if (Object* ch = o.child(k); ch && ch->activeSelf() && (force || ch->layoutPending()))
+                layoutNode(*ch, top, force);
     }
 }
 
 // Below the root canvas: no canvas of its own counts as a root, so the plain rectangle rules apply.
-void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
+void UiSystem::layoutNode(Object& o, const NodeFrame& parent, bool force) {
     NodeFrame own = parent;
     // One look through the object's components for both kinds the layout reads.
     RectTransform* rt = nullptr;
@@ -169,8 +181,13 @@ void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
         g->arrange();
         if (rt) own.pivot = rt->pivot;
     }
+    // The children follow when this rectangle changed; otherwise only those marked are looked at.
+    bool below = force || o.layoutWhole();
+    if (rt && !rt->laidOutAs({own.size, own.pivot})) below = true;
+    o.layoutDone();
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, own);
+        if (Object* ch = o.child(i); ch && ch->activeSelf() && (below || ch->layoutPending()))
+            layoutNode(*ch, own, below);
 }
 
 Object* UiSystem::raycast(Vec2 px) {

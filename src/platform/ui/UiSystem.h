@@ -25,8 +25,11 @@ class Painter;
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene) : scene_(scene), keys_(*this) {}
+    Scene& scene() const { return scene_; }
 
     void frameStart() override;
+    // Brings the rectangles up to date: only what changed since the last layout is looked at (and
+    // everything after a change of screen size).
     void layout();
     void dispatch(const std::vector<InputEvent>& events);
     void draw(Painter& painter);
@@ -70,7 +73,8 @@ class UiSystem : public SceneSystem {
     struct NodeFrame {
         Vec2 size, pivot;  // the rectangle's size and pivot, as uiSize and uiPivot give them
     };
-    void layoutNode(Object& o, const NodeFrame& parent);
+    // `force`: the parent's rectangle changed, or the subtree was shown or rebuilt.
+    void layoutNode(Object& o, const NodeFrame& parent, bool force);
     void pointerDown(int id, Vec2 px);
     void pointerMove(int id, Vec2 px);
     void pointerUp(int id, Vec2 px);
@@ -85,7 +89,13 @@ class UiSystem : public SceneSystem {
     std::map<int, Press> presses_;
     Ref<InputField> focus_;
     KeyFocus keys_;
-    std::vector<Ref<Canvas>> canvases_;
+    struct SignedIn {
+        Ref<Canvas> canvas;
+        NodeFrame top{};  // the canvas rectangle at the last layout
+        bool laidOut = false;
+    };
+    std::vector<SignedIn> canvases_;
+    Vec2 laidOutScreen_{};
     bool laidOutAtDraw_ = false;
     Vec2 drawnScreen_{};
     struct Ahead {

@@ -279,22 +279,22 @@ TEST_F(UiFixture, AnchoredPositionAndObjectPositionStayInStep) {
     EXPECT_NEAR(rt->getAnchoredPosition().x, 5, 1e-3);
 }
 
-TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+// A canvas with a 300 x 600 list of three rows, A (50 high), B (80, hidden) and C (40), laid out by
+// `group` (the list's VerticalLayoutGroup fields), and whatever else the test puts on the canvas.
+json listScene(json group, json more = json::array()) {
     auto row = [](const char* name, float h, bool active) {
         return json{{"name", name}, {"active", active}, {"components", {rect({{"sizeDelta", {100, h}}})}}};
     };
-    load({{"objects",
-           {{{"name", "Canvas"},
-             {"components", {{{"type", "Canvas"}}}},
-             {"children",
-              {{{"name", "List"},
-                {"components",
-                 {rect({{"sizeDelta", {300, 600}}}),
-                  {{"type", "VerticalLayoutGroup"},
-                   {"spacing", 10},
-                   {"padding", {5, 5, 20, 0}},
-                   {"childControlWidth", true}}}},
-                {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}}}}}}});
+    group["type"] = "VerticalLayoutGroup";
+    json children = json::array({{{"name", "List"},
+                                  {"components", {rect({{"sizeDelta", {300, 600}}}), group}},
+                                  {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}});
+    for (auto& c : more) children.push_back(c);
+    return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
+}
+
+TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+    load(listScene({{"spacing", 10}, {"padding", {5, 5, 20, 0}}, {"childControlWidth", true}}));
     frames(1);
     auto top = [&](const char* path) { return (*uiScreenBounds(*scene().find(path))).y; };
     // The list's top edge is at y 60 on the screen.
@@ -303,6 +303,45 @@ TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
     EXPECT_NEAR((*uiScreenBounds(*scene().find("Canvas/List/C"))).w, 290, 1e-3);
     EXPECT_NEAR(scene().find("Canvas/List")->getComponent<VerticalLayoutGroup>()->contentHeight(),
                 20 + 50 + 10 + 40, 1e-3);
+}
+
+// The layout keeps what it worked out and looks again only at what changed: each kind of change below
+// must still reach the rectangles it moves (read straight from the objects, which the layout places).
+TEST_F(UiFixture, LayoutKeepsUpWithEachKindOfChange) {
+    json corner = {{"name", "Corner"},
+                   {"components", {rect({{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
+                                         {"sizeDelta", {20, 20}}})}}};
+    load(listScene({{"spacing", 10}},
+                   {{{"name", "Box"}, {"components", {rect({{"sizeDelta", {200, 200}}})}}, {"children", {corner}}},
+                    {{"name", "Free"}, {"components", {rect({{"sizeDelta", {10, 10}}})}}}}));
+    frames(2);
+    Object& c = *scene().find("Canvas/List/C");
+    Object& cornerObject = *scene().find("Canvas/Box/Corner");
+    const float cBefore = c.localPosition().y;
+    EXPECT_NEAR(cornerObject.localPosition().x, 100, 1e-3);
+
+    scene().find("Canvas/List/B")->setActive(true);  // a row shown pushes the next one down
+    frames(1);
+    EXPECT_NEAR(c.localPosition().y, cBefore - 90, 1e-3);
+
+    scene().find("Canvas/Box")->getComponent<RectTransform>()->setSize({400, 200});  // the child follows
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().x, 200, 1e-3);
+
+    auto* box = scene().find("Canvas/Box")->getComponent<RectTransform>();
+    box->sizeDelta.x = 100;  // a field written directly, then announced
+    box->changed();
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().x, 50, 1e-3);
+
+    Object& free = *scene().find("Canvas/Free");
+    free.setLocalPosition({-100, 30, 0});  // moved by code: the rectangle takes the new place
+    frames(1);
+    EXPECT_NEAR(free.getComponent<RectTransform>()->anchoredPosition.x, -100, 1e-3);
+
+    cornerObject.setParent(scene().find("Canvas/List"), false);  // moved into the list: stacked last
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().y, c.localPosition().y - 40 / 2.f - 10, 1e-3);  // pivot at its top
 }
 
 TEST_F(UiFixture, InputFieldTypesWhileFocusedWithinItsLimit) {
