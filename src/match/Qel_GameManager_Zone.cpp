@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+
+#include <fmt/format.h>
 
 #include "match/Qel_GameManager.h"
 #include "navigation/Qel_NeighborManager.h"
@@ -37,12 +40,15 @@ const std::array<const char*, 4> kGuidedZone = {"D4", "A3", "B2", "C1"};
 
 float frameTime() { return eng::engine().time().deltaTime; }
 
-// A whole number of the clock, halves to the even neighbour, with at least two digits when asked.
-std::string clockNumber(float v, bool twoDigits) {
-    long n = std::lrint(v);
-    std::string s = std::to_string(n);
-    if (twoDigits && n >= 0 && n < 10) s = "0" + s;
-    return s;
+// The clock's "M:SS", each a whole number with halves to the even neighbour; the text is written
+// only when it reads differently, and built without a string of its own.
+void showClock(eng::Text* clock, float minutes, float seconds) {
+    if (!clock) return;
+    const long s = std::lrint(seconds);
+    fmt::memory_buffer text;  // held on the stack
+    fmt::format_to(std::back_inserter(text), "{}:{}{}", std::lrint(minutes), s >= 0 && s < 10 ? "0" : "", s);
+    const std::string_view now(text.data(), text.size());
+    if (clock->text != now) clock->text = now;
 }
 
 eng::Object* boxNamed(Qel_PathManager* finder, const std::string& name) {
@@ -61,18 +67,10 @@ void setClosedFlag(eng::Object* o, bool on) {
 
 void Qel_GameManager::WaveManager() {
     if (isClosed) return;
-    if (UiTimer) UiTimer->text = clockNumber(minutes, false) + ":" + clockNumber(seconds, true);
+    showClock(UiTimer.get(), minutes, seconds);
     if (CountWave < 1 || CountWave > static_cast<int>(kWaves.size())) return;
 
     const Wave& wave = kWaves[static_cast<size_t>(CountWave - 1)];
-    auto* finder = pManager.get();
-    std::vector<eng::Object*> candidates;
-    for (const char* name : wave.candidates) {
-        bool chosen = std::any_of(isCloseBoxObj.begin(), isCloseBoxObj.end(),
-                                  [&](const eng::Ref<eng::Object>& b) { return b && b->name() == name; });
-        if (eng::Object* box = chosen ? nullptr : boxNamed(finder, name)) candidates.push_back(box);
-    }
-
     if (seconds > 0) {
         seconds -= frameTime();
         if (seconds > 0) return;
@@ -81,6 +79,14 @@ void Qel_GameManager::WaveManager() {
         seconds = kSecondsPerMinute;
         minutes -= 1;
         return;
+    }
+    // The wave's areas not chosen yet, looked up once the clock has run out.
+    auto* finder = pManager.get();
+    std::vector<eng::Object*> candidates;
+    for (const char* name : wave.candidates) {
+        bool chosen = std::any_of(isCloseBoxObj.begin(), isCloseBoxObj.end(),
+                                  [&](const eng::Ref<eng::Object>& b) { return b && b->name() == name; });
+        if (eng::Object* box = chosen ? nullptr : boxNamed(finder, name)) candidates.push_back(box);
     }
     objNextClosedZone.assign(static_cast<size_t>(wave.closed), nullptr);
     for (auto& slot : objNextClosedZone) {
@@ -115,7 +121,7 @@ void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>& objZone) {
     if (!isClosed) return;
     eng::Object* clock = UiTimer ? &UiTimer->object() : nullptr;
     if (secontToClosed > 0) {
-        if (UiTimer) UiTimer->text = "0:" + clockNumber(secontToClosed, true);
+        showClock(UiTimer.get(), 0, secontToClosed);
         secontToClosed -= frameTime();
         for (auto& box : objZone) setClosedFlag(box.get(), true);
         setClosedFlag(clock, true);

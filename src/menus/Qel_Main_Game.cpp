@@ -16,6 +16,7 @@
 #include "tutorial/Qel_TutorialManager.h"
 #include "tutorial/TutorialGate.h"
 #include "platform/ui/TextCatalog.h"
+#include "platform/ui/UiSystem.h"
 
 using G = Qel_GlobalData;
 
@@ -264,6 +265,9 @@ eng::Routine Qel_Main_Game::FadeCorountine(std::vector<eng::Ref<eng::Object>> hi
                                            std::vector<eng::Ref<eng::Object>> showing, std::function<void()> then) {
     BlockTaps(true);
     if (auto* panel = BlackPanel.get()) panel->play("Close");
+    // While the screen goes dark, what the new windows draw is made, so they open smoothly.
+    for (auto& o : showing)
+        if (eng::Object* w = o.get()) scene().system<eng::UiSystem>().prepare(*w);
     co_await eng::WaitSeconds{kFadeSeconds};
     for (auto& o : hide) show(o, false);
     for (auto& o : showing) show(o, true);

@@ -195,10 +195,16 @@ int Qel_MapManager::DotIndex() const {
 
 // ---- The current area's box ----
 
+// Asked several times a frame; the area changes only when the player travels.
 eng::Object* Qel_MapManager::CurrentBox() const {
     if (!pManager || !board()) return nullptr;
+    const std::string& area = board()->currentNameLevel;
+    if (eng::Object* known = currentBox_.get(); known && known->name() == area) return known;
     for (auto& box : pManager->ContainerBox)
-        if (box && box->name() == board()->currentNameLevel) return box.get();
+        if (box && box->name() == area) {
+            currentBox_ = box.get();
+            return box.get();
+        }
     return nullptr;
 }
 

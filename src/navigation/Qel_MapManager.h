@@ -93,6 +93,7 @@ private:
     // while no match manager has taken the map as its own).
     MatchBoard* board() const { return gManager ? board_ : nullptr; }
     MatchBoard* board_ = nullptr;
+    mutable eng::Ref<eng::Object> currentBox_;  // the box last found for the current area
     void FollowPlayer();
     void ShortenOrExtendRoute();
     void PlaceCompass(int dots);

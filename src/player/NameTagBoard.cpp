@@ -91,17 +91,38 @@ void NameTagBoard::add(NameTag& tag) { tags_.emplace_back(&tag); }
 
 void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel}); }
 
-std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels,
-                                         float gap) {
-    std::vector<float> up;
-    PlacedTags placed(tags, gap);
+namespace {
+
+// The tags placed so far, looked through in placing order: for the handful of a normal match this is
+// cheaper than the grid, and it finds the same first tag met.
+class PlacedInOrder {
+  public:
+    explicit PlacedInOrder(std::vector<eng::Rect>& storage) : placed_(storage) { placed_.clear(); }
+    void add(const eng::Rect& r) { placed_.push_back(r); }
+    const eng::Rect* firstMet(const eng::Rect& r, float gap) const {
+        for (const eng::Rect& p : placed_)
+            if (overlaps(r, p, gap)) return &p;
+        return nullptr;
+    }
+    size_t size() const { return placed_.size(); }
+
+  private:
+    std::vector<eng::Rect>& placed_;
+};
+
+constexpr size_t kFewTags = 48;  // up to this many tags, the plain list
+
+template <class Placed>
+void placeAll(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels, float gap, Placed& placed,
+              std::vector<float>& up) {
+    up.clear();
     up.reserve(tags.size());
     for (const eng::Rect& natural : tags) {
         eng::Rect r = natural;
         clearOfPanels(r, panels, gap);
         // Each move clears the tag it met. A tag that has climbed past a screenful of others has no
         // place a player could read it in, so a crowd costs a bounded number of moves a tag.
-        const size_t moves = std::min(2 * placed.size() + 2, kMaxMoves);
+        const size_t moves = std::min(2 * placed.size() + 2, NameTagBoard::kMaxMoves);
         for (size_t tries = 0; tries < moves; ++tries) {
             const eng::Rect* met = placed.firstMet(r, gap);
             if (!met) break;
@@ -117,7 +138,27 @@ std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, con
         placed.add(r);
         up.push_back(natural.y - r.y);
     }
+}
+
+}  // namespace
+
+std::vector<float> NameTagBoard::Arrange(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels,
+                                         float gap) {
+    std::vector<float> up;
+    std::vector<eng::Rect> scratch;
+    arrangeInto(tags, panels, gap, up, scratch);
     return up;
+}
+
+void NameTagBoard::arrangeInto(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels, float gap,
+                               std::vector<float>& up, std::vector<eng::Rect>& scratch) {
+    if (tags.size() <= kFewTags) {
+        PlacedInOrder placed(scratch);
+        placeAll(tags, panels, gap, placed, up);
+    } else {
+        PlacedTags placed(tags, gap);
+        placeAll(tags, panels, gap, placed, up);
+    }
 }
 
 void NameTagBoard::frameEnd() {
@@ -167,7 +208,8 @@ void NameTagBoard::frameEnd() {
         if (p.onScreen) panels.push_back(p.rect);
     }
 
-    const std::vector<float> up = Arrange(rects, panels, kGap);
+    arrangeInto(rects, panels, kGap, up_, placedScratch_);
+    const std::vector<float>& up = up_;
     const float glide = std::clamp(eng::engine().time().deltaTime * kGlide, 0.f, 1.f);
     for (size_t i = 0; i < shown.size(); ++i) {
         NameTag& tag = *shown[i].tag;

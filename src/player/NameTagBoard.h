@@ -38,6 +38,10 @@ public:
     static constexpr size_t kMaxMoves = 24;  // a tag's moves out of the way of others, at most
 
 private:
+    // Arrange into vectors kept by the caller, so that a frame allocates nothing.
+    static void arrangeInto(const std::vector<eng::Rect>& tags, const std::vector<eng::Rect>& panels, float gap,
+                            std::vector<float>& up, std::vector<eng::Rect>& scratch);
+
     // A panel's place on the screen, taken again when the screen changes size (the HUD lays out anew
     // only then).
     struct Panel {
@@ -57,7 +61,8 @@ private:
     std::vector<eng::Ref<NameTag>> tags_;
     // This frame's tags and panels on the screen, kept between frames so no frame allocates them.
     std::vector<Shown> shown_;
-    std::vector<eng::Rect> rects_, panelRects_;
+    std::vector<eng::Rect> rects_, panelRects_, placedScratch_;
+    std::vector<float> up_;
     std::vector<Panel> panels_;
     eng::Ref<eng::Camera> camera_;
 };

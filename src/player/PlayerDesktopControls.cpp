@@ -31,9 +31,19 @@ bool pressButton(eng::Object* button, Qel_PlayerController& pc, void (*fallback)
     return false;
 }
 
-void StickDriver::drive(Qel_VirtualJoystick* stick, bool held, int dir) {
+namespace {
+int wanted(bool held, int dir) {
     constexpr int kReleased = 3;
-    int want = held ? dir : kReleased;
+    return held ? dir : kReleased;
+}
+}  // namespace
+
+void StickDriver::drive(eng::Scene& scene, bool attack, bool held, int dir) {
+    if (wanted(held, dir) != last) drive(findStick(scene, attack), held, dir);
+}
+
+void StickDriver::drive(Qel_VirtualJoystick* stick, bool held, int dir) {
+    const int want = wanted(held, dir);
     if (want == last || !stick) return;
     last = want;
     if (!held) stick->ScriptHold("release");
@@ -69,8 +79,8 @@ void PlayerDesktopControls::poll() {
     // A window over the match (settings, a message, the result) has the keys: its focus moves and
     // presses with the same arrows, Space and A, so the fighter lets go and waits.
     if (keysTaken()) {
-        move_.drive(player::findStick(scene(), false), false, 0);
-        attack_.drive(player::findStick(scene(), true), false, 0);
+        move_.drive(scene(), false, false, 0);
+        attack_.drive(scene(), true, false, 0);
         return;
     }
     const eng::Input& in = eng::engine().input();
@@ -95,7 +105,7 @@ void PlayerDesktopControls::poll() {
         moveHeld = true;
         moveDir = ls.x < 0 ? -1 : 1;
     }
-    move_.drive(player::findStick(scene(), false), moveHeld, moveDir);
+    move_.drive(scene(), false, moveHeld, moveDir);
 
     // Aim and fire: arrow keys or J / L, the right stick, or the right trigger towards the facing.
     const bool aL = held(DesktopAction::AimLeft), aR = held(DesktopAction::AimRight);
@@ -109,14 +119,17 @@ void PlayerDesktopControls::poll() {
         attackHeld = true;
         attackDir = pc->object().localScale().x > 0 ? -1 : 1;
     }
-    attack_.drive(player::findStick(scene(), true), attackHeld, attackDir);
+    attack_.drive(scene(), true, attackHeld, attackDir);
 
-    PlayerHudLink* hud = hudOf(scene());
-    auto btn = [&](eng::Ref<eng::Object> PlayerHudLink::*field) { return hud ? (hud->*field).get() : nullptr; };
+    // The HUD is looked for only when one of its buttons is asked for.
+    auto btn = [&](eng::Ref<eng::Object> PlayerHudLink::*field) {
+        PlayerHudLink* hud = hudOf(scene());
+        return hud ? (hud->*field).get() : nullptr;
+    };
     if (down(DesktopAction::Jump))
-        player::pressButton(hud ? btn(&PlayerHudLink::JumpButton) : nullptr, *pc, [](Qel_PlayerController& p) { p.Jump(); });
+        player::pressButton(btn(&PlayerHudLink::JumpButton), *pc, [](Qel_PlayerController& p) { p.Jump(); });
     if (down(DesktopAction::Crouch))
-        player::pressButton(hud ? btn(&PlayerHudLink::CrouchButton) : nullptr, *pc, [](Qel_PlayerController& p) { p.SitButton(); });
+        player::pressButton(btn(&PlayerHudLink::CrouchButton), *pc, [](Qel_PlayerController& p) { p.SitButton(); });
     if (down(DesktopAction::PickUp))
         player::pressButton(pc->DragButton.get(), *pc, [](Qel_PlayerController& p) { p.EquipObjButton(); });
     if (down(DesktopAction::Reload))

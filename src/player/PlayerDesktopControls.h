@@ -19,9 +19,11 @@ namespace player {
 // Presses a screen button the way a finger would: only while it is shown. Without a button object
 // (a scene without the screen controls) it calls `fallback` instead. True when something was pressed.
 bool pressButton(eng::Object* button, Qel_PlayerController& pc, void (*fallback)(Qel_PlayerController&));
-// Holds a stick towards -1, 0 (centre) or +1, or lets it go when `held` is false; only on a change.
+// Holds a stick towards -1, 0 (centre) or +1, or lets it go when `held` is false; only on a change,
+// so the scene's stick of that side is looked for only then.
 struct StickDriver {
     int last = 2;  // nothing asked yet
+    void drive(eng::Scene& scene, bool attack, bool held, int dir);
     void drive(Qel_VirtualJoystick* stick, bool held, int dir);
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <array>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@
 #include "platform/ui/Text.h"
 
 class Qel_WeaponManager;
+
+namespace player {
+// A number on the HUD as last written, so that it is formatted again only when it changes (or
+// something else wrote the text).
+struct ShownNumber {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::string text;
+};
+}  // namespace player
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
 // inventory with its weapon bar, shooting and melee, reloading, health, armour, healing and death.
@@ -169,4 +179,6 @@ private:
     }
     eng::Object* heldCopy(const std::string& kind) const;
     float facingX() const;
+
+    player::ShownNumber shownHealth_, shownKits_;
 };

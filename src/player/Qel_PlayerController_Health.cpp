@@ -2,6 +2,7 @@
 // healing by standing still, the displays, the worn skin and the death into a thrown ragdoll.
 #include <fmt/format.h>
 
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -97,11 +98,22 @@ void Qel_PlayerController::HeathManager() {
     }
 }
 
+namespace {
+template <class Format>
+void showNumber(eng::Text& text, double value, player::ShownNumber& shown, Format&& format) {
+    if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(shown.value) && text.text == shown.text) return;
+    text.text = format();
+    shown.value = value;
+    shown.text = text.text;
+}
+}  // namespace
+
 void Qel_PlayerController::HealthDisplays() {
     if (tutorial::finished() && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
         ButtonHealth->setActive(KitCount > 0);
-    if (KitCount > 0 && KitCountText) KitCountText->text = std::to_string(KitCount);
-    if (HealthText) HealthText->text = eng::shortestText(Health);
+    if (KitCount > 0 && KitCountText)
+        showNumber(*KitCountText, KitCount, shownKits_, [&] { return std::to_string(KitCount); });
+    if (HealthText) showNumber(*HealthText, Health, shownHealth_, [&] { return eng::shortestText(Health); });
     if (player::profile::selectedSkin() == -1)
         for (auto& piece : Armors)
             if (piece && piece->activeSelf() != (Armor > 0)) piece->setActive(Armor > 0);

@@ -43,6 +43,7 @@ void Qel_Case_Manager::Refresh() {
         int shown = 0;
         for (auto& c : _content->object().children()) shown += c->activeSelf();
         _content->sizeDelta.y = rowHeight * static_cast<float>(shown);
+        _content->changed();
     }
     InitCountChest();
 }

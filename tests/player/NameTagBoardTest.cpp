@@ -55,6 +55,23 @@ TEST(NameTagArrange, TagsNeverCoverEachOtherNorThePanels) {
     }
 }
 
+// A tag's place depends only on the tags placed before it, so a crowd one tag larger must place the
+// others exactly as before, whichever way the board looks up the tags placed (a plain list for a
+// normal match, a grid for a crowd).
+TEST(NameTagArrange, ACrowdPlacesItsTagsAsASmallerOneDoes) {
+    const eng::Rect clock{560, 0, 160, 80};
+    std::vector<eng::Rect> crowd;
+    for (int i = 0; i < 80; ++i)  // clusters of fighters, some under the clock
+        crowd.push_back({500.f + static_cast<float>((i * 37) % 190), 60.f + static_cast<float>((i * 53) % 70), 60, 12});
+    for (size_t n : {size_t{20}, size_t{48}, size_t{49}, size_t{80}}) {
+        SCOPED_TRACE(n);
+        const std::vector<eng::Rect> some(crowd.begin(), crowd.begin() + static_cast<long>(n));
+        const auto up = NameTagBoard::Arrange(some, {clock}, 2);
+        const auto all = NameTagBoard::Arrange(crowd, {clock}, 2);
+        for (size_t i = 0; i < n; ++i) EXPECT_FLOAT_EQ(up[i], all[i]) << "tag " << i;
+    }
+}
+
 // Fighters' tags as the battle has them: a world canvas over each fighter with the flag and the name,
 // and the HUD's clock, which tags keep clear of.
 class NameTagBoardTest : public eng::test::EngineFixture {

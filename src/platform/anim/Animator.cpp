@@ -8,6 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace eng {
 
@@ -450,6 +453,7 @@ void Animator::writeTarget(const Target& t) {
             break;
         }
     if (firstDriven < 0) return;
+    if (t.laysOut) c->object().noteLayoutChange();
     float v = out_[firstDriven];
     switch (t.valueKind) {
         case ValueKind::Float:
@@ -502,6 +506,8 @@ void Animator::rebind() {
         t.component = c;
         t.field = f;
         t.typeName = typeName;
+        t.laysOut = c && (componentCast<RectTransform>(c) || componentCast<VerticalLayoutGroup>(c) ||
+                          componentCast<Canvas>(c));
         if (typeName == "float")
             t.valueKind = ValueKind::Float;
         else if (typeName == "int")

@@ -81,6 +81,7 @@ class Animator : public Component {
         std::string typeName;
         ValueKind valueKind = ValueKind::Other;
         size_t channels = 0;  // colours 4, vectors 3 or 2
+        bool laysOut = false;  // a field the UI layout reads (a rectangle's, a list's, a canvas's)
         std::vector<int> slots;
     };
     struct Binding {

@@ -45,6 +45,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->noteLayoutChange(true);  // a list or a canvas switched
     if (!awoken_ || destroyed_ || !object_->activeInScene()) return;
     if (on && !notifiedEnabled_) {
         notifiedEnabled_ = true;

@@ -30,8 +30,7 @@ std::optional<int> digits(std::string_view text, size_t from, size_t count) {
     return value;
 }
 
-int64_t systemLocalSeconds() {
-    const std::time_t now = std::time(nullptr);
+int64_t localSecondsAt(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     const year_month_day date{year{local.tm_year + 1900}, month{static_cast<unsigned>(local.tm_mon + 1)},
@@ -41,10 +40,28 @@ int64_t systemLocalSeconds() {
     return toSeconds(date, local.tm_hour, local.tm_min, second);
 }
 
+// The system's local time, read every frame: the time zone is worked through once a second, when the
+// system's clock shows another second.
+class SystemLocalSeconds {
+  public:
+    int64_t operator()() {
+        const std::time_t now = std::time(nullptr);
+        if (now != last_) {
+            last_ = now;
+            local_ = localSecondsAt(now);
+        }
+        return local_;
+    }
+
+  private:
+    std::time_t last_ = -1;
+    int64_t local_ = 0;
+};
+
 }  // namespace
 
 LocalClock::LocalClock(std::function<int64_t()> wallSeconds)
-    : wall_(wallSeconds ? std::move(wallSeconds) : std::function<int64_t()>(systemLocalSeconds)),
+    : wall_(wallSeconds ? std::move(wallSeconds) : std::function<int64_t()>(SystemLocalSeconds{})),
       wholeSeconds_(wall_()) {}
 
 void LocalClock::tick(double frameSeconds) {

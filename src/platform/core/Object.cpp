@@ -38,6 +38,7 @@ void Object::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInScene();
     active_ = on;
+    noteLayoutChange(true);  // a list arranges only what shows
     refreshActiveInTree();
     applyActivity(was);
 }
@@ -71,6 +72,12 @@ void Object::applyActivity(bool wasActive) {
     auto kids = children_;
     for (auto& ch : kids)
         if (ch->active_ && ch->parent_ == this) ch->applyActivity(wasActive);
+}
+
+void Object::noteLayoutChange(bool whole) {
+    if (whole) layoutWhole_ = true;
+    layoutPending_ = true;
+    for (Object* p = parent_; p && !p->layoutPending_; p = p->parent_) p->layoutPending_ = true;
 }
 
 void Object::markScene(Scene* s) {
@@ -164,6 +171,7 @@ void Object::setSiblingIndex(int index) {
     sib.erase(it);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, std::move(self));
+    parent_->noteLayoutChange();
 }
 
 void Object::setAsLastSibling() {
@@ -188,16 +196,19 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
         self = *it;
         sib.erase(it);
+        parent_->noteLayoutChange();
     } else {
         self = shared_from_this();
     }
     parent_ = newParent;
+    if (scene_) scene_->noteReparent();
     refreshActiveInTree();
     markWorldStale();
     if (newParent) {
         newParent->children_.push_back(self);
         markScene(newParent->scene_);
     }
+    noteLayoutChange(true);
     if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
@@ -296,6 +307,7 @@ Vec2 Object::inverseTransformPoint(Vec2 world) const {
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(c);
+    noteLayoutChange(true);
     if (scene_) scene_->indexComponent(*c);
     if (scene_ && c->type().hearsTriggers) scene_->noteTriggerListener();
     if (scene_ && !scene_->loading() && activeInScene()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,17 +53,22 @@ class Object : public std::enable_shared_from_this<Object> {
 
     // Transform: local values and the world values that follow from the parents.
     Vec3 localPosition() const { return position_; }
+    // Setting what is already there keeps the world values of the object and its subtree.
     void setLocalPosition(Vec3 p) {
+        if (sameBits(p, position_)) return;
         position_ = p;
         invalidateWorld();
+        if (!layoutPending_) noteLayoutChange();
     }
     float localRotation() const { return rotation_; }  // degrees about the depth axis
     void setLocalRotation(float deg) {
+        if (sameBits(deg, rotation_)) return;
         rotation_ = deg;
         invalidateWorld();
     }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
+        if (sameBits(s, scale_)) return;
         scale_ = s;
         invalidateWorld();
     }
@@ -105,6 +111,16 @@ class Object : public std::enable_shared_from_this<Object> {
 
     bool destroyed() const { return destroyed_; }
 
+    // The UI layout keeps what it worked out until something it reads changes: an object moved, shown,
+    // hidden, re-parented or reordered, a component added or switched, a rectangle edited. Such a change
+    // marks the object and its parents up to the first one already marked; `whole` asks for everything
+    // below the object too (what was hidden may have been laid out for another screen). The layout
+    // visits marked objects only, and clears the marks of what it visited.
+    void noteLayoutChange(bool whole = false);
+    bool layoutPending() const { return layoutPending_; }
+    bool layoutWhole() const { return layoutWhole_; }
+    void layoutDone() { layoutPending_ = layoutWhole_ = false; }
+
   private:
     friend class Scene;
     friend class Component;
@@ -113,6 +129,10 @@ class Object : public std::enable_shared_from_this<Object> {
     void markScene(Scene* s);
     void refreshActiveInTree();  // after a change of the own flag or the parent, for the subtree
 
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
     // x' = a x + c y + tx; y' = b x + d y + ty; z adds up along the chain.
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -139,6 +159,8 @@ class Object : public std::enable_shared_from_this<Object> {
     bool active_ = true;
     bool activeInTree_ = true;  // this and every parent active
     bool destroyed_ = false;
+    bool layoutPending_ = true;
+    bool layoutWhole_ = true;
     mutable bool worldStale_ = true;
     mutable Affine world_;
     mutable float worldRotation_ = 0;

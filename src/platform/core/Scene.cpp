@@ -300,6 +300,7 @@ void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
 }
 
 void Scene::runStarts() {
+    if (toStart_.empty()) return;
     std::vector<std::shared_ptr<Component>> ready;
     for (auto& w : toStart_) {
         auto c = w.lock();
@@ -440,11 +441,13 @@ void Scene::runDestroys() {
             destroyNow(*c);
             auto& list = c->object_->components_;
             std::erase_if(list, [&](auto& p) { return p == c; });
+            c->object_->noteLayoutChange(true);
         } else if (auto o = d.object.lock()) {
             destroyNow(*o);
             if (o->parent_) {
                 auto& sib = o->parent_->children_;
                 std::erase_if(sib, [&](auto& p) { return p == o; });
+                o->parent_->noteLayoutChange();  // a list closes the gap
                 o->parent_ = nullptr;
                 o->refreshActiveInTree();
                 o->markWorldStale();

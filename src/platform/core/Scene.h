@@ -97,6 +97,10 @@ class Scene {
     // compare the count with the one they sorted at.
     void noteLayerChange() { ++layerChanges_; }
     uint64_t layerChanges() const { return layerChanges_; }
+    // Called by Object when an object in the scene moves to another parent; what depends on the
+    // ancestors of things compares the count with the one it looked at.
+    void noteReparent() { ++reparents_; }
+    uint64_t reparents() const { return reparents_; }
     // Called by Object when a component that acts on trigger notices joins an object of the scene.
     void noteTriggerListener() { ++triggerListeners_; }
     uint64_t triggerListeners() const { return triggerListeners_; }
@@ -138,6 +142,7 @@ class Scene {
 
     std::string name_;
     uint64_t layerChanges_ = 0;
+    uint64_t reparents_ = 0;
     uint64_t triggerListeners_ = 0;
     int buildIndex_;
     std::shared_ptr<Object> root_;

@@ -122,7 +122,27 @@ struct Loaded {
     std::optional<uint32_t> flat;  // a bitmap found to be one colour (no surface then)
     std::string error;
     bool decoded = false;  // the file itself was decoded or rasterised (not read back from the cache)
+    std::shared_ptr<SDL_Surface> source;  // a bitmap's decoded pixels, for its other sizes
 };
+
+std::shared_ptr<SDL_Surface> sharedSurface(SDL_Surface* s) {
+    return std::shared_ptr<SDL_Surface>(s, [](SDL_Surface* p) { SDL_FreeSurface(p); });
+}
+
+// A bitmap's decoded pixels at w x h (0 x 0: as they are), resized as the renderer would.
+SDL_Surface* resizedCopy(SDL_Surface& source, int w, int h) {
+    if (w <= 0 || h <= 0) w = source.w, h = source.h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
+    if (!out) return nullptr;
+    if (w == source.w && h == source.h) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(out->pixels) + y * out->pitch,
+                        static_cast<const uint8_t*>(source.pixels) + y * source.pitch, static_cast<size_t>(w) * 4);
+    } else {
+        SDL_SoftStretchLinear(&source, nullptr, out, nullptr);
+    }
+    return out;
+}
 
 // Vector art at w x h: from the disk cache, else rasterised (and kept there).
 Loaded rasteriseFile(PictureDiskCache& disk, const std::filesystem::path& file, uint64_t content, int w, int h) {
@@ -147,11 +167,18 @@ Loaded rasteriseFile(PictureDiskCache& disk, const std::filesystem::path& file, 
     return out;
 }
 
-// A bitmap at w x h (0 x 0: its own size), from the disk cache or decoded and resized, without keeping
-// its decoded pixels (for a load off the main thread).
-Loaded bitmapFile(PictureDiskCache& disk, const std::filesystem::path& file, uint64_t content, int w, int h) {
+// A bitmap at w x h (0 x 0: its own size), off the main thread: resized from its decoded pixels when
+// they are at hand, else from the disk cache, else decoded (and the decoded pixels handed back to keep).
+Loaded bitmapFile(PictureDiskCache& disk, const std::filesystem::path& file, uint64_t content, int w, int h,
+                  const std::shared_ptr<SDL_Surface>& source) {
     Loaded out;
     const bool keep = content != 0 && w > 0 && h > 0;
+    const bool resized = source && w > 0 && h > 0 && (w != source->w || h != source->h);
+    if (source) {
+        out.surface = resizedCopy(*source, w, h);
+        if (keep && resized && out.surface) disk.write(content, *out.surface);
+        return out;
+    }
     if (keep && (out.surface = disk.read(content, w, h))) return out;
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) {
@@ -166,12 +193,9 @@ Loaded bitmapFile(PictureDiskCache& disk, const std::filesystem::path& file, uin
         SDL_FreeSurface(own);
         return out;
     }
-    if (w <= 0 || h <= 0 || (w == own->w && h == own->h)) {
-        out.surface = own;
-        return out;
-    }
-    out.surface = stretched(own, w, h);
-    if (keep && out.surface) disk.write(content, *out.surface);
+    out.source = sharedSurface(own);
+    out.surface = resizedCopy(*own, w, h);
+    if (keep && out.surface && (w != own->w || h != own->h)) disk.write(content, *out.surface);
     return out;
 }
 
@@ -193,14 +217,28 @@ void mirror(SDL_Surface* s, int flip) {
 struct PictureLibrary::Loading {
     std::atomic<bool> done{false};
     uint64_t asked = 0;  // the last frame that drew its stand-in (main thread only)
+    double askedAt = 0;
     SDL_Surface* surface = nullptr;
     std::unique_ptr<PixelImage> image;  // made in the background when the pixels are kept
     std::optional<uint32_t> flat;
     std::string error;
     bool decoded = false;
+    SharedSurface source;
     ~Loading() {
         if (surface) SDL_FreeSurface(surface);
     }
+};
+
+// A file's facts being worked out in the background.
+struct PictureLibrary::FactsJob {
+    std::atomic<bool> done{false};
+    FileFacts facts;
+};
+
+// A stretched piece being made in the background.
+struct PictureLibrary::PieceJob {
+    std::atomic<bool> done{false};
+    std::unique_ptr<PixelImage> image;
 };
 
 void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
@@ -210,9 +248,7 @@ void PictureLibrary::SurfaceFree::operator()(SDL_Surface* s) const {
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, const ArtCatalog& catalog,
                                std::filesystem::path cacheDir, bool keepPixels, size_t budget)
     : renderer_(renderer), catalog_(catalog), disk_(std::move(cacheDir)), keepPixels_(keepPixels),
-      budget_(budget),
-      frameAt_(secondsNow()),
-      workers_(keepPixels ? 2 : 0) {}
+      budget_(budget), frameAt_(secondsNow()), workers_(keepPixels ? 2 : 0) {}
 
 PictureLibrary::~PictureLibrary() = default;
 
@@ -254,7 +290,10 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
     auto found = entries_.find(picture.name);
     if (found == entries_.end()) found = entries_.emplace(picture.name, Entry{}).first;
     Entry& e = found->second;
-    if (!e.probed) probeFlat(picture.name, e, vector);
+    if (!e.probed) {
+        if (!knowFacts(info->file, vector, info->size)) return standIn(e, flip);
+        probeFlat(picture.name, e, vector);
+    }
     if (e.flat) return flatImage(e);
 
     // The drawn size, as the renderer rounds it; or the nominal size in steps once it keeps changing.
@@ -289,22 +328,16 @@ PixelImage* PictureLibrary::image(const Picture& picture, Vec2 drawnPixels, int 
         const auto& [n, lw, lh, lflip] = it->first;
         if (lflip != flip || !near(lw, lh)) continue;
         it->second->asked = frame_;
+        it->second->askedAt = frameAt_;
         if (!it->second->done) return standIn(e, flip);
         return finishLoad(e, it);
     }
     if (exact) ++e.exactSizes;
-    const bool large = static_cast<size_t>(w) * static_cast<size_t>(h) > kLargePixels;  // a frame's worth alone
-    if (background_ && workers_.threaded() && (loadSeconds_ > kLoadSecondsPerFrame || large) &&
-        !(e.source && !vector)) {
-        startLoad(key, *info, vector);
+    if (threadedLoads()) {
+        if (!vector && e.source) e.sourceUsed = frame_;
+        startLoad(key, *info, vector, vector ? nullptr : e.source);
         return standIn(e, flip);
     }
-    const auto began = std::chrono::steady_clock::now();
-    struct Timed {  // the time a load takes counts against the frame's
-        std::chrono::steady_clock::time_point began;
-        double& total;
-        ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
-    } timed{began, loadSeconds_};
     std::unique_ptr<PixelImage> made;
     SDL_Surface* surface = makeSurface(picture.name, e, w, h, vector);
     if (e.flat) {  // found to be one colour on the way
@@ -323,15 +356,17 @@ PixelImage* PictureLibrary::flatImage(Entry& e) {
     return e.flatImage.get();
 }
 
-void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vector) {
+void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vector, SharedSurface source) {
     auto loading = std::make_shared<Loading>();
     loading->asked = frame_;
+    loading->askedAt = frameAt_;
     loading_[key] = loading;
     const auto& [name, w, h, flip] = key;
     const uint64_t content = contentHash(info.file);
     workers_.post([loading, file = info.file, content, w = w, h = h, flip = flip, vector, keep = keepPixels_,
-                   renderer = renderer_, &disk = disk_] {
-        Loaded got = vector ? rasteriseFile(disk, file, content, w, h) : bitmapFile(disk, file, content, w, h);
+                   renderer = renderer_, &disk = disk_, source = std::move(source)] {
+        Loaded got = vector ? rasteriseFile(disk, file, content, w, h)
+                            : bitmapFile(disk, file, content, w, h, source);
         if (got.surface && flip) mirror(got.surface, flip);
         if (got.surface && keep) {  // only the survey of the pixels: nothing asks the renderer
             loading->image = std::make_unique<PixelImage>(renderer, got.surface, true);
@@ -341,6 +376,7 @@ void PictureLibrary::startLoad(const LoadKey& key, const ArtInfo& info, bool vec
         loading->flat = got.flat;
         loading->error = std::move(got.error);
         loading->decoded = got.decoded;
+        loading->source = std::move(got.source);
         loading->done = true;
     });
 }
@@ -351,6 +387,11 @@ PixelImage* PictureLibrary::finishLoad(Entry& e, std::map<LoadKey, std::shared_p
     loading_.erase(it);
     if (!loading->error.empty()) report(name, loading->error);
     if (loading->decoded) ++decodes_;
+    if (loading->source && !e.source) {  // kept for the bitmap's other sizes
+        e.source = std::move(loading->source);
+        sourceHeld_ += bytesOf(e.source->w, e.source->h);
+        e.sourceUsed = frame_;
+    }
     if (loading->flat) {
         e.flat = loading->flat;
         return flatImage(e);
@@ -366,11 +407,13 @@ PixelImage* PictureLibrary::finishLoad(Entry& e, std::map<LoadKey, std::shared_p
 }
 
 bool PictureLibrary::loadsArrived() const {
-    return std::any_of(loading_.begin(), loading_.end(), [](const auto& kv) { return kv.second->done.load(); });
+    return piecesArrived_ ||
+           std::any_of(loading_.begin(), loading_.end(), [](const auto& kv) { return kv.second->done.load(); });
 }
 
 // While a picture loads: the same picture at another size if one is made, else nothing.
 PixelImage* PictureLibrary::standIn(Entry& e, int flip) {
+    ++misses_;
     Made* best = nullptr;
     for (Made& m : e.made)
         if (m.image && m.flip == flip && (!best || m.w * m.h > best->w * best->h)) best = &m;
@@ -394,7 +437,12 @@ void PictureLibrary::probeFlat(const std::string& name, Entry& e, bool vector) {
     const ArtInfo* info = catalog_.find(name);
     if (!vector) return;  // a bitmap is found to be one colour when it is decoded
     contentHash(info->file);
-    if (files_[info->file].shapes > 1) return;
+    const FileFacts& facts = files_[info->file];
+    if (facts.probed) {
+        e.flat = facts.flat;
+        return;
+    }
+    if (facts.shapes > 1) return;
     // One shape at most: one colour throughout when a small rasterisation is.
     const float side = std::max(info->size.x, info->size.y);
     const float scale = side > kProbeSide ? kProbeSide / side : 1.f;
@@ -415,6 +463,7 @@ SDL_Surface* PictureLibrary::makeSurface(const std::string& name, Entry& e, int 
 // A bitmap at w x h (0 x 0: its own size): from the disk cache when it is there, else resized from
 // its decoded pixels, decoding the file only when they are not in memory any more.
 SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, int h) {
+    // (Only without background loads: with them, bitmapFile does this off the main thread.)
     const ArtInfo* info = catalog_.find(name);
     const uint64_t content = contentHash(info->file);
     const bool keep = content != 0 && w > 0 && h > 0;
@@ -430,32 +479,74 @@ SDL_Surface* PictureLibrary::bitmap(const std::string& name, Entry& e, int w, in
         SDL_Surface* own = SDL_ConvertSurfaceFormat(raw, picturePixelFormat(), 0);
         SDL_FreeSurface(raw);
         if (!own) return nullptr;
-        e.source.reset(own);
+        e.source = sharedSurface(own);
         e.flat = oneColour(*own);
         sourceHeld_ += bytesOf(own->w, own->h);
     }
     e.sourceUsed = frame_;
     SDL_Surface* src = e.source.get();
-    // A bitmap at its own size is its decoded pixels, shared (as quick to decode as to read back).
-    if (w <= 0 || h <= 0 || (w == src->w && h == src->h)) {
-        ++src->refcount;
-        return src;
-    }
+    if (w <= 0 || h <= 0) w = src->w, h = src->h;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
     if (!out) return nullptr;
-    SDL_SoftStretchLinear(src, nullptr, out, nullptr);
-    if (keep && !e.flat) disk_.write(content, *out);  // resized ones are kept on disk
+    // A bitmap at its own size is as quick to decode as to read back; resized ones are kept on disk.
+    const bool resized = w != src->w || h != src->h;
+    if (!resized) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(out->pixels) + y * out->pitch,
+                        static_cast<const uint8_t*>(src->pixels) + y * src->pitch, bytesOf(w, 1));
+    } else {
+        SDL_SoftStretchLinear(src, nullptr, out, nullptr);
+        if (keep && !e.flat) disk_.write(content, *out);
+    }
     return out;
 }
 
-uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
-    if (auto it = files_.find(file); it != files_.end()) return it->second.hash;
+PictureLibrary::FileFacts PictureLibrary::readFacts(PictureDiskCache* disk, const std::filesystem::path& file,
+                                                    bool vector, Vec2 nominal) {
     const auto bytes = readFileText(file);  // a folder or an unreadable file hashes as 0
     FileFacts facts;
     facts.hash = bytes ? fnv1a(bytes->data(), bytes->size()) : 0;
     facts.shapes = bytes ? countShapes(*bytes) : 0;
-    files_[file] = facts;
-    return facts.hash;
+    if (!disk || !vector) return facts;
+    // One shape at most: one colour throughout when a small rasterisation is.
+    facts.probed = true;
+    if (facts.shapes > 1) return facts;
+    const float side = std::max(nominal.x, nominal.y);
+    const float scale = side > kProbeSide ? kProbeSide / side : 1.f;
+    const int w = std::max(1, static_cast<int>(std::lround(nominal.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(nominal.y * scale)));
+    Loaded probe = rasteriseFile(*disk, file, facts.hash, w, h);
+    if (probe.surface) {
+        facts.flat = oneColour(*probe.surface);
+        SDL_FreeSurface(probe.surface);
+    }
+    return facts;
+}
+
+uint64_t PictureLibrary::contentHash(const std::filesystem::path& file) {
+    if (auto it = files_.find(file); it != files_.end()) return it->second.hash;
+    return (files_[file] = readFacts(nullptr, file, false, {})).hash;
+}
+
+bool PictureLibrary::knowFacts(const std::filesystem::path& file, bool vector, Vec2 nominal) {
+    if (files_.count(file)) return true;
+    if (!threadedLoads()) {
+        files_[file] = readFacts(&disk_, file, vector, nominal);
+        return true;
+    }
+    std::shared_ptr<FactsJob>& job = factsJobs_[file];
+    if (!job) {
+        job = std::make_shared<FactsJob>();
+        workers_.post([job, file, vector, nominal, &disk = disk_] {
+            job->facts = readFacts(&disk, file, vector, nominal);
+            job->done = true;
+        });
+        return false;
+    }
+    if (!job->done) return false;
+    files_[file] = job->facts;
+    factsJobs_.erase(file);
+    return true;
 }
 
 SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, const std::filesystem::path& file) {
@@ -466,12 +557,6 @@ SDL_Surface* PictureLibrary::rasterise(const std::string& name, int w, int h, co
 }
 
 std::unique_ptr<PixelImage> PictureLibrary::makeImage(SDL_Surface* surface, int flip) {
-    if (flip && surface->refcount > 1) {  // a bitmap's own pixels: mirrored in a copy of them
-        SDL_Surface* own = SDL_DuplicateSurface(surface);
-        SDL_FreeSurface(surface);
-        if (!own) return nullptr;
-        surface = own;
-    }
     if (flip) mirror(surface, flip);
     auto image = std::make_unique<PixelImage>(renderer_, surface, keepPixels_);
     if (!image->hasPixels() && !image->texture()) {
@@ -485,12 +570,14 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
                                   bool flipY) {
     if (!image.hasPixels() || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
     const PieceKey key{&image, src.x, src.y, src.w, src.h, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
-    auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_});
+    auto [it, fresh] = pieces_.try_emplace(key, Piece{nullptr, frame_, nullptr, frameAt_, frameAt_});
     Piece& p = it->second;
+    if (!p.image) ++misses_;
     if (fresh) return nullptr;
     p.used = frame_;
     p.usedAt = frameAt_;
     if (p.image) return p.image.get();
+    if (p.job) return nullptr;  // being made; taken in at a frame's end
     p.made = frame_;
     p.madeAt = frameAt_;
     if (auto colour = partColour(image, src)) {  // a plain part (a panel's centre) is a fill at any size
@@ -511,6 +598,12 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
         if (p.image) held_ += bytesOf(1, h);
         return p.image.get();
     }
+    if (threadedLoads()) {
+        if (frameAt_ - p.seenAt < kPieceSettledSeconds) return nullptr;
+        startPiece(p, image, src, w, h, flipX, flipY);
+        piecesMaking_.push_back(key);
+        return nullptr;
+    }
     // Making pieces is spread over frames, so a window settling makes no frame long; the rest are
     // drawn quickly meanwhile.
     if (madeThisFrame_ > 0 && madeThisFrame_ + bytesOf(w, h) / 4 > kPiecePixelsPerFrame) return nullptr;
@@ -526,6 +619,48 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     return p.image.get();
 }
 
+// The part is copied out, so the job never reads an image the main thread may drop meanwhile.
+PixelImage* PictureLibrary::startPiece(Piece& p, const PixelImage& image, const PixelRect& src, int w, int h,
+                                       bool flipX, bool flipY) {
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, picturePixelFormat());
+    if (!part) return nullptr;
+    for (int y = 0; y < src.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(part->pixels) + y * part->pitch, image.row(src.y + y) + src.x,
+                    bytesOf(src.w, 1));
+    p.job = std::make_shared<PieceJob>();
+    workers_.post([job = p.job, part, w, h, flipX, flipY, renderer = renderer_] {
+        PixelImage from(renderer, part, true);
+        const PixelRect whole{0, 0, from.width(), from.height()};
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, picturePixelFormat());
+        if (out) {
+            if (!stretchLinear(from, whole, *out, flipX, flipY)) {
+                PixelCanvas canvas(out);
+                canvas.copy(from, whole, {0, 0, w, h}, flipX, flipY, PixelTint{}, false);
+            }
+            job->image = std::make_unique<PixelImage>(renderer, out, true);
+        }
+        job->done = true;
+    });
+    return nullptr;
+}
+
+void PictureLibrary::collectPieces() {
+    piecesArrived_ = false;
+    std::erase_if(piecesMaking_, [&](const PieceKey& key) {
+        auto it = pieces_.find(key);
+        if (it == pieces_.end() || !it->second.job) return true;  // dropped meanwhile
+        Piece& p = it->second;
+        if (!p.job->done) return false;
+        p.image = std::move(p.job->image);
+        p.job.reset();
+        p.made = frame_;
+        p.madeAt = frameAt_;
+        if (p.image) held_ += bytesOf(p.image->width(), p.image->height());
+        piecesArrived_ = true;
+        return true;
+    });
+}
+
 void PictureLibrary::dropPiecesOf(const PixelImage* image) {
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         if (std::get<0>(it->first) != image) {
@@ -538,14 +673,18 @@ void PictureLibrary::dropPiecesOf(const PixelImage* image) {
 }
 
 void PictureLibrary::endFrame() {
-    const double now = secondsNow();
     // Sizes asked for once and not again (an animation's) are forgotten after a moment.
-    std::erase_if(pieces_, [&](const auto& kv) { return !kv.second.image && kv.second.used + 2 < frame_; });
+    std::erase_if(pieces_, [&](const auto& kv) {
+        const Piece& p = kv.second;
+        return !p.image && p.used + 2 < frame_ && frameAt_ - p.usedAt > kForgetSeconds;
+    });
+    collectPieces();
     dropYoungPieces();
     madeThisFrame_ = 0;
-    loadSeconds_ = 0;
     // A load done for a picture no longer drawn is dropped (it is loaded again if it is asked for again).
-    std::erase_if(loading_, [&](const auto& kv) { return kv.second->done && kv.second->asked < frame_; });
+    std::erase_if(loading_, [&](const auto& kv) {
+        return kv.second->done && kv.second->asked < frame_ && frameAt_ - kv.second->askedAt > kForgetSeconds;
+    });
     if (held_ > budget_) trim();
     if (sourceHeld_ > kDefaultSourceBudget) {
         std::vector<std::pair<uint64_t, Entry*>> sources;
@@ -555,23 +694,23 @@ void PictureLibrary::endFrame() {
         for (auto& [used, e] : sources) {
             if (sourceHeld_ <= kDefaultSourceBudget / 2) break;
             sourceHeld_ -= bytesOf(e->source->w, e->source->h);
-            e->source.reset();
+            e->source.reset();  // a load resizing it keeps it until done
         }
     }
     ++frame_;
-    frameAt_ = now;
+    frameAt_ = secondsNow();
 }
 
 void PictureLibrary::dropYoungPieces() {
     // A window opening at a high frame rate is drawn at each of its sizes for a few frames, and
-    // each of those sizes is kept from its second frame; none of them comes back once it has
-    // settled. Young pieces not drawn for a moment go, and the oldest drawn go first beyond an
-    // eighth of the budget.
+    // each of those sizes is kept once settled for a moment; none of them comes back once the
+    // window has settled. Young pieces not drawn for a moment go, and the oldest drawn go first
+    // beyond an eighth of the budget.
     std::vector<std::pair<uint64_t, const PieceKey*>> young;
     size_t youngBytes = 0;
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         Piece& p = it->second;
-        if (!p.image || !p.young(kMomentSeconds) || p.used == frame_) {
+        if (!p.image || !p.young() || p.used == frame_) {
             ++it;
             continue;
         }

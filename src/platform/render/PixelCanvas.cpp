@@ -332,6 +332,25 @@ void PixelCanvas::fillOriented(PixelRect dst, PixelTint c, bool blend) {
     }
 }
 
+namespace {
+// Narrows [from, to) to the columns where v + step * (x - x0) can lie in [0, 1), with a column to
+// spare on each side.
+void insideColumns(float v, float step, int x0, int& from, int& to) {
+    if (step == 0) {
+        if (v < 0 || v >= 1) to = from;
+        return;
+    }
+    const float a = static_cast<float>(x0) - v / step, b = static_cast<float>(x0) + (1 - v) / step;
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    if (!(lo <= hi) || lo > static_cast<float>(to) || hi < static_cast<float>(from)) {
+        to = from;
+        return;
+    }
+    from = std::max(from, static_cast<int>(std::floor(std::max(lo, static_cast<float>(from)))) - 1);
+    to = std::min(to, static_cast<int>(std::ceil(std::min(hi, static_cast<float>(to)))) + 2);
+}
+}  // namespace
+
 void PixelCanvas::copyParallelogram(const PixelImage& image, const PixelParallelogram& p, PixelTint tint) {
     tint = oriented(tint);
     const float det = p.acrossX * p.upY - p.acrossY * p.upX;
@@ -352,7 +371,15 @@ void PixelCanvas::copyParallelogram(const PixelImage& image, const PixelParallel
         uint32_t* d = row(y);
         const float qx = static_cast<float>(box.x) + 0.5f - p.x, qy = static_cast<float>(y) + 0.5f - p.y;
         float s = sx * qx + sy * qy, t = tx * qx + ty * qy;
-        for (int x = box.x; x < box.x + box.w; ++x, s += sx, t += tx) {
+        // A turned limb covers a thin slanted band of its box: only the columns where both
+        // coordinates can be inside are visited (a pixel wider each side; the test below decides).
+        int from = box.x, to = box.x + box.w;
+        insideColumns(s, sx, box.x, from, to);
+        insideColumns(t, tx, box.x, from, to);
+        if (from >= to) continue;
+        s += sx * static_cast<float>(from - box.x);
+        t += tx * static_cast<float>(from - box.x);
+        for (int x = from; x < to; ++x, s += sx, t += tx) {
             if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
             const float u = p.u + p.acrossU * s + p.upU * t, v = p.v + p.acrossV * s + p.upV * t;
             const int px = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);

@@ -57,6 +57,7 @@ void SdlPainter::settle() {
 }
 
 void SdlPainter::clear(Color bg) {
+    if (prepareOnly_) return;
     SDL_Color c = sdlColor(bg);
     if (direct_) {
         // Carried out before the next drawing, unless that drawing covers the whole window (the sky).
@@ -132,8 +133,10 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
     // The quad's corners were snapped to whole pixels, so the rectangle is exact.
     const PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                        static_cast<int>(dst.h)};
+    if (prepareOnly_ && !direct_) return;
     SDL_Texture* tex = image && !direct_ ? image->texture() : nullptr;
     if (!image || (!direct_ && !tex)) {
+        if (prepareOnly_) return;
         if (direct_) {
             settle();
             clearNow();
@@ -168,6 +171,7 @@ void SdlPainter::copy(PixelImage* image, const SDL_FRect& dst, float u0, float u
                 smooth = false;
             }
         }
+        if (prepareOnly_) return;
         if (pendingClear_ && direct_->covers(*drawn, from, at, flipX, flipY, {c.r, c.g, c.b, c.a}))
             pendingClear_.reset();
         clearNow();
@@ -224,6 +228,7 @@ bool SdlPainter::copyParallelograms(const Picture& picture, const std::vector<Dr
     }
     PixelImage* image = pictures_.image(picture, drawnPixels);
     if (!image) return false;  // the renderer's path draws the missing picture's box
+    if (prepareOnly_) return true;
     settle();
     clearNow();
     for (size_t k = 0; k < n; ++k) {
@@ -267,6 +272,7 @@ void SdlPainter::mesh(const Picture& picture, const std::vector<DrawVertex>& ver
     if (direct_ && copyQuads(picture, vertices, indices, drawnPixels)) return;
     if (direct_ && copyParallelograms(picture, vertices, indices, drawnPixels)) return;
     PixelImage* image = picture.empty() ? nullptr : pictures_.image(picture, drawnPixels);
+    if (prepareOnly_) return;
     SDL_Texture* tex = image ? image->texture() : nullptr;
     bool missing = !picture.empty() && !tex;
     scratch_.resize(vertices.size());
@@ -293,7 +299,7 @@ void SdlPainter::text(const TextDraw& t) {
     int px = std::clamp(static_cast<int>(std::lround(t.fontSize * scale * settle)), 4, 400);
     int wrap = t.wrap ? std::max(1, static_cast<int>(boxW * settle)) : 0;
     auto r = texts_.render(t.text, px, t.bold, wrap, t.align.horizontal);
-    if (!r.image) return;
+    if (!r.image || prepareOnly_) return;
     const float rw = static_cast<float>(r.w) / settle, rh = static_cast<float>(r.h) / settle;
     Vec2 ux = ax / boxW, uy = ay / boxH;
     float x0 = t.align.horizontal == 0 ? 0 : t.align.horizontal == 2 ? boxW - rw : (boxW - rw) * 0.5f;

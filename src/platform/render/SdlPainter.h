@@ -39,6 +39,9 @@ class SdlPainter : public Painter {
     // Before any drawing: paints nothing outside `r` (window pixels), the clear included, so a frame
     // can be painted over the last one where it differs.
     void limitTo(Rect r);
+    // From now on paints nothing: only has the pictures, pieces and texts it is asked for made, as
+    // drawing them would (to prepare what a hidden window will draw).
+    void prepareOnly() { prepareOnly_ = true; }
 
   private:
     void applyClip();
@@ -68,6 +71,7 @@ class SdlPainter : public Painter {
     std::optional<PixelTint> pendingClear_;
     std::optional<PixelRect> limit_;
     bool queued_ = false;  // the renderer holds drawing not yet carried out
+    bool prepareOnly_ = false;
 };
 
 }  // namespace eng

@@ -23,7 +23,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SdlPainter.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/TextRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace eng {
 
@@ -170,6 +172,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
                                                  PictureLibrary::defaultCacheDir(), software_);
     pictures_->loadInBackground(!keepFrames_);
     texts_ = std::make_unique<TextRenderer>(renderer_, FontSet::fromAssets(engine().assetsDir()), software_);
+    texts_->spreadOverFrames(!keepFrames_);
     gamepad_ = std::make_unique<GamepadReader>(engine().input());
     SDL_StartTextInput();
     updateScreenSize();
@@ -179,6 +182,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) : keepFrames_(options
 void WindowBackend::setKeepFrames(bool on) {
     keepFrames_ = on;
     pictures_->loadInBackground(!on);
+    texts_->spreadOverFrames(!on);
 }
 
 WindowBackend::~WindowBackend() {
@@ -341,7 +345,8 @@ void WindowBackend::draw(Scene& scene) {
     renderScene(scene, frame);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (pictures_->loadsArrived()) repaint_ = true;  // a picture drawn late replaces its stand-in
+    // A picture drawn late replaces its stand-in; a text left for later is drawn.
+    if (pictures_->loadsArrived() || texts_->deferred()) repaint_ = true;
     std::optional<std::vector<Rect>> areas;  // none: the whole window
     if (!repaint_ && ow == paintedW_ && oh == paintedH_) {
         areas = frame.changedSince(last);
@@ -363,6 +368,7 @@ void WindowBackend::draw(Scene& scene) {
         SdlPainter painter(renderer_, *pictures_, *texts_, direct);
         frame.replay(painter);
     }
+    prepareAhead(scene, direct);
     texts_->endFrame();
     pictures_->endFrame();
     if (keepFrames_) {
@@ -390,6 +396,24 @@ void WindowBackend::draw(Scene& scene) {
         return;
     }
     SDL_RenderPresent(renderer_);
+}
+
+// What hidden windows about to be shown will draw is made in the frames before (behind a fade), so
+// the frame that shows them has it all at hand.
+void WindowBackend::prepareAhead(Scene& scene, SDL_Surface* direct) {
+    // A pass every few hundredths of a second is enough: most of what it asks for is made by the
+    // picture workers meanwhile, and the frames behind a fade are full ones already.
+    constexpr uint64_t kAheadEveryMs = 25;
+    constexpr double kAheadTextSeconds = 0.001;
+    UiSystem* ui = scene.findSystem<UiSystem>();
+    const uint64_t now = SDL_GetTicks64();
+    if (!ui || now < nextAheadMs_) return;
+    nextAheadMs_ = now + kAheadEveryMs;
+    texts_->limitFrameTo(texts_->secondsThisFrame() + kAheadTextSeconds);
+    const size_t missed = pictures_->misses() + texts_->deferrals();
+    SdlPainter painter(renderer_, *pictures_, *texts_, direct);
+    painter.prepareOnly();
+    if (ui->drawAhead(painter) && pictures_->misses() + texts_->deferrals() == missed) ui->preparedAll();
 }
 
 bool WindowBackend::visible() const {

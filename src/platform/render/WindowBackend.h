@@ -61,6 +61,7 @@ class WindowBackend : public FrameBackend {
     SDL_Renderer* renderer() const { return renderer_; }
 
   private:
+    void prepareAhead(Scene& scene, SDL_Surface* direct);
     void updateScreenSize();
     void handleKey(bool down, int keycode, bool repeat);
     int fingerPointer(long long fingerId, bool create);
@@ -70,6 +71,7 @@ class WindowBackend : public FrameBackend {
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<TextRenderer> texts_;
     SDL_Surface* lastFrame_ = nullptr;
+    uint64_t nextAheadMs_ = 0;  // when hidden windows may next be painted ahead
     bool software_ = false;  // SDL's software renderer, drawing into the window's own surface
     bool quit_ = false;
     bool fullscreen_ = false;

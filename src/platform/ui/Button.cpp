@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiSystem.h"
 
 namespace eng {
 
@@ -34,6 +36,15 @@ struct FieldCodec<ButtonArgument> {
 };
 
 ENG_REGISTER(Button)
+
+void Button::onEnable() {
+    scene().system<UiSystem>().keyFocus().controlShown(*this);
+}
+
+void Button::onDisable() {
+    pressed_ = false;
+    if (auto* ui = scene().findSystem<UiSystem>()) ui->keyFocus().controlHidden(*this);
+}
 
 void Button::describe(TypeBuilder<Button>& b) {
     b.field("target", &Button::target)

@@ -50,7 +50,8 @@ class Button : public Component, public PointerReceiver {
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
     void onPointerCancel() override { pressed_ = false; }
-    void onDisable() override { pressed_ = false; }
+    void onEnable() override;
+    void onDisable() override;
     void click();
     bool pressed() const { return pressed_; }
     Color currentTint() const;

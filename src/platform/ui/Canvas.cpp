@@ -24,10 +24,14 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
 
 void Canvas::awake() {
     scene().system<UiSystem>().addCanvas(*this);
+    scene().system<UiSystem>().keyFocus().partsChanged();
 }
 
 void Canvas::onDestroy() {
-    if (auto* ui = scene().findSystem<UiSystem>()) ui->removeCanvas(*this);
+    if (auto* ui = scene().findSystem<UiSystem>()) {
+        ui->removeCanvas(*this);
+        ui->keyFocus().partsChanged();
+    }
 }
 
 bool Canvas::isRoot() const {

@@ -32,6 +32,7 @@ class Image : public UiGraphic {
     static void describe(TypeBuilder<Image>& b);
 
     void paint(const UiPaintContext& ctx) override;
+    void paintAhead(const UiPaintContext& ctx) override { paint(ctx); }
     // Resizes the rectangle to the picture's size in pixels.
     void setNativeSize();
 

@@ -12,6 +12,15 @@ namespace eng {
 
 ENG_REGISTER(InputField)
 
+void InputField::onEnable() {
+    scene().system<UiSystem>().keyFocus().controlShown(*this);
+}
+
+void InputField::onDisable() {
+    focused_ = false;
+    if (auto* ui = scene().findSystem<UiSystem>()) ui->keyFocus().controlHidden(*this);
+}
+
 void InputField::describe(TypeBuilder<InputField>& b) {
     b.field("text", &InputField::text)
         .field("characterLimit", &InputField::characterLimit)

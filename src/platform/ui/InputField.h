@@ -35,7 +35,8 @@ class InputField : public Component, public PointerReceiver {
     void setFocused(bool on);
 
     void onPointerUp(const PointerEventData& e) override;
-    void onDisable() override { focused_ = false; }
+    void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override { refresh(); }
     void start() override { refresh(); }
     void refresh();  // shows the text (with a caret while focused) and the placeholder

@@ -9,6 +9,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
@@ -17,6 +18,14 @@
 namespace eng {
 
 ENG_REGISTER(NoKeyFocus)
+
+void NoKeyFocus::onEnable() {
+    scene().system<UiSystem>().keyFocus().partsChanged();
+}
+
+void NoKeyFocus::onDisable() {
+    if (auto* ui = scene().findSystem<UiSystem>()) ui->keyFocus().partsChanged();
+}
 
 namespace {
 
@@ -87,7 +96,41 @@ void sortForReading(std::vector<Object*>& v) {
 
 }  // namespace
 
+void KeyFocus::controlShown(Component& control) {
+    for (auto& c : shown_)
+        if (c.get() == &control) return;
+    shown_.emplace_back(&control);
+    partsChanged();
+}
+
+void KeyFocus::controlHidden(Component& control) {
+    std::erase_if(shown_, [&](const Ref<Component>& c) { return !c || c.get() == &control; });
+    partsChanged();
+}
+
+// Whether a shown control lies on a canvas the focus walks without a part it passes over on the way:
+// those are the only ones the walk below could find. Looked at again only after a control, a part
+// passed over or a canvas came or went, or something moved to another parent.
+bool KeyFocus::anyOutsidePassedOver() {
+    const uint64_t reparents = ui_.scene().reparents();
+    if (outsideAtParts_ == partChanges_ && outsideAtReparents_ == reparents) return anyOutside_;
+    outsideAtParts_ = partChanges_;
+    outsideAtReparents_ = reparents;
+    anyOutside_ = false;
+    for (auto& ref : shown_) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        for (Object* o = &c->object(); o && !anyOutside_; o = o->parent()) {
+            if (auto* n = o->getComponent<NoKeyFocus>(); n && n->enabled()) break;
+            if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isLayer()) anyOutside_ = true;
+        }
+        if (anyOutside_) break;
+    }
+    return anyOutside_;
+}
+
 std::vector<Object*> KeyFocus::reachable() {
+    if (!anyOutsidePassedOver()) return {};
     std::vector<Object*> all;
     for (const UiSystem::Layer& l : ui_.layers()) collect(l.canvas->object(), all);
     // Most match frames show no control the keys could reach: no layout is needed to say so.

@@ -22,6 +22,8 @@ class NoKeyFocus : public Component {
     ENG_COMPONENT(NoKeyFocus)
   public:
     static void describe(TypeBuilder<NoKeyFocus>&) {}
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // Keyboard and gamepad focus among the controls a finger could press now: the active, interactable
@@ -50,6 +52,12 @@ class KeyFocus {
 
     // The controls the focus can reach now, in drawing order (the last is on top).
     std::vector<Object*> reachable();
+    // Buttons and text fields sign in while they are enabled and shown, so that a frame in which all
+    // of them sit in parts the focus passes over (a match) is told so without a walk of the screens.
+    void controlShown(Component& control);
+    void controlHidden(Component& control);
+    // A part passed over, or a canvas, came or went: the controls' places are to be looked at again.
+    void partsChanged() { ++partChanges_; }
     // Looks at the screen again: keeps the focus, or moves it to the main control of what is shown.
     // Returns what is reachable now.
     std::vector<Object*> refresh();
@@ -62,10 +70,15 @@ class KeyFocus {
     void focus(Object* o);
     Object* mainOf(const std::vector<Object*>& controls) const;
     void keepInView(Object& o);
+    bool anyOutsidePassedOver();
 
     UiSystem& ui_;
     Ref<Object> focused_;
     std::vector<Ref<Object>> seen_;  // what was reachable at the last look
+    std::vector<Ref<Component>> shown_;  // the controls signed in
+    // What anyOutsidePassedOver found, and the counts of changes it was found at.
+    bool anyOutside_ = false;
+    uint64_t partChanges_ = 0, outsideAtParts_ = ~uint64_t{0}, outsideAtReparents_ = 0;
     bool ringShown_ = false;
     uint64_t refreshedFrame_ = ~uint64_t{0};
     int stickDir_ = 0;  // 1 up, 2 down, 3 left, 4 right; 0 centred

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Object.h"
 
 namespace eng {
 
@@ -122,11 +123,17 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     synced_ = true;  // the new value wins over any earlier placement
     lastAnchored_ = {std::nanf(""), 0};
     sync();
+    changed();
+}
+
+void RectTransform::changed() {
+    object().noteLayoutChange();
 }
 
 void RectTransform::setSize(Vec2 s) {
     Vec2 current = size();
     sizeDelta = sizeDelta + (s - current);
+    changed();
 }
 
 std::optional<Vec2> RectTransform::screenToLocal(Vec2 px) {

@@ -18,6 +18,8 @@ class Object;
 // anchors' reference point. The object's transform (local position, rotation, scale) is kept in step:
 // code may move the object through either; the object's position is then in canvas space, which is
 // screen pixels (y up) on an overlay canvas and world units on a camera or world canvas.
+// Code that writes the fields directly calls changed() afterwards, so the next layout sees it (the
+// setters below do it themselves).
 class RectTransform : public Component {
     ENG_COMPONENT(RectTransform)
   public:
@@ -34,6 +36,7 @@ class RectTransform : public Component {
     Vec2 getAnchoredPosition();  // from the object's current local position
     void setAnchoredPosition(Vec2 p);
     void setSize(Vec2 s);  // sets sizeDelta so that the size becomes s
+    void changed();
     // Offset from the parent's pivot to this rectangle's anchor reference point.
     Vec2 anchorOffset() const;
     // Reconciles anchoredPosition and the object's local position (whichever changed wins).
@@ -46,8 +49,22 @@ class RectTransform : public Component {
     std::optional<Vec2> screenToLocal(Vec2 windowPixel);
     Vec2 localToScreen(Vec2 local);
 
+    // The size and pivot the last layout found, so that it knows when the children must follow.
+    struct Frame {
+        Vec2 size{}, pivot{};
+        bool operator==(const Frame&) const = default;
+    };
+    bool laidOutAs(const Frame& f) {
+        const bool same = laidOut_ && laidFrame_ == f;
+        laidFrame_ = f;
+        laidOut_ = true;
+        return same;
+    }
+
   private:
     Vec2 offsetWithin(Vec2 parentSize, Vec2 parentPivot) const;
+    bool laidOut_ = false;
+    Frame laidFrame_;
     void syncAt(Vec2 anchorOffset);
     bool synced_ = false;
     Vec2 lastAnchored_{}, lastLocal_{}, lastOffset_{};

@@ -47,17 +47,30 @@ void Text::refreshFromKey() {
     if (key.empty()) return;
     const auto& catalog = engine().texts();
     if (keyVersion_ == catalog.version()) return;
+    text = shownText();
     keyVersion_ = catalog.version();
-    text = keyValue.empty() ? catalog.text(key) : trf(key, keyValue);
+}
+
+std::string Text::shownText() const {
+    if (key.empty() || keyVersion_ == engine().texts().version()) return text;
+    return keyValue.empty() ? engine().texts().text(key) : trf(key, keyValue);
 }
 
 void Text::paint(const UiPaintContext& ctx) {
     refreshFromKey();
+    paintText(ctx, text);
+}
+
+void Text::paintAhead(const UiPaintContext& ctx) {
+    paintText(ctx, shownText());
+}
+
+void Text::paintText(const UiPaintContext& ctx, const std::string& words) const {
     Color c = drawColor();
-    if (text.empty() || c.a <= 0 || fontSize <= 0) return;
+    if (words.empty() || c.a <= 0 || fontSize <= 0) return;
     Rect r = uiLocalRect(object());
     TextDraw t;
-    t.text = text;
+    t.text = words;
     t.fontSize = static_cast<float>(fontSize);
     t.color = c;
     t.bold = bold;

@@ -28,6 +28,7 @@ class Text : public UiGraphic {
     static void describe(TypeBuilder<Text>& b);
     void awake() override;
     void paint(const UiPaintContext& ctx) override;
+    void paintAhead(const UiPaintContext& ctx) override;
     // Shows the catalogue entry `k` (filled with `value`) from now on.
     void setKey(std::string k, std::string value = {});
 
@@ -35,6 +36,9 @@ class Text : public UiGraphic {
     void refreshFromKey();
 
   private:
+    // The words to show now: `text`, or the catalogue's entry when the key's words are newer.
+    std::string shownText() const;
+    void paintText(const UiPaintContext& ctx, const std::string& words) const;
     uint64_t keyVersion_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,11 @@
 #include "platform/ui/TextLayout.h"
 
 namespace eng {
+
+namespace {
+constexpr double kSetSecondsPerFrame = 0.002;  // new texts a frame may set before leaving the rest
+constexpr uint64_t kKeepFrames = 300, kKeepMs = 5000;  // an unused text stays this long (both)
+}  // namespace
 
 FontSet FontSet::fromAssets(const std::filesystem::path& assetsDir) {
     FontSet set;
@@ -48,7 +54,8 @@ bool needsCjkFace(const std::string& text) {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontSet fonts, bool keepPixels)
-    : renderer_(renderer), fonts_(std::move(fonts)), keepPixels_(keepPixels) {
+    : renderer_(renderer), fonts_(std::move(fonts)), keepPixels_(keepPixels), nowMs_(SDL_GetTicks64()),
+      frameShare_(kSetSecondsPerFrame) {
     ready_ = TTF_WasInit() || TTF_Init() == 0;
     if (!ready_) std::fprintf(stderr, "text: %s\n", TTF_GetError());
 }
@@ -88,8 +95,20 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
     auto key = std::make_tuple(text, px, bold, wrapWidth, hAlign);
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
+        it->second.lastUsedMs = nowMs_;
         return it->second.r;
     }
+    if (spread_ && setSeconds_ > frameShare_) {
+        deferredNow_ = true;
+        ++deferrals_;
+        return {};
+    }
+    const auto began = std::chrono::steady_clock::now();
+    struct Timed {  // the time a text takes counts against the frame's share
+        std::chrono::steady_clock::time_point began;
+        double& total;
+        ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
+    } timed{began, setSeconds_};
     Entry entry;
     if (TTF_Font* f = font(px, bold, needsCjkFace(text))) {
         auto measure = [f](std::string_view s) {
@@ -118,14 +137,22 @@ TextRenderer::Rendered TextRenderer::render(const std::string& text, int px, boo
         }
     }
     entry.lastUsed = frame_;
+    entry.lastUsedMs = nowMs_;
     return (cache_[key] = std::move(entry)).r;
 }
 
 void TextRenderer::endFrame() {
     ++frame_;
+    deferredLast_ = deferredNow_;
+    deferredNow_ = false;
+    setSeconds_ = 0;
+    frameShare_ = kSetSecondsPerFrame;
+    // Time as well as frames: a window drawn at hundreds of frames a second keeps the texts of the
+    // page it will come back to as long as one drawn at sixty does.
+    const uint64_t now = nowMs_ = SDL_GetTicks64();
     if (frame_ % 120 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 300) {
+        if (frame_ - it->second.lastUsed > kKeepFrames && now - it->second.lastUsedMs > kKeepMs) {
             it = cache_.erase(it);
         } else {
             ++it;

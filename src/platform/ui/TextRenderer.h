@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,9 +43,19 @@ class TextRenderer {
         int w = 0, h = 0;
     };
     // wrapWidth 0: lines break only at '\n'. hAlign: 0 left, 1 centre, 2 right (between lines).
+    // A frame that has spent its share of time on new texts gets nothing for the rest (they are set
+    // in the next frames, so a window full of new words does not make one long frame).
     Rendered render(const std::string& text, int pixelSize, bool bold, int wrapWidth, int hAlign);
-    // Drops textures not used for a while; call once per drawn frame.
+    // Drops textures not used for a while (some seconds and some frames); call once per drawn frame.
     void endFrame();
+    // Whether the last frame left texts for later: the next one should be painted in full.
+    bool deferred() const { return deferredLast_; }
+    size_t deferrals() const { return deferrals_; }  // texts left for later so far
+    // Time spent setting new texts in this frame, and a lower share for the rest of it.
+    double secondsThisFrame() const { return setSeconds_; }
+    void limitFrameTo(double seconds) { frameShare_ = std::min(frameShare_, seconds); }
+    // Off: every text is set in the frame that asks for it (screenshots).
+    void spreadOverFrames(bool on) { spread_ = on; }
     bool ready() const { return ready_; }
     size_t cachedCount() const { return cache_.size(); }
 
@@ -55,6 +66,7 @@ class TextRenderer {
         std::unique_ptr<PixelImage> image;
         Rendered r;
         uint64_t lastUsed = 0;
+        uint64_t lastUsedMs = 0;
     };
     SDL_Renderer* renderer_;
     FontSet fonts_;
@@ -62,6 +74,12 @@ class TextRenderer {
     bool ready_ = false;
     bool reported_ = false;
     uint64_t frame_ = 0;
+    uint64_t nowMs_;  // the clock at the last frame's end
+    bool spread_ = true;
+    double setSeconds_ = 0;  // spent setting new texts in this frame
+    double frameShare_;      // what this frame may spend
+    bool deferredNow_ = false, deferredLast_ = false;
+    size_t deferrals_ = 0;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> open_;
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache_;
 };

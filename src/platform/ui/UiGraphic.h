@@ -35,6 +35,9 @@ class UiGraphic : public Component {
     }
 
     virtual void paint(const UiPaintContext& ctx) = 0;
+    // Paints as it will once shown, while it is still hidden, to have its pictures and texts made
+    // ahead; changes nothing of the graphic. Kinds whose drawing is cheap to make draw nothing here.
+    virtual void paintAhead(const UiPaintContext& ctx) { (void)ctx; }
     // Whether a point of the object's own space hits this graphic (default: inside its rectangle).
     virtual bool raycast(Vec2 local) const;
     // The colour to draw with: `color` tinted by a button on the same object.

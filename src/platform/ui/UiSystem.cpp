@@ -54,6 +54,14 @@ void walk(Object& o, std::optional<Rect> clip, const std::vector<const Object*>&
     if (mask) pop();
 }
 
+// Whether a mask's clip leaves nothing of the object to see.
+bool clippedAway(Object& o, const std::optional<Rect>& clip) {
+    if (!clip) return false;
+    auto b = uiScreenBounds(o);
+    return b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
+                 b->y + b->h < clip->y);
+}
+
 // World canvases first, then the screen's in their order, a camera one under an overlay one.
 bool drawsBefore(const UiSystem::Layer& a, const UiSystem::Layer& b) {
     const bool aWorld = !a.root->fillsScreen(), bWorld = !b.root->fillsScreen();
@@ -65,18 +73,18 @@ bool drawsBefore(const UiSystem::Layer& a, const UiSystem::Layer& b) {
 
 void UiSystem::addCanvas(Canvas& canvas) {
     for (auto& c : canvases_)
-        if (c.get() == &canvas) return;
-    canvases_.emplace_back(&canvas);
+        if (c.canvas.get() == &canvas) return;
+    canvases_.push_back({&canvas});
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+    std::erase_if(canvases_, [&](const SignedIn& c) { return !c.canvas || c.canvas.get() == &canvas; });
 }
 
 std::vector<UiSystem::Layer> UiSystem::layers() const {
     std::vector<Component*> live;
     for (auto& c : canvases_)
-        if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled() && canvas->isLayer())
+        if (Canvas* canvas = c.canvas.get(); canvas && canvas->isActiveAndEnabled() && canvas->isLayer())
             live.push_back(canvas);
     if (live.size() > 1) Scene::sortInTreeOrder(live);
     std::vector<Layer> out;
@@ -116,10 +124,14 @@ void UiSystem::frameStart() {
 }
 
 // Root canvases own disjoint trees, so they are laid out in the order they signed in; only drawing
-// and hits need the drawing order.
+// and hits need the drawing order. A frame in which nothing on the UI changed costs a look at each
+// root canvas.
 void UiSystem::layout() {
+    const Vec2 screen = screenSize();
+    const bool newScreen = screen != laidOutScreen_;
+    laidOutScreen_ = screen;
     for (size_t i = 0; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i].get();
+        Canvas* c = canvases_[i].canvas.get();
         if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         Object& o = c->object();
         // The canvas object's own rectangle as the rest of the UI sees it (a screen canvas is the
@@ -135,14 +147,22 @@ void UiSystem::layout() {
         } else {
             top = {uiSize(o), uiPivot(o)};
         }
+        SignedIn& entry = canvases_[i];
+        const bool force = newScreen || o.layoutWhole() || !entry.laidOut || top.size != entry.top.size ||
+                           top.pivot != entry.top.pivot;
+        entry.top = top;
+        entry.laidOut = true;
+        if (!force && !o.layoutPending()) continue;
         if (auto* g = o.getComponent<VerticalLayoutGroup>(); g && g->enabled()) g->arrange();
-        for (size_t i = 0; i < o.childCount(); ++i)
-            if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, top);
+        o.layoutDone();
+        for (size_t k = 0; k < o.childCount(); ++k)
+            if (Object* ch = o.child(k); ch && ch->activeSelf() && (force || ch->layoutPending()))
+                layoutNode(*ch, top, force);
     }
 }
 
 // Below the root canvas: no canvas of its own counts as a root, so the plain rectangle rules apply.
-void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
+void UiSystem::layoutNode(Object& o, const NodeFrame& parent, bool force) {
     NodeFrame own = parent;
     // One look through the object's components for both kinds the layout reads.
     RectTransform* rt = nullptr;
@@ -161,8 +181,13 @@ void UiSystem::layoutNode(Object& o, const NodeFrame& parent) {
         g->arrange();
         if (rt) own.pivot = rt->pivot;
     }
+    // The children follow when this rectangle changed; otherwise only those marked are looked at.
+    bool below = force || o.layoutWhole();
+    if (rt && !rt->laidOutAs({own.size, own.pivot})) below = true;
+    o.layoutDone();
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (Object* ch = o.child(i); ch && ch->activeSelf()) layoutNode(*ch, own);
+        if (Object* ch = o.child(i); ch && ch->activeSelf() && (below || ch->layoutPending()))
+            layoutNode(*ch, own, below);
 }
 
 Object* UiSystem::raycast(Vec2 px) {
@@ -324,12 +349,7 @@ void UiSystem::draw(Painter& painter) {
         Canvas* canvas = layer.root;
         auto visit = [&](Object& o, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
             // What a mask clips away entirely is not painted (the rows of a long list out of view).
-            if (clip) {
-                auto b = uiScreenBounds(o);
-                if (b && (b->x > clip->x + clip->w || b->x + b->w < clip->x || b->y > clip->y + clip->h ||
-                          b->y + b->h < clip->y))
-                    hideGraphic = true;
-            }
+            if (clippedAway(o, clip)) hideGraphic = true;
             UiPaintContext ctx{painter, *canvas, o, settling};
             for (auto& c : o.components()) {
                 if (!c->isActiveAndEnabled()) continue;
@@ -348,6 +368,57 @@ void UiSystem::draw(Painter& painter) {
         walk(layer.canvas->object(), std::nullopt, skip, visit, push, pop);
     }
     keys_.drawRing(painter);
+}
+
+void UiSystem::prepare(Object& o) {
+    constexpr double kPrepareSeconds = 3;
+    if (o.activeInScene()) return;  // drawn already
+    const double until = engine().time().unscaledTime + kPrepareSeconds;
+    for (Ahead& a : ahead_)
+        if (a.object.get() == &o) {
+            a.until = until;
+            return;
+        }
+    ahead_.push_back({&o, until});
+}
+
+bool UiSystem::drawAhead(Painter& painter) {
+    const double now = engine().time().unscaledTime;
+    std::erase_if(ahead_, [&](const Ahead& a) {
+        Object* o = a.object.get();
+        return !o || o->destroyed() || o->activeInScene() || now > a.until;
+    });
+    if (ahead_.empty()) return false;
+    const std::vector<const Object*> skip = apart(layers());
+    for (const Ahead& a : ahead_) {
+        Object& o = *a.object.get();
+        Canvas* canvas = uiCanvas(o);
+        // Only what would be drawn once this object is shown: its parents are on screen already.
+        if (!canvas || !o.parent() || !o.parent()->activeInScene()) continue;
+        auto visit = [&](Object& x, const std::optional<Rect>& clip, bool hideGraphic, float settling) {
+            if (hideGraphic || clippedAway(x, clip)) return;  // not drawn once shown either
+            UiPaintContext ctx{painter, *canvas, x, settling};
+            for (auto& c : x.components())
+                if (auto* g = componentCast<UiGraphic>(c.get()); g && g->enabled()) g->paintAhead(ctx);
+        };
+        auto push = [&](Rect r) { painter.pushClip(r); };
+        auto pop = [&] { painter.popClip(); };
+        // The object itself is hidden, so it is visited here; below it, as the frame's walk does.
+        const float settling = o.scaleSettling();
+        Mask* mask = activeMask(o);
+        visit(o, std::nullopt, mask && !mask->showMaskGraphic, settling);
+        std::optional<Rect> inner;
+        if (mask) {
+            auto bounds = uiScreenBounds(o);
+            inner = bounds ? *bounds : Rect{};
+            push(*inner);
+        }
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (Object* ch = o.child(i); ch && std::find(skip.begin(), skip.end(), ch) == skip.end())
+                walk(*ch, inner, skip, visit, push, pop, settling);
+        if (mask) pop();
+    }
+    return true;
 }
 
 std::optional<Vec2> screenCentreFraction(Object& o) {

@@ -25,11 +25,25 @@ class Painter;
 class UiSystem : public SceneSystem {
   public:
     explicit UiSystem(Scene& scene) : scene_(scene), keys_(*this) {}
+    Scene& scene() const { return scene_; }
 
     void frameStart() override;
+    // Brings the rectangles up to date: only what changed since the last layout is looked at (and
+    // everything after a change of screen size).
     void layout();
     void dispatch(const std::vector<InputEvent>& events);
     void draw(Painter& painter);
+
+    // Has what `o` will draw once shown made ahead, while it is still hidden (a window behind a fade):
+    // its pictures at the sizes it will draw them, its stretched pieces, its texts. A window paints it
+    // out of sight in the frames before, into a painter that only makes what it is asked for; nothing
+    // of the object changes, and without a window nothing happens. Given up once the object is shown,
+    // once everything was ready, or after a few seconds.
+    void prepare(Object& o);
+    // Paints what is being prepared into `painter`; false when nothing is.
+    bool drawAhead(Painter& painter);
+    // Everything the last drawAhead asked for was ready: nothing is left to prepare.
+    void preparedAll() { ahead_.clear(); }
 
     // The topmost UI object under a window pixel that takes hits, or null.
     Object* raycast(Vec2 windowPixel);
@@ -59,7 +73,8 @@ class UiSystem : public SceneSystem {
     struct NodeFrame {
         Vec2 size, pivot;  // the rectangle's size and pivot, as uiSize and uiPivot give them
     };
-    void layoutNode(Object& o, const NodeFrame& parent);
+    // `force`: the parent's rectangle changed, or the subtree was shown or rebuilt.
+    void layoutNode(Object& o, const NodeFrame& parent, bool force);
     void pointerDown(int id, Vec2 px);
     void pointerMove(int id, Vec2 px);
     void pointerUp(int id, Vec2 px);
@@ -74,9 +89,20 @@ class UiSystem : public SceneSystem {
     std::map<int, Press> presses_;
     Ref<InputField> focus_;
     KeyFocus keys_;
-    std::vector<Ref<Canvas>> canvases_;
+    struct SignedIn {
+        Ref<Canvas> canvas;
+        NodeFrame top{};  // the canvas rectangle at the last layout
+        bool laidOut = false;
+    };
+    std::vector<SignedIn> canvases_;
+    Vec2 laidOutScreen_{};
     bool laidOutAtDraw_ = false;
     Vec2 drawnScreen_{};
+    struct Ahead {
+        Ref<Object> object;
+        double until;  // unscaled time
+    };
+    std::vector<Ahead> ahead_;
 };
 
 // For the script runner: presses and releases a pointer at the centre of the object's rectangle

@@ -281,6 +281,41 @@ TEST_F(PictureLibraryTest, ABackgroundLoadShowsWhenDone) {
     EXPECT_FALSE(shown->uniform());
 }
 
+// With the workers, a frame never waits: a picture's first frame gets a stand-in, its file's facts and
+// pixels arrive a few frames later, a bitmap's other sizes come from its kept pixels, and a stretched
+// piece is made once its size has been drawn for a moment.
+TEST_F(PictureLibraryTest, WithWorkersNothingIsMadeInTheFrameThatAsks) {
+    PictureLibrary lib(nullptr, *catalog_, {}, true);
+    auto wait = [&](auto ready) {
+        for (int i = 0; i < 1000 && !ready(); ++i) {
+            SDL_Delay(2);
+            lib.endFrame();
+        }
+    };
+    PixelImage* first = lib.image({"stripes"}, {96, 72});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width(), 1);  // nothing shows meanwhile
+    PixelImage* stripes = nullptr;
+    wait([&] { return (stripes = lib.image({"stripes"}, {96, 72}))->width() == 96; });
+    ASSERT_EQ(stripes->width(), 96);
+    PixelImage* other = nullptr;
+    wait([&] { return (other = lib.image({"stripes"}, {24, 18}))->width() == 24; });
+    EXPECT_EQ(other->height(), 18);
+    EXPECT_EQ(lib.decodes(), 1u);  // the second size from the decoded pixels kept
+
+    const eng::PixelRect part{4, 4, 16, 16};
+    EXPECT_EQ(lib.piece(*stripes, part, 160, 80, false, false), nullptr);
+    PixelImage* piece = nullptr;
+    wait([&] {
+        lib.image({"stripes"}, {96, 72});  // drawn every frame, so it stays
+        return (piece = lib.piece(*stripes, part, 160, 80, false, false)) != nullptr;
+    });
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->width(), 160);
+    EXPECT_EQ(piece->height(), 80);
+    EXPECT_FALSE(piece->uniform());
+}
+
 // The disk cache: rasterisations come back from disk in a later run, damaged files are misses, a wiped
 // folder is no error, and the files stay within their limit, the oldest used going first.
 TEST_F(PictureLibraryTest, DiskCacheKeepsRasterisationsWithinItsLimit) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -278,22 +279,22 @@ TEST_F(UiFixture, AnchoredPositionAndObjectPositionStayInStep) {
     EXPECT_NEAR(rt->getAnchoredPosition().x, 5, 1e-3);
 }
 
-TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+// A canvas with a 300 x 600 list of three rows, A (50 high), B (80, hidden) and C (40), laid out by
+// `group` (the list's VerticalLayoutGroup fields), and whatever else the test puts on the canvas.
+json listScene(json group, json more = json::array()) {
     auto row = [](const char* name, float h, bool active) {
         return json{{"name", name}, {"active", active}, {"components", {rect({{"sizeDelta", {100, h}}})}}};
     };
-    load({{"objects",
-           {{{"name", "Canvas"},
-             {"components", {{{"type", "Canvas"}}}},
-             {"children",
-              {{{"name", "List"},
-                {"components",
-                 {rect({{"sizeDelta", {300, 600}}}),
-                  {{"type", "VerticalLayoutGroup"},
-                   {"spacing", 10},
-                   {"padding", {5, 5, 20, 0}},
-                   {"childControlWidth", true}}}},
-                {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}}}}}}});
+    group["type"] = "VerticalLayoutGroup";
+    json children = json::array({{{"name", "List"},
+                                  {"components", {rect({{"sizeDelta", {300, 600}}}), group}},
+                                  {"children", {row("A", 50, true), row("B", 80, false), row("C", 40, true)}}}});
+    for (auto& c : more) children.push_back(c);
+    return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
+}
+
+TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
+    load(listScene({{"spacing", 10}, {"padding", {5, 5, 20, 0}}, {"childControlWidth", true}}));
     frames(1);
     auto top = [&](const char* path) { return (*uiScreenBounds(*scene().find(path))).y; };
     // The list's top edge is at y 60 on the screen.
@@ -302,6 +303,45 @@ TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
     EXPECT_NEAR((*uiScreenBounds(*scene().find("Canvas/List/C"))).w, 290, 1e-3);
     EXPECT_NEAR(scene().find("Canvas/List")->getComponent<VerticalLayoutGroup>()->contentHeight(),
                 20 + 50 + 10 + 40, 1e-3);
+}
+
+// The layout keeps what it worked out and looks again only at what changed: each kind of change below
+// must still reach the rectangles it moves (read straight from the objects, which the layout places).
+TEST_F(UiFixture, LayoutKeepsUpWithEachKindOfChange) {
+    json corner = {{"name", "Corner"},
+                   {"components", {rect({{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
+                                         {"sizeDelta", {20, 20}}})}}};
+    load(listScene({{"spacing", 10}},
+                   {{{"name", "Box"}, {"components", {rect({{"sizeDelta", {200, 200}}})}}, {"children", {corner}}},
+                    {{"name", "Free"}, {"components", {rect({{"sizeDelta", {10, 10}}})}}}}));
+    frames(2);
+    Object& c = *scene().find("Canvas/List/C");
+    Object& cornerObject = *scene().find("Canvas/Box/Corner");
+    const float cBefore = c.localPosition().y;
+    EXPECT_NEAR(cornerObject.localPosition().x, 100, 1e-3);
+
+    scene().find("Canvas/List/B")->setActive(true);  // a row shown pushes the next one down
+    frames(1);
+    EXPECT_NEAR(c.localPosition().y, cBefore - 90, 1e-3);
+
+    scene().find("Canvas/Box")->getComponent<RectTransform>()->setSize({400, 200});  // the child follows
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().x, 200, 1e-3);
+
+    auto* box = scene().find("Canvas/Box")->getComponent<RectTransform>();
+    box->sizeDelta.x = 100;  // a field written directly, then announced
+    box->changed();
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().x, 50, 1e-3);
+
+    Object& free = *scene().find("Canvas/Free");
+    free.setLocalPosition({-100, 30, 0});  // moved by code: the rectangle takes the new place
+    frames(1);
+    EXPECT_NEAR(free.getComponent<RectTransform>()->anchoredPosition.x, -100, 1e-3);
+
+    cornerObject.setParent(scene().find("Canvas/List"), false);  // moved into the list: stacked last
+    frames(1);
+    EXPECT_NEAR(cornerObject.localPosition().y, c.localPosition().y - 40 / 2.f - 10, 1e-3);  // pivot at its top
 }
 
 TEST_F(UiFixture, InputFieldTypesWhileFocusedWithinItsLimit) {
@@ -407,6 +447,66 @@ TEST_F(UiFixture, CanvasLayersTakePointersInTheirDrawingOrder) {
         EXPECT_EQ(&layers.back().canvas->object(), scene().find(c.lastLayer));
         EXPECT_EQ(ui.canvases().size(), c.mapShown ? 2u : 1u);  // the window is no root
     }
+}
+
+// What a hidden window draws, painted ahead for the window to make it before it is shown.
+struct AheadPainter : Painter {
+    std::vector<std::string> pictures, texts;
+    void clear(Color) override {}
+    void mesh(const Picture& p, const std::vector<DrawVertex>&, const std::vector<int>&, Vec2) override {
+        pictures.push_back(p.name);
+    }
+    void text(const TextDraw& t) override { texts.push_back(t.text); }
+    void pushClip(Rect) override {}
+    void popClip() override {}
+};
+
+TEST_F(UiFixture, AHiddenWindowIsPaintedAheadUntilShownAndNothingOfItChanges) {
+    auto rowAt = [](const char* name, float y) {
+        return json{{"name", name},
+                    {"components", {rect({{"sizeDelta", {100, 40}}, {"anchoredPosition", {0, y}}}),
+                                    {{"type", "Image"}, {"picture", name}}}}};
+    };
+    json list = {{"name", "List"},
+                 {"components", {rect({{"sizeDelta", {100, 100}}}), {{"type", "Image"}}, {{"type", "Mask"}}}},
+                 {"children", {rowAt("ad", 0), rowAt("fr", 400)}}};  // the second out of view
+    json window = {{"name", "Window"},
+                   {"active", false},
+                   {"components", {rect({{"sizeDelta", {400, 300}}}), {{"type", "Image"}, {"picture", "panel"}}}},
+                   {"children",
+                    {{{"name", "Title"},
+                      {"components", {rect({{"sizeDelta", {300, 50}}}), {{"type", "Text"}, {"text", "Shop"}}}}},
+                     {{"name", "Hidden"},
+                      {"active", false},
+                      {"components", {rect({}), {{"type", "Image"}, {"picture", "de"}}}}},
+                     list}}};
+    load({{"objects",
+           {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {window}}},
+            {{"name", "Off"}, {"active", false}, {"components", {{{"type", "Canvas"}}}},
+             {"children", {{{"name", "Inner"}, {"active", false}, {"components", {rect({}), {{"type", "Image"}, {"picture", "it"}}}}}}}}}}});
+    auto& ui = scene().system<UiSystem>();
+    Object* w = scene().find("Canvas/Window");
+    ASSERT_NE(w, nullptr);
+    const Vec3 before = w->find("Title")->localPosition();
+
+    AheadPainter idle;
+    EXPECT_FALSE(ui.drawAhead(idle));  // nothing asked for
+    ui.prepare(*w);
+    ui.prepare(*scene().find("Off/Inner"));  // its canvas is hidden too: nothing to draw it on yet
+    AheadPainter ahead;
+    ASSERT_TRUE(ui.drawAhead(ahead));
+    EXPECT_EQ(ahead.pictures, (std::vector<std::string>{"panel", "", "ad"}));
+    EXPECT_EQ(ahead.texts, std::vector<std::string>{"Shop"});
+    EXPECT_FALSE(w->activeSelf());
+    EXPECT_EQ(w->find("Title")->localPosition(), before);
+
+    w->setActive(true);  // shown: the frame draws it from now on
+    scene().find("Off/Inner")->parent()->setActive(false);
+    AheadPainter shown;
+    ui.drawAhead(shown);
+    EXPECT_TRUE(shown.pictures.empty());
+    ui.preparedAll();
+    EXPECT_FALSE(ui.drawAhead(shown));
 }
 
 }  // namespace
