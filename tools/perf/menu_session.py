@@ -16,7 +16,6 @@ Several binaries are run alternately (one run of each in turn), so a busy machin
 Each binary keeps its own picture cache; with --cache warm (the default) one unmeasured session fills
 it first. A binary finds its assets beside it (`assets/`) as the build and an install do.
 """
-import argparse
 import os
 import shutil
 import statistics
@@ -24,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from session_common import session_parser, start_session  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -77,29 +79,12 @@ def summary(cpu, wall):
 
 
 def main() -> int:
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--binary", action="append", type=Path, help="a redazev binary (repeatable)")
-    ap.add_argument("--window", action="append", help="window size WxH (repeatable)")
-    ap.add_argument("--runs", type=int, default=3, help="measured runs per binary and size")
-    ap.add_argument("--cache", choices=["warm", "empty"], default="warm")
-    ap.add_argument("--script", type=Path, default=HERE / "menu_session.script")
+    ap = session_parser(__doc__)
     ap.add_argument("--keep", type=Path, help="keep the frame logs and caches in this folder")
-    args = ap.parse_args()
-    binaries = [b.resolve() for b in (args.binary or [ROOT / "build" / "release" / "redazev"])]
-    windows = args.window or ["1280x720", "1920x1080"]
-    for b in binaries:
-        if not os.access(b, os.X_OK):
-            print(f"not a program: {b}", file=sys.stderr)
-            return 2
-
-    if not os.environ.get("DISPLAY") and not os.environ.get("MENU_SESSION_UNDER_XVFB"):
-        xvfb = shutil.which("xvfb-run")
-        if not xvfb:
-            print("no display and no xvfb-run (apt-get install xvfb)", file=sys.stderr)
-            return 2
-        env = dict(os.environ, MENU_SESSION_UNDER_XVFB="1")
-        return subprocess.run([xvfb, "-a", "-s", "-screen 0 2400x1400x24", sys.executable, *sys.argv],
-                              env=env).returncode
+    started = start_session(ap, "MENU_SESSION_UNDER_XVFB")
+    if isinstance(started, int):
+        return started
+    args, binaries, windows = started
 
     work = args.keep or Path(tempfile.mkdtemp(prefix="redazev-session-"))
     work.mkdir(parents=True, exist_ok=True)
