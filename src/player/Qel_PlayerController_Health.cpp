@@ -2,7 +2,7 @@
 // healing by standing still, the displays, the worn skin and the death into a thrown ragdoll.
 #include <fmt/format.h>
 
-#include <bit>
+#include <cstring>
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -101,7 +101,8 @@ void Qel_PlayerController::HeathManager() {
 namespace {
 template <class Format>
 void showNumber(eng::Text& text, double value, player::ShownNumber& shown, Format&& format) {
-    if (std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(shown.value) && text.text == shown.text) return;
+    // Compared bit for bit, so a NaN shown once is not formatted again every frame.
+    if (std::memcmp(&value, &shown.value, sizeof value) == 0 && text.text == shown.text) return;
     text.text = format();
     shown.value = value;
     shown.text = text.text;
