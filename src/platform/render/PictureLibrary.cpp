@@ -619,14 +619,33 @@ PixelImage* PictureLibrary::piece(const PixelImage& image, const PixelRect& src,
     return p.image.get();
 }
 
+namespace {
+
+// A stand-in picture can be a pixel or two smaller than the size its parts were cut for: a part
+// reaching past its edge repeats the edge pixels instead of reading beyond the rows.
+void copyPart(const PixelImage& image, const PixelRect& src, SDL_Surface& part) {
+    const int width = image.width(), height = image.height();
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + src.w <= width && src.y + src.h <= height;
+    for (int y = 0; y < src.h; ++y) {
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(part.pixels) + y * part.pitch);
+        const uint32_t* from = image.row(std::clamp(src.y + y, 0, height - 1));
+        if (inside) {
+            std::memcpy(to, from + src.x, sizeof(uint32_t) * static_cast<size_t>(src.w));
+            continue;
+        }
+        for (int x = 0; x < src.w; ++x) to[x] = from[std::clamp(src.x + x, 0, width - 1)];
+    }
+}
+
+}  // namespace
+
 // The part is copied out, so the job never reads an image the main thread may drop meanwhile.
 PixelImage* PictureLibrary::startPiece(Piece& p, const PixelImage& image, const PixelRect& src, int w, int h,
                                        bool flipX, bool flipY) {
+    if (image.width() <= 0 || image.height() <= 0) return nullptr;
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, picturePixelFormat());
     if (!part) return nullptr;
-    for (int y = 0; y < src.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(part->pixels) + y * part->pitch, image.row(src.y + y) + src.x,
-                    bytesOf(src.w, 1));
+    copyPart(image, src, *part);
     p.job = std::make_shared<PieceJob>();
     workers_.post([job = p.job, part, w, h, flipX, flipY, renderer = renderer_] {
         PixelImage from(renderer, part, true);

@@ -314,6 +314,16 @@ TEST_F(PictureLibraryTest, WithWorkersNothingIsMadeInTheFrameThatAsks) {
     EXPECT_EQ(piece->width(), 160);
     EXPECT_EQ(piece->height(), 80);
     EXPECT_FALSE(piece->uniform());
+
+    // A part cut for a slightly larger picture than the one standing in reads only its pixels.
+    const eng::PixelRect pastEdge{88, 64, 12, 12};
+    PixelImage* edge = nullptr;
+    wait([&] {
+        lib.image({"stripes"}, {96, 72});
+        return (edge = lib.piece(*stripes, pastEdge, 60, 60, false, false)) != nullptr;
+    });
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->width(), 60);
 }
 
 // The disk cache: rasterisations come back from disk in a later run, damaged files are misses, a wiped
