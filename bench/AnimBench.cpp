@@ -28,6 +28,7 @@ eng::Object& makeRig(eng::Scene& scene, int index) {
 
 eng::Scene& freshScene() {
     eng::engine().reset();
+    eng::engine().setAssetsDir(REDAZEV_ASSETS_DIR);  // the controllers are read from the game's files
     return eng::engine().loadSceneDocument("Bench", {{"objects", nlohmann::json::array()}});
 }
 

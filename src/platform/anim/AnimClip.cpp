@@ -203,16 +203,7 @@ OpArg readArg(const json& v, const Where& w) {
 
 }  // namespace
 
-float AnimCurve::sample(float t) const {
-    if (values.empty()) return 0;
-    if (t <= times.front()) return values.front();
-    if (t >= times.back()) return values.back();
-    size_t i = 1;
-    while (i < times.size() && times[i] <= t) ++i;  // first key after t
-    float t0 = times[i - 1], t1 = times[i];
-    if (step || t1 <= t0) return values[i - 1];
-    return values[i - 1] + (values[i] - values[i - 1]) * ((t - t0) / (t1 - t0));
-}
+float AnimCurve::sample(float t) const { return sampleKeys(times.data(), values.data(), values.size(), step, t); }
 
 const std::string& AnimCurve::sampleText(float t) const {
     static const std::string kNone;

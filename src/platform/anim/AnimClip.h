@@ -11,6 +11,19 @@ namespace eng {
 // What a curve drives on the object it names.
 enum class AnimProperty { PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY, Active, Field };
 
+// The value of n keys (times in order) at time t: linear between keys, or each key held until the next
+// with `step`; the first and last values hold before and after.
+inline float sampleKeys(const float* times, const float* values, size_t n, bool step, float t) {
+    if (n == 0) return 0;
+    if (t <= times[0]) return values[0];
+    if (t >= times[n - 1]) return values[n - 1];
+    size_t i = 1;
+    while (i < n && times[i] <= t) ++i;  // first key after t
+    float t0 = times[i - 1], t1 = times[i];
+    if (step || t1 <= t0) return values[i - 1];
+    return values[i - 1] + (values[i] - values[i - 1]) * ((t - t0) / (t1 - t0));
+}
+
 // One animated value over time: keys with linear interpolation (or held values with `step`), either
 // numbers or texts (picture and text fields, always held).
 struct AnimCurve {

@@ -234,6 +234,60 @@ void assignSlots(AnimController& c) {
     }
 }
 
+// Packs what the animator reads each frame: a state's keys in one block, its settling scales, the
+// transitions it tries with their conditions side by side.
+void prepareStates(AnimController& c) {
+    std::vector<uint32_t> firstCondition;
+    for (const AnimTransition& t : c.transitions) {
+        firstCondition.push_back(static_cast<uint32_t>(c.conditionPool.size()));
+        c.conditionPool.insert(c.conditionPool.end(), t.conditions.begin(), t.conditions.end());
+    }
+    auto candidate = [&](int index) {
+        const AnimTransition& t = c.transitions[index];
+        AnimCandidate k;
+        k.transition = index;
+        k.to = t.to;
+        k.fromAny = t.from < 0;
+        k.canTransitionToSelf = t.canTransitionToSelf;
+        k.hasExitTime = t.hasExitTime;
+        k.exitTime = t.exitTime;
+        k.firstCondition = firstCondition[index];
+        k.conditionCount = static_cast<uint32_t>(t.conditions.size());
+        return k;
+    };
+    for (size_t si = 0; si < c.states.size(); ++si) {
+        AnimState& state = c.states[si];
+        const AnimClip& clip = *state.clip;
+        state.length = clip.length;
+        state.curves.clear();
+        state.keyTimes.clear();
+        state.keyValues.clear();
+        state.settles.clear();
+        state.candidates.clear();
+        for (size_t i = 0; i < clip.curves.size(); ++i) {
+            const AnimCurve& curve = clip.curves[i];
+            AnimStateCurve k;
+            k.slot = state.curveSlots[i];
+            k.step = curve.step;
+            k.relative = curve.relative;
+            if (curve.isText()) {
+                k.text = &curve;
+            } else {
+                k.first = static_cast<uint32_t>(state.keyTimes.size());
+                k.count = static_cast<uint32_t>(curve.values.size());
+                state.keyTimes.insert(state.keyTimes.end(), curve.times.begin(), curve.times.begin() + k.count);
+                state.keyValues.insert(state.keyValues.end(), curve.values.begin(), curve.values.end());
+            }
+            state.curves.push_back(k);
+            bool scale = curve.property == AnimProperty::ScaleX || curve.property == AnimProperty::ScaleY;
+            if (scale && !curve.values.empty())
+                state.settles.push_back({k.slot, curve.values.front(), curve.values.back(), curve.relative});
+        }
+        for (int i : c.anyTransitions) state.candidates.push_back(candidate(i));
+        for (int i : c.stateTransitions[si]) state.candidates.push_back(candidate(i));
+    }
+}
+
 }  // namespace
 
 int AnimController::stateIndex(std::string_view n) const {
@@ -264,6 +318,7 @@ std::shared_ptr<const AnimController> AnimController::fromJson(const json& doc, 
     }
     readTransitions(doc, *c, r);
     assignSlots(*c);
+    prepareStates(*c);
     return c;
 }
 

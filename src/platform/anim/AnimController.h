@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,46 @@ struct AnimTransition {
     bool canTransitionToSelf = false;  // "any" transitions only
 };
 
+// A curve of a state's clip the way the animator samples it each frame: numeric keys side by side with
+// the other curves' of the state, so a pose reads one block of memory.
+struct AnimStateCurve {
+    int slot = 0;
+    uint32_t first = 0, count = 0;  // into the state's keyTimes / keyValues
+    bool step = false;
+    bool relative = false;
+    const AnimCurve* text = nullptr;  // text curves keep their own keys
+};
+
+// A scale curve of a state that plays once: its first and last values tell where the object settles.
+struct AnimSettle {
+    int slot = 0;
+    float first = 0, last = 0;
+    bool relative = false;
+};
+
+// A transition as a state tries it: "any" ones first, then the state's own, in file order.
+struct AnimCandidate {
+    int transition = 0;
+    int to = 0;
+    bool fromAny = false;
+    bool canTransitionToSelf = false;
+    bool hasExitTime = false;
+    float exitTime = 1;
+    uint32_t firstCondition = 0, conditionCount = 0;  // into the controller's conditionPool
+};
+
 struct AnimState {
     std::string name;
     std::shared_ptr<const AnimClip> clip;
     float speed = 1;
     bool loop = true;
     std::vector<int> curveSlots;  // slot of each curve of the clip
+    // Worked out once from the above when the controller is read.
+    std::vector<AnimStateCurve> curves;  // in the clip's order
+    std::vector<float> keyTimes, keyValues;
+    std::vector<AnimSettle> settles;  // states that play once
+    std::vector<AnimCandidate> candidates;
+    float length = 0;  // the clip's
 };
 
 // One value the controller's clips drive on the rig: a property of a child, or a field (channel) of a
@@ -68,6 +103,7 @@ class AnimController {
     std::vector<AnimSlot> slots;
     std::vector<int> anyTransitions;                 // indices into transitions, in file order
     std::vector<std::vector<int>> stateTransitions;  // per state
+    std::vector<AnimCondition> conditionPool;        // every transition's conditions, one after another
     int defaultState = 0;
 
     int stateIndex(std::string_view n) const;

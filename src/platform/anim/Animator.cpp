@@ -49,7 +49,9 @@ void Animator::setController(std::shared_ptr<const AnimController> c) {
     ctrl_ = std::move(c);
     bound_ = false;
     targets_.clear();  // slots of another controller mean other things
-    bindings_.clear();
+    targetSlots_.clear();
+    pose_.clear();
+    restTexts_.clear();
     if (ctrl_) resetToDefault();
 }
 
@@ -183,12 +185,12 @@ void Animator::update() {
 
 void Animator::step(float dt) {
     if (!ensureController()) return;
-    auto keep = ctrl_;  // event handlers may change the controller
     if (!bound_) rebind();
     advance(dt);
     takeTransitions();
     writePose();
     if (pending_.empty()) return;
+    auto keep = ctrl_;  // event handlers may change the controller; the events belong to its clips
     std::vector<const AnimEvent*> events;
     events.swap(pending_);
     for (const AnimEvent* e : events) object().send(e->operation, e->arg);
@@ -229,20 +231,20 @@ void Animator::collectEvents(const AnimState& s, float from, float to, bool incl
             if (passed(e.time + static_cast<float>(k) * len)) pending_.push_back(&e);
 }
 
-bool Animator::exitTimeReached(const AnimTransition& t) const {
-    const AnimState& s = ctrl_->states[state_];
-    float len = s.clip->length;
+bool Animator::exitTimeReached(const AnimState& s, float exitTime) const {
+    float len = s.length;
     float n0 = prevTime_ / len, n1 = time_ / len;
-    if (s.loop && t.exitTime < 1) {
+    if (s.loop && exitTime < 1) {
         // A looping state passes its exit time once per loop.
-        float a = n0 - t.exitTime, b = n1 - t.exitTime;
+        float a = n0 - exitTime, b = n1 - exitTime;
         return std::floor(b) > std::floor(a) || (firstChecked_ && a == 0);
     }
-    return n1 >= t.exitTime;
+    return n1 >= exitTime;
 }
 
-bool Animator::conditionsHold(const AnimTransition& t) const {
-    for (auto& c : t.conditions) {
+bool Animator::conditionsHold(const AnimCondition* conditions, size_t count) const {
+    for (size_t i = 0; i < count; ++i) {
+        const AnimCondition& c = conditions[i];
         float v = params_[c.param];
         bool ok = false;
         switch (c.op) {
@@ -273,34 +275,24 @@ bool Animator::conditionsHold(const AnimTransition& t) const {
 
 // At most one transition per step: "any" transitions first, then the current state's, in file order.
 void Animator::takeTransitions() {
-    auto fits = [&](int index) {
-        const AnimTransition& t = ctrl_->transitions[index];
-        if (t.from < 0 && t.to == state_ && (!t.canTransitionToSelf || fadeFrom_ >= 0)) return false;
-        return (!t.hasExitTime || exitTimeReached(t)) && conditionsHold(t);
-    };
-    int chosen = -1;
-    for (int i : ctrl_->anyTransitions)
-        if (fits(i)) {
-            chosen = i;
-            break;
-        }
-    if (chosen < 0)
-        for (int i : ctrl_->stateTransitions[state_])
-            if (fits(i)) {
-                chosen = i;
-                break;
-            }
-    if (chosen < 0) return;
-    const AnimTransition& t = ctrl_->transitions[chosen];
-    for (auto& c : t.conditions)
-        if (ctrl_->params[c.param].type == AnimParamType::Trigger) params_[c.param] = 0;
-    enterState(t.to, t.offset, t.duration);
+    const AnimController& c = *ctrl_;
+    const AnimState& s = c.states[state_];
+    for (const AnimCandidate& k : s.candidates) {
+        if (k.fromAny && k.to == state_ && (!k.canTransitionToSelf || fadeFrom_ >= 0)) continue;
+        if (k.hasExitTime && !exitTimeReached(s, k.exitTime)) continue;
+        if (!conditionsHold(c.conditionPool.data() + k.firstCondition, k.conditionCount)) continue;
+        const AnimTransition& t = c.transitions[k.transition];
+        for (auto& cond : t.conditions)
+            if (c.params[cond.param].type == AnimParamType::Trigger) params_[cond.param] = 0;
+        enterState(t.to, t.offset, t.duration);
+        return;
+    }
 }
 
 // ---- pose ----
 
 float Animator::sampleTime(const AnimState& s, float time) const {
-    float len = s.clip->length;
+    float len = s.length;
     if (!s.loop) return std::min(time, len);
     float t = std::fmod(time, len);
     return t < 0 ? t + len : t;
@@ -308,70 +300,73 @@ float Animator::sampleTime(const AnimState& s, float time) const {
 
 void Animator::sampleState(int state, float time, int buffer) {
     const AnimState& s = ctrl_->states[state];
-    float t = sampleTime(s, time);
-    auto& values = values_[buffer];
-    auto& texts = texts_[buffer];
-    auto& driven = driven_[buffer];
-    std::fill(driven.begin(), driven.end(), 0);
-    const auto& curves = s.clip->curves;
-    for (size_t i = 0; i < curves.size(); ++i) {
-        int slot = s.curveSlots[i];
-        if (bindings_[slot].target < 0) continue;
-        const AnimCurve& c = curves[i];
-        if (c.isText())
-            texts[slot] = &c.sampleText(t);
+    const float t = sampleTime(s, time);
+    const float* times = s.keyTimes.data();
+    const float* values = s.keyValues.data();
+    SlotPose* pose = pose_.data();
+    for (const AnimStateCurve& k : s.curves) {
+        SlotPose& p = pose[k.slot];
+        if (p.target < 0) continue;
+        if (k.text)
+            p.text[buffer] = &k.text->sampleText(t);
         else
-            values[slot] = c.sample(t) + (c.relative ? bindings_[slot].rest : 0.f);
-        driven[slot] = 1;
+            p.value[buffer] =
+                sampleKeys(times + k.first, values + k.first, k.count, k.step, t) + (k.relative ? p.rest : 0.f);
+        p.driven[buffer] = true;
     }
 }
 
 void Animator::writePose() {
     sampleState(state_, time_, 0);
-    bool fading = fadeFrom_ >= 0 && fadeDuration_ > 0;
-    float w = fading ? clamp01(fadeElapsed_ / fadeDuration_) : 1.f;
+    const bool fading = fadeFrom_ >= 0 && fadeDuration_ > 0;
+    const float w = fading ? clamp01(fadeElapsed_ / fadeDuration_) : 1.f;
     if (fading) sampleState(fadeFrom_, fadeFromTime_, 1);
-    for (size_t s = 0; s < bindings_.size(); ++s) {
-        const Binding& b = bindings_[s];
-        bool d0 = driven_[0][s], d1 = fading && driven_[1][s];
-        outDriven_[s] = 0;
+    for (size_t s = 0; s < pose_.size(); ++s) {
+        SlotPose& p = pose_[s];
+        const bool d0 = p.driven[0], d1 = fading && p.driven[1];
+        p.driven[0] = p.driven[1] = false;
+        p.outDriven = false;
         if (!d0 && !d1) {
-            if (wasDriven_[s]) {  // no longer animated: back to how the rig was
-                out_[s] = b.rest;
-                outText_[s] = &b.restText;
-                outDriven_[s] = 1;
+            if (p.wasDriven) {  // no longer animated: back to how the rig was
+                p.out = p.rest;
+                p.outText = &restTexts_[s];
+                p.outDriven = true;
             }
-        } else if (fading && b.continuous) {
-            float from = d1 ? values_[1][s] : b.rest;
-            float to = d0 ? values_[0][s] : b.rest;
-            out_[s] = from + (to - from) * w;
-            outDriven_[s] = 1;
+        } else if (fading && p.continuous) {
+            float from = d1 ? p.value[1] : p.rest;
+            float to = d0 ? p.value[0] : p.rest;
+            p.out = from + (to - from) * w;
+            p.outDriven = true;
         } else {
-            out_[s] = d0 ? values_[0][s] : values_[1][s];
-            outText_[s] = d0 ? texts_[0][s] : texts_[1][s];
-            outDriven_[s] = 1;
+            p.out = d0 ? p.value[0] : p.value[1];
+            p.outText = d0 ? p.text[0] : p.text[1];
+            p.outDriven = true;
         }
-        wasDriven_[s] = d0 || d1;
+        p.wasDriven = d0 || d1;
     }
     findSettledScales();
-    for (auto& t : targets_) writeTarget(t);
+    for (const Target& t : targets_) {
+        if (t.kind == TargetKind::Transform)
+            writeTransform(t);
+        else
+            writeField(t);
+    }
 }
 
 // A scale curve of a clip that plays once says where the object will stand when it ends: its last key,
 // or its first where it ends at nothing (a closing window is drawn at the size it closes from).
 void Animator::findSettledScales() {
-    settleTo_.assign(bindings_.size(), std::numeric_limits<float>::quiet_NaN());
     const AnimState& s = ctrl_->states[state_];
-    if (s.loop || time_ >= s.clip->length) return;
-    const auto& curves = s.clip->curves;
-    for (size_t i = 0; i < curves.size(); ++i) {
-        const AnimCurve& c = curves[i];
-        if ((c.property != AnimProperty::ScaleX && c.property != AnimProperty::ScaleY) || c.values.empty())
-            continue;
-        const int slot = s.curveSlots[i];
-        const float rest = c.relative ? bindings_[slot].rest : 0.f;
-        const float last = c.values.back() + rest;
-        settleTo_[slot] = std::fabs(last) > 0.01f ? last : c.values.front() + rest;
+    const bool settling = !s.loop && time_ < s.length && !s.settles.empty();
+    for (const Target& t : targets_)
+        if (t.scales)
+            for (uint32_t i = 0; i < t.slotCount; ++i)
+                pose_[targetSlots_[t.firstSlot + i]].settleTo = std::numeric_limits<float>::quiet_NaN();
+    if (!settling) return;
+    for (const AnimSettle& k : s.settles) {
+        const float rest = k.relative ? pose_[k.slot].rest : 0.f;
+        const float last = k.last + rest;
+        pose_[k.slot].settleTo = std::fabs(last) > 0.01f ? last : k.first + rest;
     }
 }
 
@@ -383,78 +378,84 @@ void Animator::settleObjects() {
     }
 }
 
-void Animator::writeTarget(const Target& t) {
-    const auto& slots = ctrl_->slots;
-    if (t.kind == TargetKind::Transform) {
-        Object* o = t.object.get();
-        if (!o) return;
-        Vec3 p = o->localPosition(), sc = o->localScale();
-        float r = o->localRotation();
-        int active = -1;
-        bool moved = false;
-        for (int s : t.slots) {
-            if (!outDriven_[s]) continue;
-            float v = out_[s];
-            switch (slots[s].property) {
-                case AnimProperty::PositionX:
-                    p.x = v;
-                    moved = true;
-                    break;
-                case AnimProperty::PositionY:
-                    p.y = v;
-                    moved = true;
-                    break;
-                case AnimProperty::PositionZ:
-                    p.z = v;
-                    moved = true;
-                    break;
-                case AnimProperty::Rotation:
-                    r = v;
-                    moved = true;
-                    break;
-                case AnimProperty::ScaleX:
-                    sc.x = v;
-                    moved = true;
-                    break;
-                case AnimProperty::ScaleY:
-                    sc.y = v;
-                    moved = true;
-                    break;
-                case AnimProperty::Active:
-                    active = v > 0.5f;
-                    break;
-                case AnimProperty::Field:
-                    break;
-            }
+void Animator::writeTransform(const Target& t) {
+    Object* o = t.object.get();
+    if (!o) return;
+    const int* slots = targetSlots_.data() + t.firstSlot;
+    Vec3 p = o->localPosition(), sc = o->localScale();
+    float r = o->localRotation();
+    int active = -1;
+    bool moved = false;
+    for (uint32_t i = 0; i < t.slotCount; ++i) {
+        const SlotPose& s = pose_[slots[i]];
+        if (!s.outDriven) continue;
+        float v = s.out;
+        switch (s.property) {
+            case AnimProperty::PositionX:
+                p.x = v;
+                moved = true;
+                break;
+            case AnimProperty::PositionY:
+                p.y = v;
+                moved = true;
+                break;
+            case AnimProperty::PositionZ:
+                p.z = v;
+                moved = true;
+                break;
+            case AnimProperty::Rotation:
+                r = v;
+                moved = true;
+                break;
+            case AnimProperty::ScaleX:
+                sc.x = v;
+                moved = true;
+                break;
+            case AnimProperty::ScaleY:
+                sc.y = v;
+                moved = true;
+                break;
+            case AnimProperty::Active:
+                active = v > 0.5f;
+                break;
+            case AnimProperty::Field:
+                break;
         }
-        if (moved) {
-            o->setLocalPosition(p);
-            o->setLocalRotation(r);
-            o->setLocalScale(sc);
-        }
-        float settling = 1;
-        for (int s : t.slots) {
-            const AnimProperty kind = slots[s].property;
-            if ((kind != AnimProperty::ScaleX && kind != AnimProperty::ScaleY) || std::isnan(settleTo_[s])) continue;
-            const float now = kind == AnimProperty::ScaleX ? sc.x : sc.y;
-            if (std::fabs(now) > 0.01f) settling = std::clamp(settleTo_[s] / now, 0.25f, 4.f);
+    }
+    if (moved) {
+        o->setLocalPosition(p);
+        o->setLocalRotation(r);
+        o->setLocalScale(sc);
+    }
+    float settling = 1;
+    if (t.scales)
+        for (uint32_t i = 0; i < t.slotCount; ++i) {
+            const SlotPose& s = pose_[slots[i]];
+            if ((s.property != AnimProperty::ScaleX && s.property != AnimProperty::ScaleY) || std::isnan(s.settleTo))
+                continue;
+            const float now = s.property == AnimProperty::ScaleX ? sc.x : sc.y;
+            if (std::fabs(now) > 0.01f) settling = std::clamp(s.settleTo / now, 0.25f, 4.f);
             break;
         }
-        o->setScaleSettling(settling);
-        if (active >= 0 && o->activeSelf() != (active == 1)) o->setActive(active == 1);
-        return;
-    }
+    o->setScaleSettling(settling);
+    if (active >= 0 && o->activeSelf() != (active == 1)) o->setActive(active == 1);
+}
+
+void Animator::writeField(const Target& t) {
+    const int* slots = targetSlots_.data() + t.firstSlot;
+    int firstDriven = -1;
+    size_t driven = 0;
+    for (uint32_t i = 0; i < t.slotCount; ++i)
+        if (pose_[slots[i]].outDriven) {
+            if (firstDriven < 0) firstDriven = slots[i];
+            ++driven;
+        }
+    if (firstDriven < 0) return;  // nothing to write: the component is left alone
     Component* c = t.component.get();
     if (!c) return;
-    int firstDriven = -1;
-    for (int s : t.slots)
-        if (outDriven_[s]) {
-            firstDriven = s;
-            break;
-        }
-    if (firstDriven < 0) return;
     if (t.laysOut) c->object().noteLayoutChange();
-    float v = out_[firstDriven];
+    const SlotPose& first = pose_[firstDriven];
+    float v = first.out;
     switch (t.valueKind) {
         case ValueKind::Float:
             t.field->animate(*c, v);
@@ -466,7 +467,7 @@ void Animator::writeTarget(const Target& t) {
             t.field->animate(*c, v > 0.5f);
             return;
         case ValueKind::Text:
-            t.field->animate(*c, outText_[firstDriven] ? *outText_[firstDriven] : std::string());
+            t.field->animate(*c, first.outText ? *first.outText : std::string());
             return;
         case ValueKind::Channels:
         case ValueKind::Other:
@@ -475,11 +476,11 @@ void Animator::writeTarget(const Target& t) {
     // Colours and vectors: patch the channels driven, keep the others as the component has them.
     float parts[4] = {0, 0, 0, 1};
     const size_t n = t.channels;
-    size_t driven = 0;
-    for (int s : t.slots) driven += outDriven_[s];
     if (driven < n && t.field->read) t.field->read(*c, parts);
-    for (int s : t.slots)
-        if (outDriven_[s]) parts[slots[s].channel] = out_[s];
+    for (uint32_t i = 0; i < t.slotCount; ++i) {
+        const SlotPose& s = pose_[slots[i]];
+        if (s.outDriven) parts[s.channel] = s.out;
+    }
     if (n == 4)
         t.field->animate(*c, Color{parts[0], parts[1], parts[2], parts[3]});
     else if (n == 3)
@@ -493,9 +494,13 @@ void Animator::writeTarget(const Target& t) {
 void Animator::rebind() {
     if (!ensureController()) return;
     auto oldTargets = std::move(targets_);
-    auto oldBindings = std::move(bindings_);
+    auto oldPose = std::move(pose_);
+    auto oldRestTexts = std::move(restTexts_);
     targets_.clear();
-    bindings_.assign(ctrl_->slots.size(), {});
+    const size_t n = ctrl_->slots.size();
+    pose_.assign(n, {});
+    restTexts_.assign(n, {});
+    std::vector<std::vector<int>> slotsOf;  // per target
     auto targetFor = [&](Object* o, Component* c, const FieldInfo* f, const std::string& typeName) {
         for (size_t i = 0; i < targets_.size(); ++i)
             if (targets_[i].object.get() == o && targets_[i].component.get() == c && targets_[i].field == f)
@@ -505,7 +510,6 @@ void Animator::rebind() {
         t.object = o;
         t.component = c;
         t.field = f;
-        t.typeName = typeName;
         t.laysOut = c && (componentCast<RectTransform>(c) || componentCast<VerticalLayoutGroup>(c) ||
                           componentCast<Canvas>(c));
         if (typeName == "float")
@@ -520,11 +524,14 @@ void Animator::rebind() {
             t.valueKind = ValueKind::Channels;
         t.channels = typeName == "colour" ? 4 : typeName == "vector3" ? 3 : 2;
         targets_.push_back(std::move(t));
+        slotsOf.emplace_back();
         return static_cast<int>(targets_.size()) - 1;
     };
-    for (size_t s = 0; s < ctrl_->slots.size(); ++s) {
+    for (size_t s = 0; s < n; ++s) {
         const AnimSlot& slot = ctrl_->slots[s];
-        Binding& b = bindings_[s];
+        SlotPose& b = pose_[s];
+        b.property = slot.property;
+        b.channel = slot.channel;
         Object* o = slot.path.empty() ? &object() : object().find(slot.path);
         if (!o) {
             log().write("Animator " + object().path() + ": no child \"" + slot.path + "\" for " +
@@ -548,9 +555,11 @@ void Animator::rebind() {
                     break;
                 case AnimProperty::ScaleX:
                     b.rest = o->localScale().x;
+                    targets_[b.target].scales = true;
                     break;
                 case AnimProperty::ScaleY:
                     b.rest = o->localScale().y;
+                    targets_[b.target].scales = true;
                     break;
                 case AnimProperty::Active:
                     b.rest = o->activeSelf() ? 1.f : 0.f;
@@ -580,7 +589,7 @@ void Animator::rebind() {
             b.target = targetFor(o, c, f, typeName);
             auto j = f->dump(*c, NoPaths{});
             if (text)
-                b.restText = j.is_string() ? j.get<std::string>() : std::string();
+                restTexts_[s] = j.is_string() ? j.get<std::string>() : std::string();
             else if (channels && j.is_array() && slot.channel < static_cast<int>(j.size()) &&
                      j[slot.channel].is_number())
                 b.rest = j[slot.channel].get<float>();
@@ -591,23 +600,18 @@ void Animator::rebind() {
             b.continuous = !text && typeName != "bool" && typeName != "int";
         }
         // Rebinding the same thing keeps the pose it had at first, so relative curves do not drift.
-        if (s < oldBindings.size() && oldBindings[s].target >= 0 &&
-            oldTargets[oldBindings[s].target].object.get() == o) {
-            b.rest = oldBindings[s].rest;
-            b.restText = oldBindings[s].restText;
+        if (s < oldPose.size() && oldPose[s].target >= 0 && oldTargets[oldPose[s].target].object.get() == o) {
+            b.rest = oldPose[s].rest;
+            restTexts_[s] = oldRestTexts[s];
         }
-        targets_[b.target].slots.push_back(static_cast<int>(s));
+        slotsOf[b.target].push_back(static_cast<int>(s));
     }
-    size_t n = bindings_.size();
-    for (int k = 0; k < 2; ++k) {
-        values_[k].assign(n, 0);
-        texts_[k].assign(n, nullptr);
-        driven_[k].assign(n, 0);
+    targetSlots_.clear();
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        targets_[i].firstSlot = static_cast<uint32_t>(targetSlots_.size());
+        targets_[i].slotCount = static_cast<uint32_t>(slotsOf[i].size());
+        targetSlots_.insert(targetSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
     }
-    wasDriven_.assign(n, 0);
-    out_.assign(n, 0);
-    outText_.assign(n, nullptr);
-    outDriven_.assign(n, 0);
     bound_ = true;
 }
 

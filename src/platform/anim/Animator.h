@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,16 +79,27 @@ class Animator : public Component {
         Ref<Object> object;
         Ref<Component> component;
         const FieldInfo* field = nullptr;
-        std::string typeName;
         ValueKind valueKind = ValueKind::Other;
-        size_t channels = 0;  // colours 4, vectors 3 or 2
+        size_t channels = 0;   // colours 4, vectors 3 or 2
         bool laysOut = false;  // a field the UI layout reads (a rectangle's, a list's, a canvas's)
-        std::vector<int> slots;
+        bool scales = false;   // a transform with a scale slot
+        uint32_t firstSlot = 0, slotCount = 0;  // into targetSlots_
     };
-    struct Binding {
-        int target = -1;  // -1: nothing found for this slot
-        float rest = 0;   // the value the target had when bound
-        std::string restText;
+    // Everything the pose of one slot needs in the frame, kept together: what the current state (0) and
+    // the state faded from (1) sampled, what is written, and how the slot was bound.
+    struct SlotPose {
+        float value[2] = {0, 0};
+        float out = 0;
+        float rest = 0;  // the value the target had when bound
+        float settleTo = 0;  // scales: the value the current state's clip ends at while it plays, else NaN
+        int target = -1;     // -1: nothing found for this slot
+        const std::string* text[2] = {nullptr, nullptr};
+        const std::string* outText = nullptr;
+        AnimProperty property = AnimProperty::Rotation;
+        int channel = -1;
+        bool driven[2] = {false, false};  // sampled this frame; cleared once the output is worked out
+        bool wasDriven = false;
+        bool outDriven = false;
         bool continuous = true;  // blends during a crossfade
     };
 
@@ -96,12 +108,13 @@ class Animator : public Component {
     void enterState(int state, float normalizedTime, float fade);
     void advance(float dt);
     void collectEvents(const AnimState& s, float from, float to, bool inclusive);
-    bool exitTimeReached(const AnimTransition& t) const;
-    bool conditionsHold(const AnimTransition& t) const;
+    bool exitTimeReached(const AnimState& s, float exitTime) const;
+    bool conditionsHold(const AnimCondition* conditions, size_t count) const;
     void takeTransitions();
     void sampleState(int state, float time, int buffer);
     void writePose();
-    void writeTarget(const Target& t);
+    void writeTransform(const Target& t);
+    void writeField(const Target& t);
     void findSettledScales();
     void settleObjects();  // no scale animation left playing on the objects
     float sampleTime(const AnimState& s, float time) const;
@@ -121,17 +134,9 @@ class Animator : public Component {
     bool resetOnEnable_ = false;
 
     std::vector<Target> targets_;
-    std::vector<Binding> bindings_;
-    // Per slot, per buffer (0 current state, 1 state faded from): value, text and whether driven.
-    std::vector<float> values_[2];
-    std::vector<const std::string*> texts_[2];
-    std::vector<char> driven_[2];
-    std::vector<char> wasDriven_;
-    std::vector<float> out_;
-    std::vector<const std::string*> outText_;
-    std::vector<char> outDriven_;
-    // Per slot of a scale: the value the current state's clip ends at while it plays, else NaN.
-    std::vector<float> settleTo_;
+    std::vector<int> targetSlots_;  // each target's slots, in slot order, one target after another
+    std::vector<SlotPose> pose_;    // per slot of the controller
+    std::vector<std::string> restTexts_;  // per slot: the text a text target had when bound
     std::vector<const AnimEvent*> pending_;
 };
 
