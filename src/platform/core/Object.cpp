@@ -218,6 +218,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
 
 void Object::markWorldStale() {
     worldStale_ = true;
+    ++worldChanges_;
     for (auto& ch : children_)
         if (!ch->worldStale_) ch->markWorldStale();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,6 +86,13 @@ class Object : public std::enable_shared_from_this<Object> {
     Vec2 up() const;     // world direction of local +y
     Vec2 transformPoint(Vec2 local) const;
     Vec2 inverseTransformPoint(Vec2 world) const;
+    // Counts the times the world values went out of date (this object or a parent moved, turned,
+    // scaled or changed parent). Reading it brings them up to date, so every later change counts: a
+    // reader that keeps what it worked out from the world values can tell when to work it out again.
+    uint32_t worldChanges() const {
+        refreshWorld();
+        return worldChanges_;
+    }
 
     // Components.
     template <class T, class... Args>
@@ -162,6 +170,7 @@ class Object : public std::enable_shared_from_this<Object> {
     bool layoutPending_ = true;
     bool layoutWhole_ = true;
     mutable bool worldStale_ = true;
+    uint32_t worldChanges_ = 0;
     mutable Affine world_;
     mutable float worldRotation_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};

@@ -50,13 +50,12 @@ bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask)
     flush();
     refileIfLayersChanged();
     size_t pieces = 0;
-    for (size_t l = 0; l < byLayer.size(); ++l)
-        if ((mask >> l) & 1u)
-            for (const ColliderRec* r : byLayer[l]) pieces += r->fixtures.size();
+    for (size_t l = 0; l < piecesByLayer.size(); ++l)
+        if ((mask >> l) & 1u) pieces += piecesByLayer[l];
     if (pieces > kFewPieces) {
-        std::vector<Collider*> out;
-        overlapCircle(center, radius, mask, true, out);
-        return !out.empty();
+        queryScratch.clear();
+        overlapCircle(center, radius, mask, true, queryScratch);
+        return !queryScratch.empty();
     }
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.f);
@@ -82,7 +81,8 @@ bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask)
 }
 
 Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, uint32_t layerMask) {
-    std::vector<Collider*> out;
+    std::vector<Collider*>& out = impl_->queryScratch;
+    out.clear();
     impl_->overlapCircle(center, radius, layerMask, true, out);
     return out.empty() ? nullptr : out.front();
 }

@@ -110,6 +110,7 @@ void PhysicsWorld::Impl::detach(ColliderRec& r) {
     r.ownBody = nullptr;
     r.body = nullptr;
     r.rb = nullptr;
+    r.poseKnown = r.placedKnown = false;
     r.c->attached_ = nullptr;
     r.pending = true;
     anyPending = true;
@@ -219,6 +220,7 @@ void PhysicsWorld::Impl::build(ColliderRec& r) {
     Collider& c = *r.c;
     r.hearsTriggers = hearsTriggers(r);
     r.rel = relativeAffine(c.object(), bodyObject(r));
+    notePose(r);
     r.key.clear();
     c.shapeKey(r.key);
     r.trigger = c.isTrigger;
@@ -255,13 +257,18 @@ void PhysicsWorld::Impl::build(ColliderRec& r) {
 }
 
 void PhysicsWorld::Impl::file(ColliderRec& r, int layer) {
-    if (r.filedLayer == layer) return;
-    unfile(r);
-    if (layer < 0 || layer > 31) return;
-    auto& list = byLayer[static_cast<size_t>(layer)];
-    r.filedLayer = layer;
-    r.filedSlot = list.size();
-    list.push_back(&r);
+    if (r.filedLayer != layer) {
+        unfile(r);
+        if (layer < 0 || layer > 31) return;
+        auto& list = byLayer[static_cast<size_t>(layer)];
+        r.filedLayer = layer;
+        r.filedSlot = list.size();
+        list.push_back(&r);
+    }
+    // The fixtures may have been made anew.
+    size_t& pieces = piecesByLayer[static_cast<size_t>(layer)];
+    pieces = pieces - r.filedPieces + r.fixtures.size();
+    r.filedPieces = r.fixtures.size();
 }
 
 void PhysicsWorld::Impl::unfile(ColliderRec& r) {
@@ -270,6 +277,8 @@ void PhysicsWorld::Impl::unfile(ColliderRec& r) {
     list[r.filedSlot] = list.back();
     list[r.filedSlot]->filedSlot = r.filedSlot;
     list.pop_back();
+    piecesByLayer[static_cast<size_t>(r.filedLayer)] -= r.filedPieces;
+    r.filedPieces = 0;
     r.filedLayer = -1;
 }
 
@@ -281,13 +290,27 @@ void PhysicsWorld::Impl::refileIfLayersChanged() {
         if (!r->pending) file(*r, r->c->layer());
 }
 
+void PhysicsWorld::Impl::notePose(ColliderRec& r) {
+    r.shapeSeen = r.c->object().worldChanges();
+    r.bodySeen = bodyObject(r).worldChanges();
+    r.poseKnown = true;
+}
+
+bool PhysicsWorld::Impl::poseHeld(const ColliderRec& r) const {
+    return r.poseKnown && r.c->object().worldChanges() == r.shapeSeen &&
+           bodyObject(r).worldChanges() == r.bodySeen;
+}
+
 bool PhysicsWorld::Impl::changed(ColliderRec& r) {
     Collider& c = *r.c;
     if (c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness) return true;
     scratchKey.clear();
     c.shapeKey(scratchKey);
     if (scratchKey != r.key) return true;
-    return !relativeAffine(c.object(), bodyObject(r)).near(r.rel);
+    if (poseHeld(r)) return false;
+    if (!relativeAffine(c.object(), bodyObject(r)).near(r.rel)) return true;
+    notePose(r);
+    return false;
 }
 
 void PhysicsWorld::Impl::refreshCollider(ColliderRec& r) {
@@ -298,7 +321,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRec& r) {
         attach(r);
         return;
     }
-    if (r.ownBody) {
+    if (r.ownBody && !(r.placedKnown && c.object().worldChanges() == r.placedSeen)) {
         Vec3 p = c.object().position();
         float rot = frameOf(c.object()).angle;
         if (p != r.syncedPosition || rot != r.syncedRotation) {
@@ -306,6 +329,8 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRec& r) {
             r.syncedPosition = p;
             r.syncedRotation = rot;
         }
+        r.placedSeen = c.object().worldChanges();
+        r.placedKnown = true;
     }
     if (changed(r)) {
         build(r);
@@ -319,6 +344,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRec& r) {
 void PhysicsWorld::Impl::syncBody(Rigidbody2D& rb) {
     rb.applySettings();
     const Object& o = rb.object();
+    if (rb.placedKnown_ && o.worldChanges() == rb.placedSeen_) return;
     Vec3 p = o.position();
     float r = frameOf(o).angle;
     if (p != rb.syncedPosition_ || r != rb.syncedRotation_) {
@@ -326,6 +352,8 @@ void PhysicsWorld::Impl::syncBody(Rigidbody2D& rb) {
         rb.syncedPosition_ = p;
         rb.syncedRotation_ = r;
     }
+    rb.placedSeen_ = o.worldChanges();
+    rb.placedKnown_ = true;
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -351,6 +379,8 @@ void PhysicsWorld::Impl::writeBack() {
     for (auto& [depth, index, rb] : order) {
         rb->syncedPosition_ = rb->object().position();
         rb->syncedRotation_ = frameOf(rb->object()).angle;
+        rb->placedSeen_ = rb->object().worldChanges();
+        rb->placedKnown_ = true;
     }
 }
 
@@ -434,10 +464,12 @@ void PhysicsWorld::Impl::sync() {
 // grows with the square of a crowd (every contact is looked at again after each impact), so beyond
 // the moving bodies a match ever has (two dozen fighters and their loot) it is left out: a body
 // landing in such a crowd may sink into the floor by a step's travel before it is pushed out.
+// Only a Rigidbody2D makes a moving body (fixed colliders' own bodies and the joints' ground are fixed).
 bool PhysicsWorld::Impl::inCrowd() const {
     int moving = 0;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody && b->IsEnabled() && ++moving > kSweptCrowd) return true;
+    for (const Rigidbody2D* rb : bodies)
+        if (rb->body_->GetType() == b2_dynamicBody && rb->body_->IsEnabled() && ++moving > kSweptCrowd)
+            return true;
     return false;
 }
 
@@ -515,6 +547,7 @@ void PhysicsWorld::addBody(Rigidbody2D& rb) {
     }
     rb.syncedPosition_ = o.position();
     rb.syncedRotation_ = frameOf(o).angle;
+    rb.placedKnown_ = false;
     def.position = toB2(rb.syncedPosition_.xy());
     def.angle = rb.syncedRotation_ * kDegToRad;
     def.fixedRotation = rb.fixedRotation;

@@ -143,6 +143,13 @@ struct PhysicsWorld::Impl {
         int layer = 0;
         Vec3 syncedPosition;
         float syncedRotation = 0;
+        // The world changes of the collider's object and of its body's object when `rel` was last found
+        // to hold, and of a fixed collider's object when its own body was last placed: while they stay
+        // the same the pose cannot have moved, and nothing is worked out again.
+        bool poseKnown = false;
+        uint32_t shapeSeen = 0, bodySeen = 0;
+        bool placedKnown = false;
+        uint32_t placedSeen = 0;
         // Whether a component of the collider's object, or of the object holding its body, acts on
         // trigger notices.
         bool hearsTriggers = true;
@@ -150,6 +157,7 @@ struct PhysicsWorld::Impl {
         // Where the piece is filed by layer for the queries (-1: not filed).
         int filedLayer = -1;
         size_t filedSlot = 0;
+        size_t filedPieces = 0;  // its fixtures as counted in piecesByLayer
     };
     // Every piece in a pair is in the world: one that leaves takes its pairs out (pendingLeaves).
     struct Pair {
@@ -242,6 +250,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::shared_ptr<Component>> tellScratch;
     // Attached pieces by layer, so a query for a few layers visits only their pieces.
     std::array<std::vector<ColliderRec*>, 32> byLayer;
+    std::array<size_t, 32> piecesByLayer{};  // fixtures of the pieces filed under each layer
+    std::vector<Collider*> queryScratch;     // a single-answer query's list, kept between queries
     uint64_t filedAtLayerChanges = 0;
     uint64_t heardAtListeners = 0;
 
@@ -265,6 +275,8 @@ struct PhysicsWorld::Impl {
     void makeShapes(ColliderRec& r);
     bool fixturesMatch(const ColliderRec& r) const;
     void build(ColliderRec& r);
+    void notePose(ColliderRec& r);
+    bool poseHeld(const ColliderRec& r) const;
     bool changed(ColliderRec& r);
     void refreshCollider(ColliderRec& r);
     void file(ColliderRec& r, int layer);

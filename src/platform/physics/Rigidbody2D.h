@@ -68,6 +68,9 @@ class Rigidbody2D : public Component {
     // Where the object was when the body last wrote or read it.
     Vec3 syncedPosition_;
     float syncedRotation_ = 0;
+    // The object's world changes as of then: while they stay the same the object has not moved.
+    bool placedKnown_ = false;
+    uint32_t placedSeen_ = 0;
     // Set before the body exists.
     Vec2 pendingVelocity_;
     Vec2 pendingForce_;

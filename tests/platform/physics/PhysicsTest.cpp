@@ -386,6 +386,53 @@ TEST_F(PhysicsTest, ObjectMovedByCodeTakesItsBodyAlong) {
     EXPECT_FLOAT_EQ(obj("Body").position().z, 2.f);
 }
 
+// Pieces left alone for a while are no longer worked out every step: whatever moves one afterwards, the
+// piece itself, a parent above it, or a bone between it and its body, must still bring it along.
+TEST_F(PhysicsTest, PiecesAtRestStillFollowWhatMovesThem) {
+    const json still = body({{"gravityScale", 0}});
+    auto under = [](const char* name, json child, json comps = json::array()) {
+        return json{{"name", name}, {"components", comps}, {"children", json::array({child})}};
+    };
+    struct Case {
+        const char* name;
+        json object;
+        const char* piece;  // the collider's object
+        const char* moved;  // the object the code moves
+        std::function<void(Object&)> move;
+        Vec2 from, to;  // a point inside the piece before and after
+    };
+    const std::vector<Case> cases = {
+        {"fixed piece moved", box("Wall", {0, 0}, {1, 1}), "Wall", "Wall",
+         [](Object& o) { o.setPosition({5, 0, 0}); }, {0, 0}, {5, 0}},
+        {"fixed piece under a parent moved", under("Rig", box("Wall", {1, 0}, {1, 1})), "Rig/Wall", "Rig",
+         [](Object& o) { o.setPosition({0, 4, 0}); }, {1, 0}, {1, 4}},
+        {"fixed piece under a parent turned", under("Rig", box("Wall", {2, 0}, {1, 1})), "Rig/Wall", "Rig",
+         [](Object& o) { o.setRotation(90); }, {2, 0}, {0, 2}},
+        {"piece on a bone turned under its body",
+         under("Fighter", under("Arm", box("Fist", {2, 0}, {0.5f, 0.5f})), json::array({still})),
+         "Fighter/Arm/Fist", "Fighter/Arm", [](Object& o) { o.setLocalRotation(90); }, {2, 0}, {0, 2}},
+        {"body under a parent moved", under("Rig", box("Crate", {0, 0}, {1, 1}, json::array({still}))),
+         "Rig/Crate", "Rig", [](Object& o) { o.setPosition({-6, 0, 0}); }, {0, 0}, {-6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load({{"objects", json::array({c.object})}});
+        steps(5);
+        const Object* piece = &obj(c.piece);
+        auto at = [&](Vec2 p) {
+            Collider* hit = world().overlapPoint(p);
+            return hit ? &hit->object() : nullptr;
+        };
+        ASSERT_EQ(at(c.from), piece);
+        c.move(obj(c.moved));
+        steps(1);
+        EXPECT_EQ(at(c.to), piece);
+        EXPECT_EQ(at(c.from), nullptr);
+        steps(5);  // and it stays where it was put
+        EXPECT_EQ(at(c.to), piece);
+    }
+}
+
 TEST_F(PhysicsTest, SolidContactTellsBothSides) {
     load({{"objects",
            {box("Floor", {0, 0}, {20, 1}, {kProbe}),
