@@ -144,8 +144,7 @@ void Qel_PlayerController::fixedUpdate() {
 
 void Qel_PlayerController::DetectGround() {
     if (!TriggerGround) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    isGround = physics.touchesCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround));
+    isGround = physics().touchesCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround));
 }
 
 void Qel_PlayerController::InputPlayer() {
@@ -222,6 +221,11 @@ void Qel_PlayerController::Jump() {
 
 void Qel_PlayerController::SitButton() {
     if (maqX < 0.5f) isSit = !isSit;
+}
+
+eng::PhysicsWorld& Qel_PlayerController::physics() {
+    if (!physics_) physics_ = &scene().system<eng::PhysicsWorld>();
+    return *physics_;
 }
 
 Qel_WeaponManager* Qel_PlayerController::weaponOf(const eng::Object* o) const {
