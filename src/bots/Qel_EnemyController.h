@@ -17,28 +17,11 @@
 #include "platform/ui/Text.h"
 #include "player/MuzzleFlash.h"
 #include "player/FighterDamage.h"
+#include "player/KeptComponent.h"
 
 class Qel_GameManager;
 class Qel_PlayerController;
 class Qel_WeaponManager;
-
-namespace bots {
-// The component of kind T on the object last asked about, kept until another object is asked about,
-// so a bot that faces the same enemy frame after frame does not search its components every frame.
-template <class T>
-struct KeptComponent {
-    eng::Ref<eng::Object> owner;
-    eng::Ref<T> component;
-    T* of(eng::Object* o) {
-        if (!o) return nullptr;
-        if (owner.get() != o) {
-            owner = o;
-            component = o->getComponent<T>();
-        }
-        return component.get();
-    }
-};
-}  // namespace bots
 
 // A computer-controlled fighter. It registers with the match when created, dresses and arms itself
 // before its first frame, then every frame picks an enemy (the player or a nearby bot) and maybe a
@@ -174,9 +157,9 @@ private:
     bool listedWeapon(const eng::Ref<eng::Object>& item) const;
 
     eng::Vec2 here_;       // where the bot stands this frame
-    bots::KeptComponent<Qel_PlayerController> playerOf_;
-    bots::KeptComponent<Qel_EnemyController> botOf_;
-    bots::KeptComponent<Qel_WeaponManager> itemOf_;
+    player::KeptComponent<Qel_PlayerController> playerOf_;
+    player::KeptComponent<Qel_EnemyController> botOf_;
+    player::KeptComponent<Qel_WeaponManager> itemOf_;
     player::MuzzleFlash flash_;
     eng::PhysicsWorld* physics_ = nullptr;  // the scene's, which outlives the bot
     float wantVx_ = 0;     // horizontal speed asked for this frame

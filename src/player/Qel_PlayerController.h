@@ -18,6 +18,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
+#include "player/KeptComponent.h"
+#include "player/MatchLink.h"
 #include "player/MuzzleFlash.h"
 
 namespace eng {
@@ -203,6 +205,8 @@ private:
     };
     std::array<ShownAmmo, 2> shownAmmo_;
     player::MuzzleFlash flash_;
+    player::match::HeldBoard board_;
+    player::KeptComponent<Qel_WeaponManager> heldOf_;  // of the weapon in hand
     eng::PhysicsWorld* physics_ = nullptr;  // the scene's, which outlives the fighter
     eng::PhysicsWorld& physics();
 };
