@@ -179,6 +179,7 @@ void Qel_EnemyController::SkinManager() {
 
 void Qel_EnemyController::update() {
     wantVx_ = 0;
+    here_ = object().position().xy();
     Ai_Manager();
     TargetEnemyManager();
     TargetWeaponManager();
@@ -194,6 +195,7 @@ void Qel_EnemyController::update() {
 }
 
 void Qel_EnemyController::fixedUpdate() {
+    if (!physics_) physics_ = &scene().system<eng::PhysicsWorld>();
     DetectWeaponManager();
     DetectGround();
 }
@@ -220,7 +222,7 @@ void Qel_EnemyController::ColliderShape() {
 
 float Qel_EnemyController::distanceTo(const eng::Object* o) const {
     if (!o) return 0;
-    return eng::Vec2::distance(o->position().xy(), object().position().xy());
+    return eng::Vec2::distance(o->position().xy(), here_);
 }
 
 void Qel_EnemyController::setVelocityX(float vx) {

@@ -11,12 +11,16 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
+#include "player/MuzzleFlash.h"
 #include "player/FighterDamage.h"
+#include "player/KeptComponent.h"
 
 class Qel_GameManager;
+class Qel_PlayerController;
 class Qel_WeaponManager;
 
 // A computer-controlled fighter. It registers with the match when created, dresses and arms itself
@@ -141,13 +145,23 @@ private:
     void LootGenerate();
     void MissionChecker();
 
+    // From where the bot stands this frame (taken at the start of update; nothing in the frame's own
+    // work moves it).
     float distanceTo(const eng::Object* o) const;
     float facingX() const { return object().localScale().x; }
     void setVelocityX(float vx);
     void face(float sx);
     bool inBots(const eng::Object* o) const;
-    int enemyClass() const;
+    int enemyClass();
 
+    bool listedWeapon(const eng::Ref<eng::Object>& item) const;
+
+    eng::Vec2 here_;       // where the bot stands this frame
+    player::KeptComponent<Qel_PlayerController> playerOf_;
+    player::KeptComponent<Qel_EnemyController> botOf_;
+    player::KeptComponent<Qel_WeaponManager> itemOf_;
+    player::MuzzleFlash flash_;
+    eng::PhysicsWorld* physics_ = nullptr;  // the scene's, which outlives the bot
     float wantVx_ = 0;     // horizontal speed asked for this frame
     float lastX_ = 0;      // where the bot stood a frame ago
     float stuckTime_ = 0;  // seconds spent running without getting anywhere

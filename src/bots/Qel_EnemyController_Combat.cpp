@@ -72,8 +72,7 @@ void Qel_EnemyController::SitAndJump(int type) {
 
 void Qel_EnemyController::DetectWeaponManager() {
     if (!TriggerWeapon) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    isWeapon = physics.touchesCircle(TriggerWeapon->position().xy(), kReachRadius, static_cast<uint32_t>(WatsIsWeapon));
+    isWeapon = physics_->touchesCircle(TriggerWeapon->position().xy(), kReachRadius, static_cast<uint32_t>(WatsIsWeapon));
 }
 
 void Qel_EnemyController::EquipObj(eng::Object* item) {
@@ -153,5 +152,5 @@ eng::Routine Qel_EnemyController::HitCorountine() {
 
 void Qel_EnemyController::MuzzleFlashManager() {
     if (!CurrentWeapon || (typeWeapon != 1 && typeWeapon != 2)) return;
-    fighter::fadeMuzzleFlash(&CurrentWeapon->object());
+    fighter::fadeMuzzleFlash(flash_, &CurrentWeapon->object());
 }

@@ -39,25 +39,35 @@ void Qel_EnemyController::Ai_Manager() {
     if (Target.get() == TargetWeapon.get()) Approach();
 }
 
-int Qel_EnemyController::enemyClass() const {
-    const eng::Object* e = TargetEnemy.get();
+int Qel_EnemyController::enemyClass() {
+    eng::Object* e = TargetEnemy.get();
     if (!e) return 0;
     if (e == PlayerObj.get()) {
-        auto* pc = e->getComponent<Qel_PlayerController>();
+        auto* pc = playerOf_.of(e);
         return pc ? pc->numberTypeWeapon : 0;
     }
-    auto* bot = e->getComponent<Qel_EnemyController>();
+    auto* bot = botOf_.of(e);
     return bot ? bot->typeWeapon : 0;
 }
 
+namespace {
+// Points `ref` at `target`, leaving it alone when it already does.
+void aim(eng::Ref<eng::Object>& ref, eng::Object* target) {
+    if (ref.get() != target) ref = target;
+}
+void aim(eng::Ref<eng::Object>& ref, const eng::Ref<eng::Object>& target) {
+    if (ref.get() != target.get()) ref = target;
+}
+}  // namespace
+
 void Qel_EnemyController::TargetEnemyManager() {
     if (!gManager || gManager->AllBots.size() < 2) {
-        TargetEnemy = PlayerObj;
+        aim(TargetEnemy, PlayerObj);
         return;
     }
     const auto& bots = gManager->botPositions.take(gManager->AllBots);
     const eng::Object* self = &object();
-    const eng::Vec2 here = object().position().xy();
+    const eng::Vec2 here = here_;
     int nearCount = 0;
     const BotPositions::Entry* nearest = nullptr;
     float nearestDist = std::numeric_limits<float>::max();
@@ -74,13 +84,13 @@ void Qel_EnemyController::TargetEnemyManager() {
     const BotPositions::Entry* candidate = nearCount >= 2 ? nearest : (bots[1].bot == self ? &bots[0] : &bots[1]);
     if (candidate && candidate->bot &&
         (!PlayerObj || eng::Vec2::distance(candidate->position, here) < distanceTo(PlayerObj.get())))
-        TargetEnemy = candidate->bot;
-    else TargetEnemy = PlayerObj;
+        aim(TargetEnemy, candidate->bot);
+    else aim(TargetEnemy, PlayerObj);
 }
 
 void Qel_EnemyController::TargetWeaponManager() {
     if (!gManager || gManager->AllWeapons.empty()) {
-        Target = TargetEnemy;
+        aim(Target, TargetEnemy);
         return;
     }
     if (TargetWeapon) return;
@@ -94,26 +104,31 @@ void Qel_EnemyController::TargetWeaponManager() {
             nearest = w.get();
         }
     }
-    if (nearest) TargetWeapon = nearest;
+    if (nearest) aim(TargetWeapon, nearest);
 }
 
 void Qel_EnemyController::TargetManager() {
-    if (TargetEnemy && TargetWeapon) {
-        const float dE = distanceTo(TargetEnemy.get());
-        const float dW = distanceTo(TargetWeapon.get());
-        const float dEW = eng::Vec2::distance(TargetEnemy->position().xy(), TargetWeapon->position().xy());
+    eng::Object* enemy = TargetEnemy.get();
+    eng::Object* weapon = TargetWeapon.get();
+    if (enemy && weapon) {
+        const eng::Vec2 e = enemy->position().xy(), w = weapon->position().xy();
+        const float dE = eng::Vec2::distance(e, here_);
+        const float dW = eng::Vec2::distance(w, here_);
+        const float dEW = eng::Vec2::distance(e, w);
         if (dE < dW) {
-            Target = TargetEnemy;
+            aim(Target, enemy);
         } else if (dE > dW) {
-            auto* item = TargetWeapon->getComponent<Qel_WeaponManager>();
-            const bool upgrade = !CurrentWeapon || (item && item->WeaponType > CurrentWeapon->WeaponType);
-            Target = (dEW >= dW && upgrade) ? TargetWeapon : TargetEnemy;
+            auto* item = itemOf_.of(weapon);
+            auto* held = CurrentWeapon.get();
+            const bool upgrade = !held || (item && item->WeaponType > held->WeaponType);
+            aim(Target, (dEW >= dW && upgrade) ? weapon : enemy);
         }
     } else {
-        Target = TargetWeapon ? TargetWeapon : TargetEnemy;
+        aim(Target, weapon ? weapon : enemy);
     }
-    if (Target && Target.get() == PlayerObj.get()) {
-        auto* pc = PlayerObj->getComponent<Qel_PlayerController>();
+    eng::Object* player = PlayerObj.get();
+    if (player && Target.get() == player) {
+        auto* pc = playerOf_.of(player);
         if (pc && !pc->enabled()) Target = nullptr;
     }
 }
@@ -124,20 +139,23 @@ void Qel_EnemyController::RemoveTarget() {
         TargetEnemy = nullptr;
         isAttack = false;
     }
-    if (TargetWeapon) {
-        const eng::Object* target = TargetWeapon.get();
-        bool listed = false;
-        if (gManager)
-            for (auto& w : gManager->AllWeapons)
-                if (w.get() == target) {
-                    listed = true;
-                    break;
-                }
-        if (!listed) {
-            if (Target.get() == TargetWeapon.get()) Target = nullptr;
-            TargetWeapon = nullptr;
-        }
+    if (TargetWeapon && !listedWeapon(TargetWeapon)) {
+        if (Target.get() == TargetWeapon.get()) Target = nullptr;
+        TargetWeapon = nullptr;
     }
+}
+
+// Whether the living `item` is still in the match's list of lying weapons. Entries are told apart by
+// whose they are (the object's shared owner), which needs no look at the entries' objects: an entry
+// owned alike is this very item, alive as the item is.
+bool Qel_EnemyController::listedWeapon(const eng::Ref<eng::Object>& item) const {
+    if (!gManager) return false;
+    const std::weak_ptr<void>& mine = item.weakBase();
+    for (const auto& w : gManager->AllWeapons) {
+        const std::weak_ptr<void>& theirs = w.weakBase();
+        if (!mine.owner_before(theirs) && !theirs.owner_before(mine)) return true;
+    }
+    return false;
 }
 
 void Qel_EnemyController::AttackManager() {

@@ -18,8 +18,7 @@ constexpr float kItemLift = 0.2f;      // a lying item rests this far above its 
 
 void Qel_EnemyController::DetectGround() {
     if (!TriggerGround) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    isGround = physics.touchesCircle(TriggerGround->position().xy(), kGroundProbe, static_cast<uint32_t>(WatsIsGround));
+    isGround = physics_->touchesCircle(TriggerGround->position().xy(), kGroundProbe, static_cast<uint32_t>(WatsIsGround));
 }
 
 // A bot that runs without getting anywhere (a terrace, another fighter in the way) or whose target

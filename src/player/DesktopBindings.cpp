@@ -1,5 +1,7 @@
 #include "player/DesktopBindings.h"
 
+#include <array>
+
 #include "platform/ui/TextCatalog.h"
 
 namespace player {
@@ -60,10 +62,19 @@ const std::vector<DesktopBinding>& desktopBindings() {
 }
 
 const std::vector<std::string_view>& keysOf(DesktopAction action) {
+    // Indexed by action once, since the controls ask for every action's keys each frame.
     static const std::vector<std::string_view> none;
-    for (const auto& b : desktopBindings())
-        if (b.action == action) return b.keys;
-    return none;
+    static const auto byAction = [] {
+        constexpr size_t kActions = static_cast<size_t>(DesktopAction::MessageOk) + 1;
+        std::array<const std::vector<std::string_view>*, kActions> out;
+        out.fill(&none);
+        // The first row of an action holds its keys, as a search from the top would find.
+        for (auto it = desktopBindings().rbegin(); it != desktopBindings().rend(); ++it)
+            out[static_cast<size_t>(it->action)] = &it->keys;
+        return out;
+    }();
+    const auto i = static_cast<size_t>(action);
+    return i < byAction.size() ? *byAction[i] : none;
 }
 
 std::vector<HelpRow> desktopHelpRows() {

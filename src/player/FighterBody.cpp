@@ -99,8 +99,8 @@ eng::Routine swing(eng::Ref<eng::Collider> volume, float seconds) {
     if (volume) volume->setEnabled(false);
 }
 
-void fadeMuzzleFlash(eng::Object* weapon) {
-    auto* sr = flashOf(weapon);
+void fadeMuzzleFlash(player::MuzzleFlash& kept, eng::Object* weapon) {
+    auto* sr = kept.of(weapon);
     if (!sr || sr->color.a <= 0) return;
     const float t = eng::gameTime().deltaTime * kFlashFadeRate;
     sr->color = eng::Color::lerp(sr->color, {1, 1, 1, 0}, t > 1 ? 1 : t);
@@ -143,3 +143,14 @@ void wearSkin(const SkinParts& parts, int skin, const eng::Ref<eng::Object>& eye
 }
 
 }  // namespace fighter
+
+namespace player {
+eng::SpriteRenderer* MuzzleFlash::of(eng::Object* held) {
+    if (!held) return nullptr;
+    if (weapon.get() != held) {
+        weapon = held;
+        flash = fighter::flashOf(held);
+    }
+    return flash.get();
+}
+}  // namespace player

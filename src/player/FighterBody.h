@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "player/MuzzleFlash.h"
 
 namespace eng {
 template <class T>
@@ -52,7 +53,7 @@ bool fireShot(eng::Scene& scene, const Shot& shot);
 eng::Routine swing(eng::Ref<eng::Collider> volume, float seconds);
 
 // The flash on the held weapon (its first child) fades out a little each frame.
-void fadeMuzzleFlash(eng::Object* weapon);
+void fadeMuzzleFlash(player::MuzzleFlash& kept, eng::Object* weapon);
 
 // Armour takes a hit while it lasts, health after it. True when health took it.
 bool absorbHit(float& health, float& armor, int damage);

@@ -40,6 +40,17 @@ bool isPlayerDead(eng::Scene& scene) {
     if (auto* gm = manager(scene)) return gm->isPlayerDead;
     return scene.system<LocalMatch>().playerDead;
 }
+MatchBoard* HeldBoard::get(eng::Scene& scene) {
+    if (!holder_ || !holder_->object().activeInScene()) {
+        board_ = manager(scene);
+        holder_ = board_ ? dynamic_cast<eng::Component*>(board_) : nullptr;
+    }
+    return holder_ ? board_ : nullptr;
+}
+bool HeldBoard::isPlayerDead(eng::Scene& scene) {
+    if (auto* gm = get(scene)) return gm->isPlayerDead;
+    return player::match::isPlayerDead(scene);
+}
 std::vector<eng::Ref<eng::Object>>* allWeapons(eng::Scene& scene) {
     if (auto* gm = manager(scene)) return &gm->AllWeapons;
     return &scene.system<LocalMatch>().weapons;

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 namespace eng {
+class Component;
 class Object;
 class Scene;
 }  // namespace eng
@@ -27,6 +28,18 @@ eng::Picture flag(eng::Scene& scene, const std::string& name);
 // The player's death as the match sees it: one fighter fewer, and the kill feed entry.
 void playerDied(eng::Scene& scene, const eng::Picture& flag, const std::string& nickname);
 void gameOver(eng::Scene& scene);
+
+// The match kept by a fighter that reads it every frame: the same board as board() gives, held
+// while it stays in the scene, so the frame does not look it up through the scene.
+class HeldBoard {
+  public:
+    MatchBoard* get(eng::Scene& scene);
+    bool isPlayerDead(eng::Scene& scene);
+
+  private:
+    eng::Ref<eng::Component> holder_;
+    MatchBoard* board_ = nullptr;
+};
 }  // namespace player::match
 
 namespace player::profile {

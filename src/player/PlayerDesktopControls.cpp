@@ -64,6 +64,12 @@ PlayerHudLink* hudOf(eng::Scene& s) { return s.findComponent<PlayerHudLink>(); }
 
 int axisDir(bool neg, bool pos) { return (pos ? 1 : 0) - (neg ? 1 : 0); }
 
+bool keyEvents(const eng::Input& in) {
+    for (const auto& e : in.frameEvents())
+        if (e.kind == eng::InputEvent::Kind::KeyDown || e.kind == eng::InputEvent::Kind::KeyUp) return true;
+    return false;
+}
+
 }  // namespace
 
 void PlayerDesktopControls::describe(eng::TypeBuilder<PlayerDesktopControls>& b) {
@@ -74,11 +80,13 @@ ENG_REGISTER(PlayerDesktopControls)
 void PlayerDesktopControls::awake() { scene().system<player::FighterInputSystem>().add(*this, *this); }
 
 void PlayerDesktopControls::poll() {
-    auto* pc = getComponent<Qel_PlayerController>();
+    if (!pc_) pc_ = getComponent<Qel_PlayerController>();
+    auto* pc = pc_.get();
     if (!pc || !pc->isActiveAndEnabled()) return;
     // A window over the match (settings, a message, the result) has the keys: its focus moves and
     // presses with the same arrows, Space and A, so the fighter lets go and waits.
     if (keysTaken()) {
+        heldFrame_ = 0;
         move_.drive(scene(), false, false, 0);
         attack_.drive(scene(), true, false, 0);
         return;
@@ -90,14 +98,23 @@ void PlayerDesktopControls::poll() {
             if (in.keyHeld(k)) return true;
         return false;
     };
+    // Keys are held and let go only by the frame's key events: in a frame without any, the keys read
+    // in the frame before still hold and none went down.
+    const uint64_t frame = eng::gameTime().frame;
+    const bool keysStill = heldFrame_ != 0 && heldFrame_ + 1 == frame && !keyEvents(in);
+    heldFrame_ = frame;
+    if (!keysStill)
+        held_ = {held(DesktopAction::MoveLeft), held(DesktopAction::MoveRight), held(DesktopAction::AimLeft),
+                 held(DesktopAction::AimRight), held(DesktopAction::FireFacing)};
     auto down = [&](DesktopAction a) {
+        if (keysStill) return false;
         for (auto k : player::keysOf(a))
             if (in.keyDown(k)) return true;
         return false;
     };
 
     // Move: A / D, or the left stick.
-    const bool mL = held(DesktopAction::MoveLeft), mR = held(DesktopAction::MoveRight);
+    const bool mL = held_.moveLeft, mR = held_.moveRight;
     const eng::Vec2 ls = in.gamepadStick(0), rs = in.gamepadStick(1);
     bool moveHeld = mL || mR;
     int moveDir = axisDir(mL, mR);
@@ -108,14 +125,14 @@ void PlayerDesktopControls::poll() {
     move_.drive(scene(), false, moveHeld, moveDir);
 
     // Aim and fire: arrow keys or J / L, the right stick, or the right trigger towards the facing.
-    const bool aL = held(DesktopAction::AimLeft), aR = held(DesktopAction::AimRight);
+    const bool aL = held_.aimLeft, aR = held_.aimRight;
     bool attackHeld = aL || aR;
     int attackDir = axisDir(aL, aR);
     if (!attackHeld && std::fabs(rs.x) > StickThreshold) {
         attackHeld = true;
         attackDir = rs.x < 0 ? -1 : 1;
     }
-    if (!attackHeld && held(DesktopAction::FireFacing)) {
+    if (!attackHeld && held_.fireFacing) {
         attackHeld = true;
         attackDir = pc->object().localScale().x > 0 ? -1 : 1;
     }

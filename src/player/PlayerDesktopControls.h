@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,5 +83,12 @@ private:
     bool keysTaken();
 
     player::StickDriver move_, attack_;
+    eng::Ref<Qel_PlayerController> pc_;
+    // The fighter's keys held as last read, and the frame they were read in (0: read them again).
+    struct HeldKeys {
+        bool moveLeft = false, moveRight = false, aimLeft = false, aimRight = false, fireFacing = false;
+    };
+    HeldKeys held_;
+    uint64_t heldFrame_ = 0;
     eng::UiSystem* ui_ = nullptr;  // the scene's, which lives as long as this component
 };

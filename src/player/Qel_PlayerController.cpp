@@ -144,8 +144,7 @@ void Qel_PlayerController::fixedUpdate() {
 
 void Qel_PlayerController::DetectGround() {
     if (!TriggerGround) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    isGround = physics.touchesCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround));
+    isGround = physics().touchesCircle(TriggerGround->position().xy(), 0.05f, static_cast<uint32_t>(WatsIsGround));
 }
 
 void Qel_PlayerController::InputPlayer() {
@@ -161,7 +160,7 @@ void Qel_PlayerController::InputPlayer() {
         if (!(MainCollider->size == size)) MainCollider->setSize(size);
     }
     if (CurrentWeapon && numberTypeWeapon != 0)
-        if (auto* wm = weaponOf(CurrentWeapon.get())) wm->Velocity = maqX >= 2.1f;
+        if (auto* wm = heldOf_.of(CurrentWeapon.get())) wm->Velocity = maqX >= 2.1f;
 
     MaxMoveSpeed = isWalkBack ? 2.f : 4.5f;
     if (waitAnimShoot > 0) waitAnimShoot -= eng::gameTime().deltaTime;
@@ -179,7 +178,7 @@ void Qel_PlayerController::InputPlayer() {
     // Solid only while standing, so the fighter jumps up through floors and lands on them from above.
     // The rule holds after the match too: a winner caught in a jump lands instead of sinking.
     if (MainCollider && MainCollider->isTrigger == isGround) MainCollider->setTrigger(!isGround);
-    if (player::match::isPlayerDead(scene())) {
+    if (board_.isPlayerDead(scene())) {
         // Still on the spot, but gravity still brings a fighter in the air down to the floor.
         if (rBody) rBody->setVelocity({0, std::min(rBody->velocity().y, 0.f)});
         return;
@@ -222,6 +221,11 @@ void Qel_PlayerController::Jump() {
 
 void Qel_PlayerController::SitButton() {
     if (maqX < 0.5f) isSit = !isSit;
+}
+
+eng::PhysicsWorld& Qel_PlayerController::physics() {
+    if (!physics_) physics_ = &scene().system<eng::PhysicsWorld>();
+    return *physics_;
 }
 
 Qel_WeaponManager* Qel_PlayerController::weaponOf(const eng::Object* o) const {

@@ -1,6 +1,7 @@
 #pragma once
-#include <limits>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,13 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
+#include "player/KeptComponent.h"
+#include "player/MatchLink.h"
+#include "player/MuzzleFlash.h"
 
+namespace eng {
+class PhysicsWorld;
+}
 class Qel_WeaponManager;
 
 namespace player {
@@ -27,6 +34,15 @@ struct ShownNumber {
     double value = std::numeric_limits<double>::quiet_NaN();
     std::string text;
 };
+// Writes `value` into `text` through `format` unless it already shows it.
+template <class Format>
+void showNumber(eng::Text& text, double value, ShownNumber& shown, Format&& format) {
+    // Compared bit for bit, so a NaN shown once is not formatted again every frame.
+    if (std::memcmp(&value, &shown.value, sizeof value) == 0 && text.text == shown.text) return;
+    text.text = format();
+    shown.value = value;
+    shown.text = text.text;
+}
 }  // namespace player
 
 // The human player's fighter: movement and facing from the two sticks, crouch and jump, the two-slot
@@ -180,5 +196,17 @@ private:
     eng::Object* heldCopy(const std::string& kind) const;
     float facingX() const;
 
-    player::ShownNumber shownHealth_, shownKits_;
+    player::ShownNumber shownHealth_, shownKits_, shownArmor_;
+    // What each weapon bar case last showed: its magazine and reserve, and the text written then.
+    struct ShownAmmo {
+        bool written = false;
+        int magazine = 0, reserve = 0;
+        std::string text;
+    };
+    std::array<ShownAmmo, 2> shownAmmo_;
+    player::MuzzleFlash flash_;
+    player::match::HeldBoard board_;
+    player::KeptComponent<Qel_WeaponManager> heldOf_;  // of the weapon in hand
+    eng::PhysicsWorld* physics_ = nullptr;  // the scene's, which outlives the fighter
+    eng::PhysicsWorld& physics();
 };

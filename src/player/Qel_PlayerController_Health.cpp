@@ -98,23 +98,12 @@ void Qel_PlayerController::HeathManager() {
     }
 }
 
-namespace {
-template <class Format>
-void showNumber(eng::Text& text, double value, player::ShownNumber& shown, Format&& format) {
-    // Compared bit for bit, so a NaN shown once is not formatted again every frame.
-    if (std::memcmp(&value, &shown.value, sizeof value) == 0 && text.text == shown.text) return;
-    text.text = format();
-    shown.value = value;
-    shown.text = text.text;
-}
-}  // namespace
-
 void Qel_PlayerController::HealthDisplays() {
     if (tutorial::finished() && ButtonHealth && ButtonHealth->activeSelf() != (KitCount > 0))
         ButtonHealth->setActive(KitCount > 0);
     if (KitCount > 0 && KitCountText)
-        showNumber(*KitCountText, KitCount, shownKits_, [&] { return std::to_string(KitCount); });
-    if (HealthText) showNumber(*HealthText, Health, shownHealth_, [&] { return eng::shortestText(Health); });
+        player::showNumber(*KitCountText, KitCount, shownKits_, [&] { return std::to_string(KitCount); });
+    if (HealthText) player::showNumber(*HealthText, Health, shownHealth_, [&] { return eng::shortestText(Health); });
     if (player::profile::selectedSkin() == -1)
         for (auto& piece : Armors)
             if (piece && piece->activeSelf() != (Armor > 0)) piece->setActive(Armor > 0);

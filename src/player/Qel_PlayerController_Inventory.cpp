@@ -28,20 +28,29 @@ constexpr int kWeaponLayer = 8;
 void setShown(const eng::Ref<eng::Object>& o, bool on) {
     if (o && o->activeSelf() != on) o->setActive(on);
 }
+
+// "magazine/reserve", written again only when a number changes (or something else wrote the text).
+template <class Shown>
+void showAmmo(eng::Text& text, int magazine, int reserve, Shown& shown) {
+    if (shown.written && magazine == shown.magazine && reserve == shown.reserve && text.text == shown.text) return;
+    text.text = fmt::format("{}/{}", magazine, reserve);
+    shown.written = true;
+    shown.magazine = magazine;
+    shown.reserve = reserve;
+    shown.text = text.text;
+}
 }  // namespace
 
 void Qel_PlayerController::DetectWeaponManager() {
     if (!TriggerWeapon) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    eng::Collider* hit = physics.overlapCircle(TriggerWeapon->position().xy(), 0.5f, static_cast<uint32_t>(WatsIsWeapon));
+    eng::Collider* hit = physics().overlapCircle(TriggerWeapon->position().xy(), 0.5f, static_cast<uint32_t>(WatsIsWeapon));
     isWeapon = hit != nullptr;
     targetWeapon = hit ? &hit->object() : nullptr;
 }
 
 void Qel_PlayerController::DetectWeapon() {
     if (!TriggerGround) return;
-    auto& physics = scene().system<eng::PhysicsWorld>();
-    eng::Collider* hit = physics.overlapCircle(TriggerGround->position().xy(), 0.2f, static_cast<uint32_t>(WatsIsAmmo));
+    eng::Collider* hit = physics().overlapCircle(TriggerGround->position().xy(), 0.2f, static_cast<uint32_t>(WatsIsAmmo));
     targetAmmo = hit ? &hit->object() : nullptr;
     if (targetAmmo) EquipAmmo(targetAmmo.get());
 }
@@ -268,7 +277,7 @@ void Qel_PlayerController::UICasesManager() {
         auto* wm = weaponOf(WeaponsEqipid[i].get());
         if (box && wm && wm->WeaponType != 0)
             if (eng::Object* label = box->child(1))
-                if (auto* t = label->getComponent<eng::Text>()) t->text = fmt::format("{}/{}", wm->AmmoCaseCount, wm->AmmoCount);
+                if (auto* t = label->getComponent<eng::Text>()) showAmmo(*t, wm->AmmoCaseCount, wm->AmmoCount, shownAmmo_[i]);
         if (box)
             if (auto* img = box->getComponent<eng::Image>())
                 img->color = i == targetWeaponNumber ? eng::Color::white() : eng::Color{0.5f, 0.5f, 0.5f, 1};
@@ -288,6 +297,9 @@ void Qel_PlayerController::InventoryManager() {
         return wm ? wm->AmmoCount : 0;
     };
     InvectoryLengh = player::bagLevel(InventoryLenghMax, reserve(1), reserve(2), present);
-    if (BagImage) BagImage->picture = BagSprites[player::bagPicture(InvectoryLengh)];
-    if (ArmorText) ArmorText->text = eng::shortestText(Armor);
+    if (BagImage) {
+        const eng::Picture& bag = BagSprites[player::bagPicture(InvectoryLengh)];
+        if (BagImage->picture != bag) BagImage->picture = bag;
+    }
+    if (ArmorText) player::showNumber(*ArmorText, Armor, shownArmor_, [&] { return eng::shortestText(Armor); });
 }

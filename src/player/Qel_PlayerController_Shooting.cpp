@@ -57,7 +57,7 @@ void Qel_PlayerController::MuzzleFlashManager() {
         eng::Vec3 s = CanvasTransform->localScale();
         CanvasTransform->setLocalScale({object().localScale().x > 0 ? kLabelScale : -kLabelScale, kLabelScale, s.z});
     }
-    fighter::fadeMuzzleFlash(CurrentWeapon.get());
+    fighter::fadeMuzzleFlash(flash_, CurrentWeapon.get());
 }
 
 void Qel_PlayerController::ReloadWeapon() {

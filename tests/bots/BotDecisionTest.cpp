@@ -132,6 +132,37 @@ TEST_F(BotDecisionTest, WeaponOnTheGroundOnlyWhenNearerAndAnUpgrade) {
     }
 }
 
+// A weapon stays the bot's aim only while the match lists it as lying there: taken by another fighter
+// (out of the list, whether or not the object is gone yet) it is dropped; another item leaving the list
+// changes nothing.
+TEST_F(BotDecisionTest, WeaponTargetKeptOnlyWhileTheMatchListsIt) {
+    struct Case {
+        const char* what;
+        bool unlistTarget, unlistOther, destroyTarget;
+        bool kept;
+    };
+    for (Case c : {Case{"listed", false, false, false, true}, Case{"another item taken", false, true, true, true},
+                   Case{"unlisted, still lying", true, false, false, false},
+                   Case{"unlisted and gone", true, false, true, false}}) {
+        load();
+        auto& bot = spawnBot(6, 50);
+        eng::Object& lying = item("Shotgun", 9);
+        eng::Object& other = item("Bat", 30);
+        aimAtPlayer(bot);
+        frames(1);
+        ASSERT_EQ(bot.TargetWeapon.get(), &lying) << c.what;
+        auto unlist = [&](eng::Object& o) {
+            std::erase_if(gm().AllWeapons, [&](const eng::Ref<eng::Object>& r) { return r.get() == &o; });
+        };
+        if (c.unlistOther) unlist(other);
+        if (c.unlistTarget) unlist(lying);
+        if (c.destroyTarget) scene().destroy(c.unlistOther ? other : lying);
+        frames(1);
+        EXPECT_EQ(bot.TargetWeapon.get() != nullptr, c.kept) << c.what;
+        if (c.kept) EXPECT_EQ(bot.TargetWeapon.get(), &lying) << c.what;
+    }
+}
+
 TEST_F(BotDecisionTest, FetchesALongGunAndHolstersThePistol) {
     load();
     auto& bot = spawnBot(6, 50);
