@@ -46,6 +46,13 @@ void setActive(const eng::Ref<eng::Object>& o, bool on) {
     if (o) o->setActive(on);
 }
 bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
+// setText of a number, formatted only when it or the text on screen changed since it was last given.
+void showNumber(const eng::Ref<eng::Text>& t, int n, Qel_GameManager::Shown& last) {
+    if (!t) return;
+    if (t->key.empty() && t->keyValue.empty() && last.holds(n, 0, t->text)) return;
+    setText(t, std::to_string(n));
+    last = {n, 0, true, t->text};
+}
 
 }  // namespace
 
@@ -172,10 +179,10 @@ void Qel_GameManager::update() {
         TravelButton->parent()->setActive(shown(TravelButton) || shown(TravelButtonHouse));
     GetArrowCurrentPath();                                                          // 3
     FaticManager();                                                                 // 4
-    setText(GeneralCountPlayersText, std::to_string(GeneralCountPlayers));          // 5
+    showNumber(GeneralCountPlayersText, GeneralCountPlayers, playersShown_);        // 5
     isFatic = std::find(nameClosedZone.begin(), nameClosedZone.end(), currentNameLevel) !=
               nameClosedZone.end();                                                 // 6
-    setText(CountKillsText, std::to_string(CountKill));                             // 7
+    showNumber(CountKillsText, CountKill, killsShown_);                             // 7
     if (tutorial::finished() && !isWinner && !isPlayerDead) {                       // 8
         FalseDeads();
         WaveManager();

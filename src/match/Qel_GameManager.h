@@ -103,6 +103,16 @@ public:
     void start() override;
     void update() override;
 
+    // What a counter or the clock was last given, so a frame in which it reads the same formats nothing.
+    struct Shown {
+        long first = 0, second = 0;
+        bool set = false;
+        std::string text;
+        bool holds(long a, long b, const std::string& now) const {
+            return set && a == first && b == second && now == text;
+        }
+    };
+
 private:
     void SpawnLoot();
     void FalseDeads();
@@ -125,4 +135,6 @@ private:
     void RePosMap(const std::string& name);
 
     bool gameOverRunning_ = false;  // a game-over routine has begun (guards a second start)
+
+    Shown playersShown_, killsShown_, clockShown_;
 };

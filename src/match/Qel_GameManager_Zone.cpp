@@ -41,14 +41,16 @@ const std::array<const char*, 4> kGuidedZone = {"D4", "A3", "B2", "C1"};
 float frameTime() { return eng::engine().time().deltaTime; }
 
 // The clock's "M:SS", each a whole number with halves to the even neighbour; the text is written
-// only when it reads differently, and built without a string of its own.
-void showClock(eng::Text* clock, float minutes, float seconds) {
+// only when it reads differently, and built without a string of its own, only when the numbers change.
+void showClock(Qel_GameManager::Shown& last, eng::Text* clock, float minutes, float seconds) {
     if (!clock) return;
-    const long s = std::lrint(seconds);
+    const long m = std::lrint(minutes), s = std::lrint(seconds);
+    if (last.holds(m, s, clock->text)) return;
     fmt::memory_buffer text;  // held on the stack
-    fmt::format_to(std::back_inserter(text), "{}:{}{}", std::lrint(minutes), s >= 0 && s < 10 ? "0" : "", s);
+    fmt::format_to(std::back_inserter(text), "{}:{}{}", m, s >= 0 && s < 10 ? "0" : "", s);
     const std::string_view now(text.data(), text.size());
     if (clock->text != now) clock->text = now;
+    last = {m, s, true, clock->text};
 }
 
 eng::Object* boxNamed(Qel_PathManager* finder, const std::string& name) {
@@ -67,7 +69,7 @@ void setClosedFlag(eng::Object* o, bool on) {
 
 void Qel_GameManager::WaveManager() {
     if (isClosed) return;
-    showClock(UiTimer.get(), minutes, seconds);
+    showClock(clockShown_, UiTimer.get(), minutes, seconds);
     if (CountWave < 1 || CountWave > static_cast<int>(kWaves.size())) return;
 
     const Wave& wave = kWaves[static_cast<size_t>(CountWave - 1)];
@@ -121,7 +123,7 @@ void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>& objZone) {
     if (!isClosed) return;
     eng::Object* clock = UiTimer ? &UiTimer->object() : nullptr;
     if (secontToClosed > 0) {
-        showClock(UiTimer.get(), 0, secontToClosed);
+        showClock(clockShown_, UiTimer.get(), 0, secontToClosed);
         secontToClosed -= frameTime();
         for (auto& box : objZone) setClosedFlag(box.get(), true);
         setClosedFlag(clock, true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "match/Qel_GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -40,7 +41,37 @@ std::string ZoneNotice::Words(const Qel_GameManager& gm) {
 
 void ZoneNotice::start() { gm_ = scene().findComponent<Qel_GameManager>(); }
 
+bool ZoneNotice::read(const Qel_GameManager& gm, Reading& r) {
+    const long seconds = std::lrint(gm.secontToClosed);
+    const bool closing = gm.isClosed && gm.secontToClosed > 0;
+    const uint64_t texts = eng::engine().texts().version();
+    auto sameNext = [&] {
+        if (r.next.size() != gm.objNextClosedZone.size()) return false;
+        for (size_t i = 0; i < r.next.size(); ++i)
+            if (r.next[i] != gm.objNextClosedZone[i].get()) return false;
+        return true;
+    };
+    if (r.dead == gm.isPlayerDead && r.winner == gm.isWinner && r.closing == closing && r.seconds == seconds &&
+        r.texts == texts && r.here == gm.currentNameLevel && r.closed == gm.nameClosedZone && sameNext())
+        return false;
+    r.dead = gm.isPlayerDead;
+    r.winner = gm.isWinner;
+    r.closing = closing;
+    r.seconds = seconds;
+    r.texts = texts;
+    r.here = gm.currentNameLevel;
+    r.closed = gm.nameClosedZone;
+    r.next.clear();
+    for (const auto& box : gm.objNextClosedZone) r.next.push_back(box.get());
+    return true;
+}
+
+// The words are made again only when something they are made from changed.
 void ZoneNotice::update() {
+    if (gm_) {
+        if (!read(*gm_, read_) && readOnce_) return;
+        readOnce_ = true;
+    }
     const std::string words = gm_ ? Words(*gm_) : std::string();
     if (words == shown_) return;
     shown_ = words;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -28,6 +30,21 @@ public:
     void update() override;
 
 private:
+    // What Words reads, as it stood when the words were last made: the same state says the same.
+    struct Reading {
+        bool dead = false, winner = false, closing = false;
+        long seconds = 0;
+        uint64_t texts = 0;
+        std::string here;
+        std::vector<std::string> closed;
+        std::vector<const eng::Object*> next;
+        bool operator==(const Reading&) const = default;
+    };
+    // Fills `r` from the manager; false when it reads as `r` did already.
+    static bool read(const Qel_GameManager& gm, Reading& r);
+
     eng::Ref<Qel_GameManager> gm_;
     std::string shown_;
+    Reading read_;
+    bool readOnce_ = false;
 };

@@ -87,7 +87,16 @@ class PlacedTags {
 
 }  // namespace
 
-void NameTagBoard::add(NameTag& tag) { tags_.emplace_back(&tag); }
+void NameTagBoard::add(NameTag& tag) { tags_.push_back({&tag}); }
+
+eng::Canvas* NameTagBoard::canvasOf(Tag& t) {
+    const uint64_t now = scene_.reparents();
+    if (t.checkedAt != now || !t.canvas) {
+        t.canvas = eng::uiCanvas(t.tag->object());
+        t.checkedAt = now;
+    }
+    return t.canvas.get();
+}
 
 void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel}); }
 
@@ -162,7 +171,7 @@ void NameTagBoard::arrangeInto(const std::vector<eng::Rect>& tags, const std::ve
 }
 
 void NameTagBoard::frameEnd() {
-    std::erase_if(tags_, [](const eng::Ref<NameTag>& t) { return !t; });
+    std::erase_if(tags_, [](const Tag& t) { return !t.tag; });
     std::erase_if(panels_, [](const Panel& p) { return !p.object; });
     if (tags_.empty()) return;
     eng::Camera* cam = camera_.get();
@@ -176,19 +185,20 @@ void NameTagBoard::frameEnd() {
     auto& rects = rects_;
     shown.clear();
     rects.clear();
-    for (auto& ref : tags_) {
-        NameTag& tag = *ref;
+    const eng::Camera::PixelMap toPixels = cam->pixelMap();
+    for (Tag& entry : tags_) {
+        NameTag& tag = *entry.tag;
         eng::Object& o = tag.object();
         eng::Object* holder = o.parent();
         const eng::Rect box = tag.LocalBox();
         if (!holder || box.w <= 0 || !tag.isActiveAndEnabled()) continue;
-        eng::Canvas* canvas = eng::uiCanvas(o);
+        eng::Canvas* canvas = canvasOf(entry);
         if (!canvas || canvas->fillsScreen()) continue;  // tags in the world only
         // The tag's box where it would stand unmoved, in screen pixels.
-        eng::Vec2 a = cam->worldToPixels(holder->transformPoint(eng::Vec2{box.x, box.y}));
-        eng::Vec2 b = cam->worldToPixels(holder->transformPoint(eng::Vec2{box.x + box.w, box.y + box.h}));
-        eng::Vec2 unit = cam->worldToPixels(holder->transformPoint(eng::Vec2{0, 1})) -
-                         cam->worldToPixels(holder->transformPoint(eng::Vec2{0, 0}));
+        eng::Vec2 a = toPixels(holder->transformPoint(eng::Vec2{box.x, box.y}));
+        eng::Vec2 b = toPixels(holder->transformPoint(eng::Vec2{box.x + box.w, box.y + box.h}));
+        eng::Vec2 unit =
+            toPixels(holder->transformPoint(eng::Vec2{0, 1})) - toPixels(holder->transformPoint(eng::Vec2{0, 0}));
         const float ppu = -unit.y;
         if (ppu <= 0) continue;
         rects.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});

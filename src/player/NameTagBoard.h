@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -9,6 +10,7 @@ class NameTag;
 
 namespace eng {
 class Camera;
+class Canvas;
 class Object;
 }  // namespace eng
 
@@ -57,8 +59,16 @@ private:
         float pixelsPerUnit;
     };
 
+    // A tag and the canvas it is drawn on, looked up again only after something changed parent.
+    struct Tag {
+        eng::Ref<NameTag> tag;
+        eng::Ref<eng::Canvas> canvas;
+        uint64_t checkedAt = ~uint64_t{0};
+    };
+    eng::Canvas* canvasOf(Tag& t);
+
     eng::Scene& scene_;
-    std::vector<eng::Ref<NameTag>> tags_;
+    std::vector<Tag> tags_;
     // This frame's tags and panels on the screen, kept between frames so no frame allocates them.
     std::vector<Shown> shown_;
     std::vector<eng::Rect> rects_, panelRects_, placedScratch_;

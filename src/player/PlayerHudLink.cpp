@@ -83,14 +83,18 @@ void PlayerHudLink::HealthButton() {
 void WeaponBarLayout::describe(eng::TypeBuilder<WeaponBarLayout>& b) { b.field("spacing", &WeaponBarLayout::spacing); }
 ENG_REGISTER(WeaponBarLayout)
 
+// A slot already where the row puts it is left alone, so a frame in which nothing changed gives the
+// layout nothing to do.
 void WeaponBarLayout::lateUpdate() {
-    std::vector<eng::RectTransform*> shown;
+    auto& shown = shown_;
+    shown.clear();
     for (auto& c : object().children())
         if (c->activeSelf())
             if (auto* rt = c->getComponent<eng::RectTransform>()) shown.push_back(rt);
     float x = -0.5f * spacing * static_cast<float>(shown.empty() ? 0 : shown.size() - 1);
     for (auto* rt : shown) {
-        rt->setAnchoredPosition({x, rt->anchoredPosition.y});
+        const eng::Vec2 at{x, rt->anchoredPosition.y};
+        if (!rt->placedAt(at)) rt->setAnchoredPosition(at);
         x += spacing;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
@@ -69,4 +70,7 @@ public:
     static void describe(eng::TypeBuilder<WeaponBarLayout>& b);
     float spacing = 124;
     void lateUpdate() override;
+
+private:
+    std::vector<eng::RectTransform*> shown_;  // kept between frames so no frame allocates it
 };

@@ -38,10 +38,13 @@ Vec2 Camera::worldToScreen(Vec2 w) const {
 }
 
 Vec2 Camera::worldToPixels(Vec2 w) const {
+    return pixelMap()(w);
+}
+
+Camera::PixelMap Camera::pixelMap() const {
     Vec2 s = screenSize();
     float ppu = pixelsPerUnit();
-    Vec2 c = centre();
-    return {s.x * 0.5f + (w.x - c.x) * ppu, s.y * 0.5f - (w.y - c.y) * ppu};
+    return {s, ppu, centre()};
 }
 
 Vec2 Camera::pixelsToWorld(Vec2 p) const {

@@ -26,6 +26,16 @@ class Camera : public Component {
     Vec2 screenToWorld(Vec2 screenFraction) const;
     Vec2 worldToScreen(Vec2 world) const;  // screen fraction
     Vec2 worldToPixels(Vec2 world) const;  // screen pixels, origin top left
+    // worldToPixels for many points of one frame: the screen, scale and centre taken once.
+    struct PixelMap {
+        Vec2 screen;
+        float ppu;
+        Vec2 centre;
+        Vec2 operator()(Vec2 w) const {
+            return {screen.x * 0.5f + (w.x - centre.x) * ppu, screen.y * 0.5f - (w.y - centre.y) * ppu};
+        }
+    };
+    PixelMap pixelMap() const;
     Vec2 pixelsToWorld(Vec2 pixels) const;
 
     // The scene's main camera: the active one tagged "MainCamera", else the first active one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/Camera.h"
 #include "platform/core/Fields.h"
@@ -23,11 +24,14 @@ void Canvas::describe(TypeBuilder<Canvas>& b) {
 }
 
 void Canvas::awake() {
+    // The canvases below this one are roots no longer: the kept answers are asked again.
+    scene().noteReparent();
     scene().system<UiSystem>().addCanvas(*this);
     scene().system<UiSystem>().keyFocus().partsChanged();
 }
 
 void Canvas::onDestroy() {
+    scene().noteReparent();
     if (auto* ui = scene().findSystem<UiSystem>()) {
         ui->removeCanvas(*this);
         ui->keyFocus().partsChanged();
@@ -35,14 +39,35 @@ void Canvas::onDestroy() {
 }
 
 bool Canvas::isRoot() const {
+    const Scene* s = object().scene();
+    const uint64_t now = s ? s->reparents() : ~uint64_t{0};
+    if (s && rootCheckedAt_ == now) return root_;
+    root_ = true;
     for (Object* p = object().parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return false;
-    return true;
+        if (p->getComponent<Canvas>()) {
+            root_ = false;
+            break;
+        }
+    rootCheckedAt_ = now;
+    return root_;
 }
 
 float Canvas::scaleFactor() const {
     if (!fillsScreen()) return 1;
     Vec2 s = screenSize();
+    const Scaled key{s, referenceResolution, matchWidthOrHeight, fitWhole, 0};
+    if (sameKey(scaled_, key)) return scaled_.factor;
+    scaled_ = key;
+    scaled_.factor = scaleFor(s);
+    return scaled_.factor;
+}
+
+bool Canvas::sameKey(const Scaled& a, const Scaled& b) {
+    return a.screen == b.screen && a.reference == b.reference && std::memcmp(&a.match, &b.match, sizeof a.match) == 0 &&
+           a.fit == b.fit;
+}
+
+float Canvas::scaleFor(Vec2 s) const {
     float rx = referenceResolution.x > 0 ? s.x / referenceResolution.x : 1;
     float ry = referenceResolution.y > 0 ? s.y / referenceResolution.y : 1;
     if (fitWhole) return std::min(rx, ry);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,7 +40,9 @@ class Canvas : public Component {
     void awake() override;
     void onDestroy() override;
 
-    bool isRoot() const;  // no canvas above it
+    // No canvas above it. Kept until something in the scene changes parent or a canvas comes or goes
+    // (both counted by the scene), so a frame asks the tree only after such a change.
+    bool isRoot() const;
     // A canvas that is drawn, and takes pointers, as a layer of its own: a root, or one with
     // `overrideSorting`.
     bool isLayer() const { return overrideSorting || isRoot(); }
@@ -56,6 +59,18 @@ class Canvas : public Component {
   private:
     Camera* camera() const;
     mutable Ref<Camera> camera_;
+    mutable uint64_t rootCheckedAt_ = ~uint64_t{0};  // the scene's count of parent changes then
+    mutable bool root_ = true;
+    // The scale worked out for the screen and fields it was worked out from.
+    struct Scaled {
+        Vec2 screen{-1, -1}, reference{};
+        float match = 0;
+        bool fit = false;
+        float factor = 1;
+    };
+    mutable Scaled scaled_;
+    static bool sameKey(const Scaled& a, const Scaled& b);
+    float scaleFor(Vec2 screen) const;
 };
 
 }  // namespace eng

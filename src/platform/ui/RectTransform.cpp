@@ -126,6 +126,11 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     changed();
 }
 
+bool RectTransform::placedAt(Vec2 p) const {
+    return synced_ && sameBits(anchoredPosition, p) && sameBits(lastAnchored_, p) &&
+           sameBits(object().localPosition().xy(), lastLocal_);
+}
+
 void RectTransform::changed() {
     object().noteLayoutChange();
 }

@@ -35,6 +35,9 @@ class RectTransform : public Component {
     Rect rect() const;           // in the object's own space: from -pivot * size
     Vec2 getAnchoredPosition();  // from the object's current local position
     void setAnchoredPosition(Vec2 p);
+    // Whether the rectangle stands at `p` as setAnchoredPosition(p) left it, with nothing moved since: a
+    // change of the parent's rectangle alone is followed by the layout.
+    bool placedAt(Vec2 p) const;
     void setSize(Vec2 s);  // sets sizeDelta so that the size becomes s
     void changed();
     // Offset from the parent's pivot to this rectangle's anchor reference point.
