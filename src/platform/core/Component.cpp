@@ -42,9 +42,21 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInScene();
 }
 
+bool Component::runs() const {
+    return awoken_ && started_ && isActiveAndEnabled();
+}
+
+void Component::refreshRuns() {
+    bool now = runs();
+    if (now == inPasses_) return;
+    inPasses_ = now;
+    if (passScene_) passScene_->setRunning(*this, now);
+}
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshRuns();
     if (object_) object_->noteLayoutChange(true);  // a list or a canvas switched
     if (!awoken_ || destroyed_ || !object_->activeInScene()) return;
     if (on && !notifiedEnabled_) {

@@ -79,13 +79,19 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class Scene;
     static int kindIdOf(const Component& c);
     void skipsPass(Pass pass) const;
+    // Whether the per-frame passes call it now: woken, started, enabled, alive and in the active part of
+    // its scene. Every change of these tells the scene, which keeps only such components in its passes.
+    bool runs() const;
+    void refreshRuns();
     Object* object_ = nullptr;
+    Scene* passScene_ = nullptr;  // the scene whose passes it belongs to, once woken
     mutable int kindId_ = -1;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool notifiedEnabled_ = false;  // whether onEnable was the last notification sent
     bool destroyed_ = false;
+    bool inPasses_ = false;
     uint64_t order_ = 0;  // creation order, for the per-frame pass
 };
 

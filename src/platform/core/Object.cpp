@@ -31,6 +31,7 @@ void Object::refreshActiveInTree() {
     bool now = active_ && (!parent_ || parent_->activeInTree_);
     if (now == activeInTree_) return;  // the subtree below already agrees
     activeInTree_ = now;
+    for (auto& c : components_) c->refreshRuns();
     for (auto& ch : children_) ch->refreshActiveInTree();
 }
 
@@ -83,6 +84,7 @@ void Object::noteLayoutChange(bool whole) {
 void Object::markScene(Scene* s) {
     if (scene_ == s) return;  // the whole subtree already belongs to it
     scene_ = s;
+    for (auto& c : components_) c->refreshRuns();
     if (s) {
         s->indexTag(*this);
         for (auto& c : components_) s->indexComponent(*c);

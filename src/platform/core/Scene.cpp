@@ -60,6 +60,11 @@ Scene::Scene(std::string name, int buildIndex)
     templates_->refreshActiveInTree();
 }
 
+size_t Scene::newSystemSlot() {
+    static size_t count = 0;
+    return count++;
+}
+
 Scene::~Scene() {
     destroyAll();
 }
@@ -235,9 +240,28 @@ void Scene::destroy(Component& c) {
 
 void Scene::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
-    auto self = c.weak_from_this();
-    for (auto& pass : passes_) pass.push_back({self, &c});
-    toStart_.push_back(std::move(self));
+    c.passScene_ = this;
+    toStart_.push_back(c.weak_from_this());
+}
+
+namespace {
+constexpr Component::Pass kPassOf[3] = {Component::kUpdatePass, Component::kLateUpdatePass,
+                                        Component::kFixedUpdatePass};
+}  // namespace
+
+void Scene::setRunning(Component& c, bool on) {
+    if (clearing_) return;
+    ++passEdits_;
+    for (size_t p = 0; p < 3; ++p) {
+        PassList& list = passes_[p];
+        auto at = std::lower_bound(list.begin(), list.end(), c.order_,
+                                   [](const Component* e, uint64_t o) { return e->order_ < o; });
+        bool listed = at != list.end() && *at == &c;
+        if (on && !listed && !Component::kindSkips(c.kindId(), kPassOf[p]))
+            list.insert(at, &c);
+        else if (!on && listed)
+            list.erase(at);
+    }
 }
 
 // A component that was not ready to start when last looked at comes back here when it is enabled
@@ -274,29 +298,34 @@ void Scene::awakeAll() {
         }
 }
 
-// Runs one per-frame pass over the components in creation order. Kinds found to do nothing in it
-// leave its list; so do components destroyed since.
+// Runs one per-frame pass over the running components in creation order. A component switched on or
+// off by an earlier one is called or passed over as its turn comes; kinds found to do nothing in the
+// pass leave its list.
 template <class F>
 void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
-    size_t n = list.size();
+    uint64_t seen = passEdits_;
     bool dropSome = false;
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        PassEntry& e = list[i];
-        if (e.weak.expired()) {
-            dropSome = true;
-            continue;
-        }
-        Component* c = e.raw;
+    size_t i = 0;
+    while (i < list.size()) {
+        Component* c = list[i];
         if (Component::kindSkips(c->kindId(), pass)) {
             dropSome = true;
+            ++i;
             continue;
         }
-        if (c->started_ && c->isActiveAndEnabled()) f(*c);
+        const uint64_t order = c->order_;
+        f(*c);
+        if (passEdits_ == seen) {
+            ++i;
+            continue;
+        }
+        seen = passEdits_;  // the list changed under us: go on after the one just called
+        auto next = std::upper_bound(list.begin(), list.end(), order,
+                                     [](uint64_t o, const Component* e) { return o < e->order_; });
+        i = static_cast<size_t>(next - list.begin());
     }
     if (dropSome)
-        std::erase_if(list, [pass](const PassEntry& e) {
-            return e.weak.expired() || Component::kindSkips(e.raw->kindId(), pass);
-        });
+        std::erase_if(list, [pass](const Component* c) { return Component::kindSkips(c->kindId(), pass); });
 }
 
 void Scene::runStarts() {
@@ -318,6 +347,7 @@ void Scene::runStarts() {
             continue;
         }
         c->started_ = true;
+        c->refreshRuns();
         c->start();
     }
 }
@@ -415,6 +445,7 @@ void Scene::destroyNow(Component& c) {
         c.onDisable();
     }
     c.destroyed_ = true;
+    c.refreshRuns();
     stopRoutinesOf(c);
     if (c.awoken_) c.onDestroy();
 }
@@ -457,6 +488,7 @@ void Scene::runDestroys() {
 }
 
 void Scene::destroyAll() {
+    clearing_ = true;
     for (auto& ch : std::vector(root_->children_)) destroyNow(*ch);
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
@@ -464,6 +496,7 @@ void Scene::destroyAll() {
     root_->children_.clear();
     templates_->children_.clear();
     for (auto& pass : passes_) pass.clear();
+    clearing_ = false;
     toStart_.clear();
     destroys_.clear();
     byKind_.clear();

@@ -88,6 +88,8 @@ class Scene {
 
     // Called by Object when components come to life in an active part of the tree.
     void registerComponent(Component& c);
+    // Called by a component when it starts or stops being one the per-frame passes call.
+    void setRunning(Component& c, bool on);
     void queueStart(Component& c);
     // Called by Object when components or tags join the scene: the indexes queries by kind and tag read.
     void indexComponent(Component& c);
@@ -128,11 +130,10 @@ class Scene {
     void runStarts();
     void destroyNow(Object& obj);
     void destroyNow(Component& c);
-    struct PassEntry {
-        std::weak_ptr<Component> weak;
-        Component* raw;
-    };
-    using PassList = std::vector<PassEntry>;
+    // The components a pass calls, in creation order: only those that run now (see Component::runs),
+    // so a frame does not look at what is switched off, hidden or asleep. A component leaves the lists
+    // when it is destroyed, before it can be freed.
+    using PassList = std::vector<Component*>;
     template <class F>
     void runPass(PassList& list, Component::Pass pass, F&& f);
     template <class T, class F>
@@ -147,7 +148,9 @@ class Scene {
     int buildIndex_;
     std::shared_ptr<Object> root_;
     std::shared_ptr<Object> templates_;
-    PassList passes_[3];  // update, late update, physics step: components in creation order
+    PassList passes_[3];  // update, late update, physics step
+    uint64_t passEdits_ = 0;  // changes to the lists, for a pass that must find its place again
+    bool clearing_ = false;   // the whole scene is going: the lists are dropped at once
     std::vector<std::weak_ptr<Component>> toStart_;
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutine_ = 1;
@@ -159,7 +162,14 @@ class Scene {
     std::vector<std::vector<std::weak_ptr<Component>>> byKind_;
     std::unordered_map<std::string, std::vector<std::weak_ptr<Object>>> byTag_;
     size_t indexedSinceCompact_ = 0;
-    std::map<std::type_index, SceneSystem*> systemIndex_;
+    // Systems by a number each system class draws the first time it is asked for (a frame asks often).
+    static size_t newSystemSlot();
+    template <class T>
+    static size_t systemSlot() {
+        static const size_t slot = newSystemSlot();
+        return slot;
+    }
+    std::vector<SceneSystem*> systemIndex_;
     std::vector<std::unique_ptr<SceneSystem>> systemList_;
 };
 
@@ -222,19 +232,20 @@ void Scene::forEachIndexed(F&& f) const {
 
 template <class T>
 T& Scene::system() {
-    auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = systemSlot<T>();
+    if (slot < systemIndex_.size() && systemIndex_[slot]) return static_cast<T&>(*systemIndex_[slot]);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
-    systemIndex_[typeid(T)] = sys.get();
+    if (slot >= systemIndex_.size()) systemIndex_.resize(slot + 1, nullptr);
+    systemIndex_[slot] = sys.get();
     systemList_.push_back(std::move(sys));
     return ref;
 }
 
 template <class T>
 T* Scene::findSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = systemSlot<T>();
+    return slot < systemIndex_.size() ? static_cast<T*>(systemIndex_[slot]) : nullptr;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,23 @@ class Timer : public eng::Component {
     eng::Routine Inner() { co_await eng::WaitSeconds{0.5f}; }
 };
 ENG_REGISTER(Timer)
+
+// Counts its updates; on the frame asked for it first does something to the others.
+class Stepper : public eng::Component {
+    ENG_COMPONENT(Stepper)
+  public:
+    int* updates = nullptr;
+    std::function<void()> onFirstUpdate;
+    static void describe(eng::TypeBuilder<Stepper>&) {}
+    void update() override {
+        if (updates) ++*updates;
+        if (auto act = std::move(onFirstUpdate)) {
+            onFirstUpdate = nullptr;
+            act();
+        }
+    }
+};
+ENG_REGISTER(Stepper)
 
 using nlohmann::json;
 
@@ -248,6 +266,68 @@ TEST_F(ObjectModelTest, RoutinesEndWithTheirComponentOrDeactivation) {
     frames(120);
     EXPECT_EQ(s.routineCount(), 0u);
 }
+
+// A component switched on or off, shown, hidden or destroyed by another during the update pass is
+// called or passed over as its turn in creation order comes, in that frame and the ones after.
+struct PassChangeCase {
+    const char* what;
+    int actor;                                              // which of the three acts, in its update
+    std::function<void(Scene&, std::vector<Stepper*>&)> act;
+    std::vector<int> updatesThatFrame;                      // of the three, in the frame it acts
+    std::vector<int> updatesNextFrame;
+};
+
+class PassChanges : public eng::test::EngineFixture, public ::testing::WithParamInterface<PassChangeCase> {};
+
+TEST_P(PassChanges, TakeEffectAtEachComponentsTurn) {
+    const PassChangeCase& k = GetParam();
+    Scene& s = emptyScene();
+    std::vector<int> counts(3);
+    std::vector<Stepper*> st;
+    for (const char* name : {"A", "B", "C"}) st.push_back(&s.createObject(name).addComponent<Stepper>());
+    if (std::string(k.what).starts_with("enable")) {
+        frames(1);
+        for (auto* c : st) c->setEnabled(c == st[k.actor]);
+    }
+    frames(1);
+    for (size_t i = 0; i < st.size(); ++i) st[i]->updates = &counts[i];
+    st[k.actor]->onFirstUpdate = [&] { k.act(s, st); };
+    frames(1);
+    EXPECT_EQ(counts, k.updatesThatFrame) << k.what;
+    counts.assign(3, 0);
+    frames(1);
+    EXPECT_EQ(counts, k.updatesNextFrame) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassChanges,
+    ::testing::Values(
+        PassChangeCase{"disable a later one", 0, [](Scene&, auto& st) { st[2]->setEnabled(false); },
+                       {1, 1, 0}, {1, 1, 0}},
+        PassChangeCase{"disable an earlier one", 2, [](Scene&, auto& st) { st[0]->setEnabled(false); },
+                       {1, 1, 1}, {0, 1, 1}},
+        PassChangeCase{"enable a later one", 0, [](Scene&, auto& st) { st[2]->setEnabled(true); },
+                       {1, 0, 1}, {1, 0, 1}},
+        PassChangeCase{"enable an earlier one", 2, [](Scene&, auto& st) { st[0]->setEnabled(true); },
+                       {0, 0, 1}, {1, 0, 1}},
+        PassChangeCase{"hide a later one", 0, [](Scene&, auto& st) { st[1]->object().setActive(false); },
+                       {1, 0, 1}, {1, 0, 1}},
+        PassChangeCase{"hide itself and show it again", 1,
+                       [](Scene&, auto& st) {
+                           st[1]->object().setActive(false);
+                           st[1]->object().setActive(true);
+                       },
+                       {1, 1, 1}, {1, 1, 1}},
+        PassChangeCase{"destroy a later one", 0, [](Scene& s, auto& st) { s.destroy(st[1]->object()); },
+                       {1, 1, 1}, {1, 0, 1}},
+        PassChangeCase{"add a component", 0,
+                       [](Scene& s, auto&) { s.createObject("D").addComponent<Stepper>(); }, {1, 1, 1},
+                       {1, 1, 1}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(ObjectModelTest, FindByTagKindAndPath) {
     Scene& s = load({{"objects",
