@@ -207,7 +207,11 @@ void Qel_EnemyController::LabelManager() {
         eng::Vec3 want{facingX() > 0 ? 0.05f : -0.05f, 0.05f, s.z};
         if (!(s.x == want.x && s.y == want.y)) CanvasTransform->setLocalScale(want);
     }
-    for (auto& piece : ArmorsObj) show(piece, Armor > 0);
+    // The pieces are shown and hidden here only, so they are looked at again only when that changes.
+    const int armored = Armor > 0 ? 1 : 0;
+    if (armored == armorShown_) return;
+    for (auto& piece : ArmorsObj) show(piece, armored == 1);
+    armorShown_ = armored;
 }
 
 void Qel_EnemyController::ColliderShape() {

@@ -157,6 +157,7 @@ private:
     bool listedWeapon(const eng::Ref<eng::Object>& item) const;
 
     eng::Vec2 here_;       // where the bot stands this frame
+    int armorShown_ = -1;  // whether the armour pieces were last shown (1) or hidden (0); -1 not yet
     player::KeptComponent<Qel_PlayerController> playerOf_;
     player::KeptComponent<Qel_EnemyController> botOf_;
     player::KeptComponent<Qel_WeaponManager> itemOf_;
