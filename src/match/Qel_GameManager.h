@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -137,4 +138,13 @@ private:
     bool gameOverRunning_ = false;  // a game-over routine has begun (guards a second start)
 
     Shown playersShown_, killsShown_, clockShown_;
+
+    struct Closing {
+        std::vector<eng::Object*> objects;  // the boxes, then the clock, as last looked at
+        std::vector<std::pair<bool, eng::Ref<eng::Animator>>> held;  // whether each had one, and it
+        std::vector<eng::Animator*> now;
+    };
+    Closing closing_;
+    const std::vector<eng::Animator*>& closingAnimators(const std::vector<eng::Ref<eng::Object>>& boxes,
+                                                        eng::Object* clock);
 };

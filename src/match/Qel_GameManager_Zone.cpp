@@ -119,14 +119,40 @@ void Qel_GameManager::TutorialCloseZone() {
     isClosed = true;
 }
 
+// The animators of the closing boxes and the clock, in that order, looked up again only when the boxes
+// or the clock are others than last time.
+const std::vector<eng::Animator*>& Qel_GameManager::closingAnimators(const std::vector<eng::Ref<eng::Object>>& boxes,
+                                                                     eng::Object* clock) {
+    auto& c = closing_;
+    bool same = c.objects.size() == boxes.size() + 1 && c.objects.back() == clock;
+    for (size_t i = 0; same && i < boxes.size(); ++i) same = c.objects[i] == boxes[i].get();
+    if (same) {
+        // A box's animator that went away is looked for again.
+        for (const auto& a : c.held) same = same && (!a.first || a.second);
+    }
+    if (!same) {
+        c.objects.clear();
+        c.held.clear();
+        for (const auto& box : boxes) c.objects.push_back(box.get());
+        c.objects.push_back(clock);
+        for (eng::Object* o : c.objects) {
+            eng::Animator* a = o ? o->getComponent<eng::Animator>() : nullptr;
+            c.held.push_back({a != nullptr, a});
+        }
+    }
+    c.now.clear();
+    for (const auto& a : c.held)
+        if (a.first) c.now.push_back(a.second.get());
+    return c.now;
+}
+
 void Qel_GameManager::CloseZone(std::vector<eng::Ref<eng::Object>>& objZone) {
     if (!isClosed) return;
     eng::Object* clock = UiTimer ? &UiTimer->object() : nullptr;
     if (secontToClosed > 0) {
         showClock(clockShown_, UiTimer.get(), 0, secontToClosed);
         secontToClosed -= frameTime();
-        for (auto& box : objZone) setClosedFlag(box.get(), true);
-        setClosedFlag(clock, true);
+        for (eng::Animator* a : closingAnimators(objZone, clock)) a->setBool("isClosed", true);
         return;
     }
     auto* finder = pManager.get();

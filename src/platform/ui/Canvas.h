@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/render/Camera.h"
 #include "platform/core/Component.h"
@@ -46,8 +47,9 @@ class Canvas : public Component {
     // A canvas that is drawn, and takes pointers, as a layer of its own: a root, or one with
     // `overrideSorting`.
     bool isLayer() const { return overrideSorting || isRoot(); }
-    bool overlay() const { return renderMode == "overlay"; }
-    bool fillsScreen() const { return renderMode != "world"; }
+    // Asked many times a frame: compared as views, so a mode of another length is told at once.
+    bool overlay() const { return std::string_view(renderMode) == std::string_view("overlay"); }
+    bool fillsScreen() const { return std::string_view(renderMode) != std::string_view("world"); }
     float scaleFactor() const;  // screen pixels per canvas pixel
     Vec2 canvasSize() const;    // the screen in canvas pixels
     // Sets the canvas object's transform so that it covers the screen (overlay and camera modes).

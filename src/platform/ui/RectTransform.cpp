@@ -25,21 +25,39 @@ namespace {
 Vec2 mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
-Canvas* rootCanvasOn(const Object& o) {
-    auto* c = o.getComponent<Canvas>();
-    return c && c->isRoot() ? c : nullptr;
+// What the sizes read on one level, found in one look through its components.
+struct Level {
+    Canvas* root = nullptr;  // a canvas with none above it
+    RectTransform* rect = nullptr;
+};
+Level levelOf(const Object& o) {
+    Canvas* canvas = nullptr;
+    Level l;
+    for (auto& c : o.components()) {
+        if (!canvas) canvas = componentCast<Canvas>(c.get());
+        if (!l.rect) l.rect = componentCast<RectTransform>(c.get());
+    }
+    if (canvas && canvas->isRoot()) l.root = canvas;
+    return l;
+}
+Vec2 rectSize(const RectTransform& rt, const Object& o, const Level& l) {
+    if (l.root && l.root->fillsScreen()) return l.root->canvasSize();
+    if (l.root || !o.parent()) return rt.sizeDelta;
+    return rt.sizeDelta + mul(rt.anchorMax - rt.anchorMin, uiSize(*o.parent()));
 }
 }  // namespace
 
 Vec2 uiSize(const Object& o) {
-    if (Canvas* c = rootCanvasOn(o); c && c->fillsScreen()) return c->canvasSize();
-    if (auto* rt = o.getComponent<RectTransform>()) return rt->size();
+    const Level l = levelOf(o);
+    if (l.root && l.root->fillsScreen()) return l.root->canvasSize();
+    if (l.rect) return rectSize(*l.rect, o, l);
     return o.parent() ? uiSize(*o.parent()) : Vec2{};
 }
 
 Vec2 uiPivot(const Object& o) {
-    if (Canvas* c = rootCanvasOn(o); c && c->fillsScreen()) return {0.5f, 0.5f};
-    if (auto* rt = o.getComponent<RectTransform>()) return rt->pivot;
+    const Level l = levelOf(o);
+    if (l.root && l.root->fillsScreen()) return {0.5f, 0.5f};
+    if (l.rect) return l.rect->pivot;
     return o.parent() ? uiPivot(*o.parent()) : Vec2{0.5f, 0.5f};
 }
 
@@ -56,10 +74,7 @@ Canvas* uiCanvas(const Object& o) {
 }
 
 Vec2 RectTransform::size() const {
-    const Object& o = object();
-    if (Canvas* c = rootCanvasOn(o); c && c->fillsScreen()) return c->canvasSize();
-    if (rootCanvasOn(o) || !o.parent()) return sizeDelta;
-    return sizeDelta + mul(anchorMax - anchorMin, uiSize(*o.parent()));
+    return rectSize(*this, object(), levelOf(object()));
 }
 
 Rect RectTransform::rect() const {
@@ -78,7 +93,7 @@ Vec2 RectTransform::offsetWithin(Vec2 parentSize, Vec2 parentPivot) const {
 }
 
 void RectTransform::sync() {
-    if (rootCanvasOn(object())) return;  // the canvas places itself
+    if (levelOf(object()).root) return;  // the canvas places itself
     syncAt(anchorOffset());
 }
 

@@ -134,20 +134,22 @@ void UiSystem::layout() {
         Canvas* c = canvases_[i].canvas.get();
         if (!c || !c->isActiveAndEnabled() || !c->isRoot()) continue;
         Object& o = c->object();
+        SignedIn& entry = canvases_[i];
+        // A world canvas's rectangle changes only through what marks it for the layout (its setters,
+        // changed(), a new or lost component), so one with nothing marked has nothing to do.
+        if (!newScreen && entry.laidOut && !c->fillsScreen() && !o.layoutPending()) continue;
         // The canvas object's own rectangle as the rest of the UI sees it (a screen canvas is the
         // screen and places itself; a world canvas is its own rectangle, which stays where it is put);
         // below it, every level's size and pivot follow from its parent's, in one pass down the tree.
         NodeFrame top;
-        auto* rt = o.getComponent<RectTransform>();
         if (c->fillsScreen()) {
             c->place();
             top = {c->canvasSize(), {0.5f, 0.5f}};
-        } else if (rt) {
+        } else if (auto* rt = o.getComponent<RectTransform>()) {
             top = {rt->sizeDelta, rt->pivot};
         } else {
             top = {uiSize(o), uiPivot(o)};
         }
-        SignedIn& entry = canvases_[i];
         const bool force = newScreen || o.layoutWhole() || !entry.laidOut || top.size != entry.top.size ||
                            top.pivot != entry.top.pivot;
         entry.top = top;

@@ -293,6 +293,34 @@ json listScene(json group, json more = json::array()) {
     return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}};
 }
 
+// A canvas keeps its answers between frames: they must follow a move under another canvas and out
+// again, a canvas arriving above it, and a new screen size or reference size.
+TEST_F(UiFixture, CanvasAnswersFollowParentsScreenAndFields) {
+    load({{"objects",
+           {{{"name", "Outer"}, {"components", {{{"type", "Canvas"}}}}},
+            {{"name", "Inner"}, {"components", {{{"type", "Canvas"}}}}},
+            {{"name", "Holder"}, {"children", {{{"name", "Deep"}, {"components", {{{"type", "Canvas"}}}}}}}}}}});
+    frames(1);
+    auto* inner = scene().find("Inner")->getComponent<Canvas>();
+    auto* deep = scene().find("Holder/Deep")->getComponent<Canvas>();
+    ASSERT_TRUE(inner->isRoot());
+    ASSERT_TRUE(deep->isRoot());
+
+    Object& innerObject = inner->object();
+    innerObject.setParent(scene().find("Outer"), false);
+    EXPECT_FALSE(inner->isRoot());
+    innerObject.setParent(nullptr, false);
+    EXPECT_TRUE(inner->isRoot());
+    scene().find("Holder")->addComponent<Canvas>();  // a canvas put above one
+    EXPECT_FALSE(deep->isRoot());
+
+    EXPECT_NEAR(inner->scaleFactor(), 1, 1e-6);
+    setScreenSize({2560, 1440});
+    EXPECT_NEAR(inner->scaleFactor(), 2, 1e-6);
+    inner->referenceResolution = {640, 360};
+    EXPECT_NEAR(inner->scaleFactor(), 4, 1e-6);
+}
+
 TEST_F(UiFixture, VerticalLayoutStacksShownChildrenFromTheTop) {
     load(listScene({{"spacing", 10}, {"padding", {5, 5, 20, 0}}, {"childControlWidth", true}}));
     frames(1);
