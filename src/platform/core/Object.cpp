@@ -308,6 +308,7 @@ Vec2 Object::inverseTransformPoint(Vec2 world) const {
 
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
+    kinds_.push_back(c->kindId());
     components_.push_back(c);
     noteLayoutChange(true);
     if (scene_) scene_->indexComponent(*c);
@@ -320,6 +321,17 @@ void Object::attachComponent(std::shared_ptr<Component> c) {
             c->notifiedEnabled_ = true;
             scene_->queueStart(*c);
             c->onEnable();
+        }
+    }
+}
+
+void Object::removeComponent(const Component& c) {
+    for (size_t i = 0; i < components_.size();) {
+        if (components_[i].get() == &c) {
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            kinds_.erase(kinds_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
 }
