@@ -225,8 +225,7 @@ void Object::markWorldStale() {
 }
 
 // The same arithmetic, in the same order, as composing the parents' transforms on every call.
-void Object::refreshWorld() const {
-    if (!worldStale_) return;
+void Object::recomputeWorld() const {
     float r = rotation_ * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y,
@@ -251,6 +250,9 @@ void Object::refreshWorld() const {
 
 Vec3 Object::position() const {
     if (!parent_) return position_;
+    // Kept world values hold the very sums worked out below: the parents' matrix applied to the local
+    // position, and nothing has moved since.
+    if (!worldStale_) return {world_.tx, world_.ty, world_.z};
     const Affine& m = parent_->worldMatrix();
     Vec2 p = m.apply(position_.xy());
     return {p.x, p.y, m.z + position_.z};

@@ -147,7 +147,10 @@ class Object : public std::enable_shared_from_this<Object> {
         if (!worldStale_) markWorldStale();
     }
     void markWorldStale();
-    void refreshWorld() const;
+    void refreshWorld() const {
+        if (worldStale_) recomputeWorld();
+    }
+    void recomputeWorld() const;
     const Affine& worldMatrix() const {
         refreshWorld();
         return world_;
