@@ -15,23 +15,10 @@ int Component::kindIdOf(const Component& c) {
     return it->second;
 }
 
-namespace {
-std::vector<uint8_t>& skippedPasses() {
-    static std::vector<uint8_t> passes;  // by kind id
-    return passes;
-}
-}  // namespace
-
 void Component::skipsPass(Pass pass) const {
-    auto& passes = skippedPasses();
     size_t kind = static_cast<size_t>(kindId());
-    if (kind >= passes.size()) passes.resize(kind + 1, 0);
-    passes[kind] |= pass;
-}
-
-bool Component::kindSkips(int kind, Pass pass) {
-    auto& passes = skippedPasses();
-    return static_cast<size_t>(kind) < passes.size() && (passes[static_cast<size_t>(kind)] & pass);
+    if (kind >= skippedPasses_.size()) skippedPasses_.resize(kind + 1, 0);
+    skippedPasses_[kind] |= pass;
 }
 
 Scene& Component::scene() const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Routine.h"
@@ -72,13 +73,16 @@ class Component : public std::enable_shared_from_this<Component> {
         kCollisionEnterPass = 64,
     };
     // Whether components of this concrete class are known to do nothing in the pass.
-    static bool kindSkips(int kind, Pass pass);
+    static bool kindSkips(int kind, Pass pass) {
+        return static_cast<size_t>(kind) < skippedPasses_.size() && (skippedPasses_[static_cast<size_t>(kind)] & pass);
+    }
 
   private:
     friend class Object;
     friend class Scene;
     static int kindIdOf(const Component& c);
     void skipsPass(Pass pass) const;
+    static inline std::vector<uint8_t> skippedPasses_;  // by kind id
     // Whether the per-frame passes call it now: woken, started, enabled, alive and in the active part of
     // its scene. Every change of these tells the scene, which keeps only such components in its passes.
     bool runs() const;

@@ -13,16 +13,13 @@ namespace eng {
 template <class T>
 class KindCast {
   public:
-    static T* cast(Component* c) {
-        if (!c) return nullptr;
-        const int kind = c->kindId();
-        auto& table = offsets();
-        if (static_cast<size_t>(kind) >= table.size()) table.resize(static_cast<size_t>(kind) + 1, kUnknown);
-        std::ptrdiff_t& offset = table[static_cast<size_t>(kind)];
-        if (offset == kUnknown) {
-            T* t = dynamic_cast<T*>(c);
-            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
-        }
+    static T* cast(Component* c) { return c ? cast(c, c->kindId()) : nullptr; }
+    // The same for a component whose class number the caller already holds (an object keeps those of
+    // its components side by side, so a search by kind reads no component that is not a match).
+    static T* cast(Component* c, int kind) {
+        std::ptrdiff_t offset = kUnknown;
+        if (static_cast<size_t>(kind) < table_.size()) offset = table_[static_cast<size_t>(kind)];
+        if (offset == kUnknown) offset = learn(c, kind);
         return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
     }
     // Whether components of this concrete class are T's (learning it from `sample` if need be).
@@ -31,10 +28,14 @@ class KindCast {
   private:
     static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN;
     static constexpr std::ptrdiff_t kNotA = PTRDIFF_MAX;
-    static std::vector<std::ptrdiff_t>& offsets() {
-        static std::vector<std::ptrdiff_t> table;
-        return table;
+    static std::ptrdiff_t learn(Component* c, int kind) {
+        if (static_cast<size_t>(kind) >= table_.size()) table_.resize(static_cast<size_t>(kind) + 1, kUnknown);
+        T* t = dynamic_cast<T*>(c);
+        std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+        table_[static_cast<size_t>(kind)] = offset;
+        return offset;
     }
+    static inline std::vector<std::ptrdiff_t> table_;  // by class number
 };
 
 template <class T>
@@ -43,6 +44,14 @@ T* componentCast(Component* c) {
         return c;
     else
         return KindCast<T>::cast(c);
+}
+
+template <class T>
+T* componentCast(Component* c, int kind) {
+    if constexpr (std::is_same_v<T, Component>)
+        return c;
+    else
+        return KindCast<T>::cast(c, kind);
 }
 
 }  // namespace eng

@@ -226,8 +226,7 @@ void Object::markWorldStale() {
 }
 
 // The same arithmetic, in the same order, as composing the parents' transforms on every call.
-void Object::refreshWorld() const {
-    if (!worldStale_) return;
+void Object::recomputeWorld() const {
     float r = rotation_ * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     Affine local{cs * scale_.x, sn * scale_.x, -sn * scale_.y, cs * scale_.y,
@@ -252,6 +251,9 @@ void Object::refreshWorld() const {
 
 Vec3 Object::position() const {
     if (!parent_) return position_;
+    // Kept world values hold the very sums worked out below: the parents' matrix applied to the local
+    // position, and nothing has moved since.
+    if (!worldStale_) return {world_.tx, world_.ty, world_.z};
     const Affine& m = parent_->worldMatrix();
     Vec2 p = m.apply(position_.xy());
     return {p.x, p.y, m.z + position_.z};
@@ -309,6 +311,7 @@ Vec2 Object::inverseTransformPoint(Vec2 world) const {
 
 void Object::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
+    kinds_.push_back(c->kindId());
     components_.push_back(c);
     noteLayoutChange(true);
     if (scene_) scene_->indexComponent(*c);
@@ -321,6 +324,17 @@ void Object::attachComponent(std::shared_ptr<Component> c) {
             c->notifiedEnabled_ = true;
             scene_->queueStart(*c);
             c->onEnable();
+        }
+    }
+}
+
+void Object::removeComponent(const Component& c) {
+    for (size_t i = 0; i < components_.size();) {
+        if (components_[i].get() == &c) {
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            kinds_.erase(kinds_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
 }

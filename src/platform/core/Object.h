@@ -155,7 +155,10 @@ class Object : public std::enable_shared_from_this<Object> {
         if (!worldStale_) markWorldStale();
     }
     void markWorldStale();
-    void refreshWorld() const;
+    void refreshWorld() const {
+        if (worldStale_) recomputeWorld();
+    }
+    void recomputeWorld() const;
     const Affine& worldMatrix() const {
         refreshWorld();
         return world_;
@@ -182,6 +185,8 @@ class Object : public std::enable_shared_from_this<Object> {
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::vector<int> kinds_;  // the class number of each component, in the same order
+    void removeComponent(const Component& c);
 };
 
 template <class T, class... Args>
@@ -194,16 +199,16 @@ T& Object::addComponent(Args&&... args) {
 
 template <class T>
 T* Object::getComponent() const {
-    for (auto& c : components_)
-        if (auto* t = componentCast<T>(c.get())) return t;
+    for (size_t i = 0; i < kinds_.size(); ++i)
+        if (auto* t = componentCast<T>(components_[i].get(), kinds_[i])) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
+    for (size_t i = 0; i < kinds_.size(); ++i)
+        if (auto* t = componentCast<T>(components_[i].get(), kinds_[i])) out.push_back(t);
     return out;
 }
 

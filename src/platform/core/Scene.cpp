@@ -470,8 +470,7 @@ void Scene::runDestroys() {
     for (auto& d : due) {
         if (auto c = d.component.lock()) {
             destroyNow(*c);
-            auto& list = c->object_->components_;
-            std::erase_if(list, [&](auto& p) { return p == c; });
+            c->object_->removeComponent(*c);
             c->object_->noteLayoutChange(true);
         } else if (auto o = d.object.lock()) {
             destroyNow(*o);
