@@ -305,9 +305,7 @@ bool PhysicsWorld::Impl::poseHeld(const ColliderRec& r) const {
 bool PhysicsWorld::Impl::changed(ColliderRec& r) {
     Collider& c = *r.c;
     if (c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness) return true;
-    scratchKey.clear();
-    c.shapeKey(scratchKey);
-    if (scratchKey != r.key) return true;
+    if (!c.keyIs(r.key, scratchKey)) return true;
     if (poseHeld(r)) return false;
     if (!relativeAffine(c.object(), bodyObject(r)).near(r.rel)) return true;
     notePose(r);
