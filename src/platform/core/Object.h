@@ -90,7 +90,7 @@ class Object : public std::enable_shared_from_this<Object> {
     // scaled or changed parent). Reading it brings them up to date, so every later change counts: a
     // reader that keeps what it worked out from the world values can tell when to work it out again.
     uint32_t worldChanges() const {
-        refreshWorld();
+        if (worldStale_) refreshWorld();
         return worldChanges_;
     }
 

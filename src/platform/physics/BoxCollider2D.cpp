@@ -22,7 +22,7 @@ void BoxCollider2D::shapes(std::vector<ColliderShape>& out) const {
 }
 
 void BoxCollider2D::shapeKey(std::vector<float>& out) const {
-    out.insert(out.end(), {size.x, size.y, offset.x, offset.y});
+    putKey(out, keyValues());
 }
 
 ENG_REGISTER(BoxCollider2D)

@@ -40,7 +40,7 @@ void CapsuleCollider2D::shapes(std::vector<ColliderShape>& out) const {
 }
 
 void CapsuleCollider2D::shapeKey(std::vector<float>& out) const {
-    out.insert(out.end(), {size.x, size.y, offset.x, offset.y, vertical ? 1.f : 0.f});
+    putKey(out, keyValues());
 }
 
 ENG_REGISTER(CapsuleCollider2D)

@@ -17,6 +17,14 @@ class CapsuleCollider2D : public Collider {
 
     void shapes(std::vector<ColliderShape>& out) const override;
     void shapeKey(std::vector<float>& out) const override;
+    bool keyIs(const std::vector<float>& key, std::vector<float>&) const override {
+        return keyHolds(key, keyValues());
+    }
+
+  private:
+    std::array<float, 5> keyValues() const {
+        return {size.x, size.y, offset.x, offset.y, vertical ? 1.f : 0.f};
+    }
 };
 
 }  // namespace eng

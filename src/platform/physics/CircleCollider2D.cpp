@@ -22,7 +22,7 @@ void CircleCollider2D::shapes(std::vector<ColliderShape>& out) const {
 }
 
 void CircleCollider2D::shapeKey(std::vector<float>& out) const {
-    out.insert(out.end(), {radius, offset.x, offset.y});
+    putKey(out, keyValues());
 }
 
 ENG_REGISTER(CircleCollider2D)

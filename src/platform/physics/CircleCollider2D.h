@@ -14,6 +14,12 @@ class CircleCollider2D : public Collider {
 
     void shapes(std::vector<ColliderShape>& out) const override;
     void shapeKey(std::vector<float>& out) const override;
+    bool keyIs(const std::vector<float>& key, std::vector<float>&) const override {
+        return keyHolds(key, keyValues());
+    }
+
+  private:
+    std::array<float, 3> keyValues() const { return {radius, offset.x, offset.y}; }
 };
 
 }  // namespace eng

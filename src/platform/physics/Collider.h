@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -67,12 +69,27 @@ class Collider : public Component {
     virtual void shapes(std::vector<ColliderShape>& out) const = 0;
     // The values that decide the outline, compared each step to spot changes.
     virtual void shapeKey(std::vector<float>& out) const = 0;
+    // Whether shapeKey would write `key` (`scratch` is room to write it in). Kinds with a short key
+    // answer from their fields: the world asks for every piece every step.
+    virtual bool keyIs(const std::vector<float>& key, std::vector<float>& scratch) const {
+        scratch.clear();
+        shapeKey(scratch);
+        return scratch == key;
+    }
 
     void onEnable() override;
     void onDisable() override;
 
   protected:
     void requestRebuild();
+    template <size_t N>
+    static bool keyHolds(const std::vector<float>& key, const std::array<float, N>& values) {
+        return key.size() == N && std::equal(values.begin(), values.end(), key.begin());
+    }
+    template <size_t N>
+    static void putKey(std::vector<float>& out, const std::array<float, N>& values) {
+        out.insert(out.end(), values.begin(), values.end());
+    }
 
   private:
     friend class PhysicsWorld;

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "platform/physics/PhysicsWorldImpl.h"
 
 // Circle, point and ray queries against the world's pieces (triggers included unless asked).
@@ -50,8 +52,8 @@ bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask)
     flush();
     refileIfLayersChanged();
     size_t pieces = 0;
-    for (size_t l = 0; l < piecesByLayer.size(); ++l)
-        if ((mask >> l) & 1u) pieces += piecesByLayer[l];
+    for (uint32_t layers = mask; layers; layers &= layers - 1)
+        pieces += piecesByLayer[static_cast<size_t>(std::countr_zero(layers))];
     if (pieces > kFewPieces) {
         queryScratch.clear();
         overlapCircle(center, radius, mask, true, queryScratch);
@@ -65,16 +67,17 @@ bool PhysicsWorld::Impl::touchesCircle(Vec2 center, float radius, uint32_t mask)
     b2AABB box;
     box.lowerBound = toB2(center - Vec2{reach, reach});
     box.upperBound = toB2(center + Vec2{reach, reach});
-    for (size_t l = 0; l < byLayer.size(); ++l) {
-        if (!((mask >> l) & 1u)) continue;
-        for (const ColliderRec* r : byLayer[l])
+    for (uint32_t layers = mask; layers; layers &= layers - 1) {
+        for (const ColliderRec* r : byLayer[static_cast<size_t>(std::countr_zero(layers))])
             for (b2Fixture* f : r->fixtures) {
-                if (!f->GetBody()->IsEnabled() || !passes(f, mask, true))
-                    continue;  // no longer in the broad phase
-                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
-                    if (b2TestOverlap(f->GetAABB(i), box) &&
-                        b2TestOverlap(&circle, 0, f->GetShape(), i, xf, f->GetBody()->GetTransform()))
-                        return true;
+                const b2Body* body = f->GetBody();
+                if (!body->IsEnabled()) continue;  // no longer in the broad phase
+                // The box first: most pieces are far away.
+                for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                    if (!b2TestOverlap(f->GetAABB(i), box)) continue;
+                    if (!passes(f, mask, true)) break;
+                    if (b2TestOverlap(&circle, 0, f->GetShape(), i, xf, body->GetTransform())) return true;
+                }
             }
     }
     return false;

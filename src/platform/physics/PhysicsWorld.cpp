@@ -265,8 +265,9 @@ void PhysicsWorld::Impl::file(ColliderRec& r, int layer) {
         r.filedSlot = list.size();
         list.push_back(&r);
     }
+    if (r.filedLayer < 0) return;  // a layer out of range is never filed
     // The fixtures may have been made anew.
-    size_t& pieces = piecesByLayer[static_cast<size_t>(layer)];
+    size_t& pieces = piecesByLayer[static_cast<size_t>(r.filedLayer)];
     pieces = pieces - r.filedPieces + r.fixtures.size();
     r.filedPieces = r.fixtures.size();
 }
@@ -304,9 +305,7 @@ bool PhysicsWorld::Impl::poseHeld(const ColliderRec& r) const {
 bool PhysicsWorld::Impl::changed(ColliderRec& r) {
     Collider& c = *r.c;
     if (c.isTrigger != r.trigger || c.friction != r.friction || c.bounciness != r.bounciness) return true;
-    scratchKey.clear();
-    c.shapeKey(scratchKey);
-    if (scratchKey != r.key) return true;
+    if (!c.keyIs(r.key, scratchKey)) return true;
     if (poseHeld(r)) return false;
     if (!relativeAffine(c.object(), bodyObject(r)).near(r.rel)) return true;
     notePose(r);
@@ -361,26 +360,33 @@ void PhysicsWorld::Impl::writeBack() {
     order.clear();
     for (Rigidbody2D* rb : bodies)
         if (rb->body_->GetType() != b2_staticBody && rb->body_->IsEnabled())
-            order.push_back({depthOf(rb->object()), order.size(), rb});
+            order.push_back({depthOf(rb->object()), order.size(), rb, 0, false});
     // Parents first, so a child body is placed after the parent it hangs under has moved; bodies of one
     // depth in the list's order.
     std::sort(order.begin(), order.end(), [](const PlacedBody& x, const PlacedBody& y) {
         return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
     });
-    for (auto& [depth, index, rb] : order) {
-        Object& o = rb->object();
-        b2Vec2 p = rb->body_->GetPosition();
+    for (PlacedBody& placed : order) {
+        Object& o = placed.rb->object();
+        b2Body* body = placed.rb->body_;
+        b2Vec2 p = body->GetPosition();
         float z = o.position().z;
         o.setPosition({p.x, p.y, z});
-        float deg = rb->body_->GetAngle() * kRadToDeg;
+        float deg = body->GetAngle() * kRadToDeg;
         BodyFrame frame = frameOf(o);
         if (std::abs(deg - frame.angle) > 1e-6f) o.setLocalRotation(localRotationFor(frame, deg));
+        placed.parentAngle = frame.parentAngle;
+        placed.mirrored = frame.mirrored;
     }
-    for (auto& [depth, index, rb] : order) {
-        rb->syncedPosition_ = rb->object().position();
-        rb->syncedRotation_ = frameOf(rb->object()).angle;
-        rb->placedSeen_ = rb->object().worldChanges();
-        rb->placedKnown_ = true;
+    // What is placed later hangs beside or under a body, never above it, so the parents' part of each
+    // frame stands as it was found: only the own turn is read again.
+    for (const PlacedBody& placed : order) {
+        Rigidbody2D& rb = *placed.rb;
+        const Object& o = rb.object();
+        rb.syncedPosition_ = o.position();
+        rb.syncedRotation_ = placed.parentAngle + (placed.mirrored ? -o.localRotation() : o.localRotation());
+        rb.placedSeen_ = o.worldChanges();
+        rb.placedKnown_ = true;
     }
 }
 

@@ -245,6 +245,8 @@ struct PhysicsWorld::Impl {
         int depth;
         size_t index;
         Rigidbody2D* rb;
+        float parentAngle;  // of the frame the body was placed in
+        bool mirrored;
     };
     std::vector<PlacedBody> placeOrder;  // the step's moving bodies, parents first
     std::vector<std::shared_ptr<Component>> tellScratch;
