@@ -51,7 +51,8 @@ void Animator::setController(std::shared_ptr<const AnimController> c) {
     targets_.clear();  // slots of another controller mean other things
     targetSlots_.clear();
     pose_.clear();
-    restTexts_.clear();
+    texts_.clear();
+    scaleSlots_.clear();
     if (ctrl_) resetToDefault();
 }
 
@@ -308,7 +309,7 @@ void Animator::sampleState(int state, float time, int buffer) {
         SlotPose& p = pose[k.slot];
         if (p.target < 0) continue;
         if (k.text)
-            p.text[buffer] = &k.text->sampleText(t);
+            texts_[k.slot].sampled[buffer] = &k.text->sampleText(t);
         else
             p.value[buffer] =
                 sampleKeys(times + k.first, values + k.first, k.count, k.step, t) + (k.relative ? p.rest : 0.f);
@@ -329,7 +330,7 @@ void Animator::writePose() {
         if (!d0 && !d1) {
             if (p.wasDriven) {  // no longer animated: back to how the rig was
                 p.out = p.rest;
-                p.outText = &restTexts_[s];
+                if (p.text) texts_[s].out = &texts_[s].rest;
                 p.outDriven = true;
             }
         } else if (fading && p.continuous) {
@@ -339,7 +340,7 @@ void Animator::writePose() {
             p.outDriven = true;
         } else {
             p.out = d0 ? p.value[0] : p.value[1];
-            p.outText = d0 ? p.text[0] : p.text[1];
+            if (p.text) texts_[s].out = texts_[s].sampled[d0 ? 0 : 1];
             p.outDriven = true;
         }
         p.wasDriven = d0 || d1;
@@ -358,10 +359,7 @@ void Animator::writePose() {
 void Animator::findSettledScales() {
     const AnimState& s = ctrl_->states[state_];
     const bool settling = !s.loop && time_ < s.length && !s.settles.empty();
-    for (const Target& t : targets_)
-        if (t.scales)
-            for (uint32_t i = 0; i < t.slotCount; ++i)
-                pose_[targetSlots_[t.firstSlot + i]].settleTo = std::numeric_limits<float>::quiet_NaN();
+    for (int slot : scaleSlots_) pose_[slot].settleTo = std::numeric_limits<float>::quiet_NaN();
     if (!settling) return;
     for (const AnimSettle& k : s.settles) {
         const float rest = k.relative ? pose_[k.slot].rest : 0.f;
@@ -467,7 +465,7 @@ void Animator::writeField(const Target& t) {
             t.field->animate(*c, v > 0.5f);
             return;
         case ValueKind::Text:
-            t.field->animate(*c, first.outText ? *first.outText : std::string());
+            t.field->animate(*c, texts_[firstDriven].out ? *texts_[firstDriven].out : std::string());
             return;
         case ValueKind::Channels:
         case ValueKind::Other:
@@ -495,11 +493,11 @@ void Animator::rebind() {
     if (!ensureController()) return;
     auto oldTargets = std::move(targets_);
     auto oldPose = std::move(pose_);
-    auto oldRestTexts = std::move(restTexts_);
+    auto oldTexts = std::move(texts_);
     targets_.clear();
     const size_t n = ctrl_->slots.size();
     pose_.assign(n, {});
-    restTexts_.assign(n, {});
+    texts_.assign(n, {});
     std::vector<std::vector<int>> slotsOf;  // per target
     auto targetFor = [&](Object* o, Component* c, const FieldInfo* f, const std::string& typeName) {
         for (size_t i = 0; i < targets_.size(); ++i)
@@ -531,7 +529,8 @@ void Animator::rebind() {
         const AnimSlot& slot = ctrl_->slots[s];
         SlotPose& b = pose_[s];
         b.property = slot.property;
-        b.channel = slot.channel;
+        b.channel = static_cast<int8_t>(slot.channel);
+        b.text = slot.text;
         Object* o = slot.path.empty() ? &object() : object().find(slot.path);
         if (!o) {
             log().write("Animator " + object().path() + ": no child \"" + slot.path + "\" for " +
@@ -589,7 +588,7 @@ void Animator::rebind() {
             b.target = targetFor(o, c, f, typeName);
             auto j = f->dump(*c, NoPaths{});
             if (text)
-                restTexts_[s] = j.is_string() ? j.get<std::string>() : std::string();
+                texts_[s].rest = j.is_string() ? j.get<std::string>() : std::string();
             else if (channels && j.is_array() && slot.channel < static_cast<int>(j.size()) &&
                      j[slot.channel].is_number())
                 b.rest = j[slot.channel].get<float>();
@@ -602,15 +601,17 @@ void Animator::rebind() {
         // Rebinding the same thing keeps the pose it had at first, so relative curves do not drift.
         if (s < oldPose.size() && oldPose[s].target >= 0 && oldTargets[oldPose[s].target].object.get() == o) {
             b.rest = oldPose[s].rest;
-            restTexts_[s] = oldRestTexts[s];
+            texts_[s].rest = oldTexts[s].rest;
         }
         slotsOf[b.target].push_back(static_cast<int>(s));
     }
     targetSlots_.clear();
+    scaleSlots_.clear();
     for (size_t i = 0; i < targets_.size(); ++i) {
         targets_[i].firstSlot = static_cast<uint32_t>(targetSlots_.size());
         targets_[i].slotCount = static_cast<uint32_t>(slotsOf[i].size());
         targetSlots_.insert(targetSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
+        if (targets_[i].scales) scaleSlots_.insert(scaleSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
     }
     bound_ = true;
 }

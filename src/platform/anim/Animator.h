@@ -85,22 +85,26 @@ class Animator : public Component {
         bool scales = false;   // a transform with a scale slot
         uint32_t firstSlot = 0, slotCount = 0;  // into targetSlots_
     };
-    // Everything the pose of one slot needs in the frame, kept together: what the current state (0) and
-    // the state faded from (1) sampled, what is written, and how the slot was bound.
+    // Everything the pose of one slot needs in the frame, kept together (two slots a cache line): what
+    // the current state (0) and the state faded from (1) sampled, what is written, how it was bound.
     struct SlotPose {
         float value[2] = {0, 0};
         float out = 0;
-        float rest = 0;  // the value the target had when bound
+        float rest = 0;      // the value the target had when bound
         float settleTo = 0;  // scales: the value the current state's clip ends at while it plays, else NaN
         int target = -1;     // -1: nothing found for this slot
-        const std::string* text[2] = {nullptr, nullptr};
-        const std::string* outText = nullptr;
         AnimProperty property = AnimProperty::Rotation;
-        int channel = -1;
+        int8_t channel = -1;
         bool driven[2] = {false, false};  // sampled this frame; cleared once the output is worked out
         bool wasDriven = false;
         bool outDriven = false;
         bool continuous = true;  // blends during a crossfade
+        bool text = false;       // a picture or text field: the texts are kept in TextPose
+    };
+    struct TextPose {
+        const std::string* sampled[2] = {nullptr, nullptr};
+        const std::string* out = nullptr;
+        std::string rest;  // the text the target had when bound
     };
 
     bool ensureController();
@@ -136,7 +140,9 @@ class Animator : public Component {
     std::vector<Target> targets_;
     std::vector<int> targetSlots_;  // each target's slots, in slot order, one target after another
     std::vector<SlotPose> pose_;    // per slot of the controller
-    std::vector<std::string> restTexts_;  // per slot: the text a text target had when bound
+    std::vector<TextPose> texts_;   // per slot; used by text slots only
+    std::vector<int> scaleSlots_;   // the slots of targets with a scale slot
+    bool idle_ = false;             // the last pose wrote nothing but the scale settling
     std::vector<const AnimEvent*> pending_;
 };
 
