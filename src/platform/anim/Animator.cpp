@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/ContentError.h"
@@ -53,6 +54,7 @@ void Animator::setController(std::shared_ptr<const AnimController> c) {
     pose_.clear();
     texts_.clear();
     scaleSlots_.clear();
+    transformTargets_ = posedSomething_ = false;
     if (ctrl_) resetToDefault();
 }
 
@@ -62,6 +64,7 @@ const AnimController* Animator::controllerData() {
 }
 
 void Animator::resetToDefault() {
+    transitionsChecked_ = false;
     params_.clear();
     for (auto& p : ctrl_->params) params_.push_back(p.defaultValue);
     state_ = -1;
@@ -70,29 +73,41 @@ void Animator::resetToDefault() {
 
 int Animator::param(std::string_view name, AnimParamType type) const {
     if (!ctrl_) return -1;
-    int i = ctrl_->paramIndex(name);
-    return i >= 0 && ctrl_->params[i].type == type ? i : -1;
+    const auto& params = ctrl_->params;
+    if (params.empty()) return -1;
+    // Names are unique: the hinted one, when it matches, is the one a search would find.
+    size_t hint = paramHint_ < params.size() ? paramHint_ : 0;
+    int i = params[hint].name == name ? static_cast<int>(hint) : ctrl_->paramIndex(name);
+    if (i < 0) return -1;
+    paramHint_ = static_cast<size_t>(i) + 1;
+    return params[i].type == type ? i : -1;
+}
+
+void Animator::setParam(int index, float v) {
+    if (std::memcmp(&params_[index], &v, sizeof v) == 0) return;
+    params_[index] = v;
+    transitionsChecked_ = false;
 }
 
 void Animator::setFloat(std::string_view name, float v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Float); i >= 0) params_[i] = v;
+    if (int i = param(name, AnimParamType::Float); i >= 0) setParam(i, v);
 }
 void Animator::setInt(std::string_view name, int v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Int); i >= 0) params_[i] = static_cast<float>(v);
+    if (int i = param(name, AnimParamType::Int); i >= 0) setParam(i, static_cast<float>(v));
 }
 void Animator::setBool(std::string_view name, bool v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Bool); i >= 0) params_[i] = v ? 1.f : 0.f;
+    if (int i = param(name, AnimParamType::Bool); i >= 0) setParam(i, v ? 1.f : 0.f);
 }
 void Animator::setTrigger(std::string_view name) {
     ensureController();
-    if (int i = param(name, AnimParamType::Trigger); i >= 0) params_[i] = 1;
+    if (int i = param(name, AnimParamType::Trigger); i >= 0) setParam(i, 1);
 }
 void Animator::resetTrigger(std::string_view name) {
     ensureController();
-    if (int i = param(name, AnimParamType::Trigger); i >= 0) params_[i] = 0;
+    if (int i = param(name, AnimParamType::Trigger); i >= 0) setParam(i, 0);
 }
 float Animator::getFloat(std::string_view name) {
     ensureController();
@@ -149,6 +164,7 @@ void Animator::enterState(int state, float normalizedTime, float fade) {
         fadeFrom_ = -1;
     }
     state_ = state;
+    transitionsChecked_ = false;
     time_ = normalizedTime * ctrl_->states[state].clip->length;
     prevTime_ = time_;
     firstStep_ = true;
@@ -187,6 +203,7 @@ void Animator::update() {
 void Animator::step(float dt) {
     if (!ensureController()) return;
     if (!bound_) rebind();
+    prefetchTargets();
     advance(dt);
     takeTransitions();
     writePose();
@@ -197,13 +214,22 @@ void Animator::step(float dt) {
     for (const AnimEvent* e : events) object().send(e->operation, e->arg);
 }
 
+// The rig's objects are far apart in memory and out of the cache by the next frame: asking for all of
+// them at once, before the clip is sampled, lets the loads overlap.
+void Animator::prefetchTargets() const {
+    __builtin_prefetch(pose_.data());
+    for (const Target& t : targets_)
+        if (t.kind == TargetKind::Transform)
+            if (const Object* o = t.object.get()) o->prefetchTransform();
+}
+
 void Animator::advance(float dt) {
     const AnimState& s = ctrl_->states[state_];
     bool inclusive = firstStep_;
     firstStep_ = false;
     prevTime_ = time_;
     time_ += dt * s.speed;
-    collectEvents(s, prevTime_, time_, inclusive);
+    if (s.hasEvents) collectEvents(s, prevTime_, time_, inclusive);
     firstChecked_ = inclusive;
     if (fadeFrom_ >= 0) {
         fadeFromTime_ += dt * ctrl_->states[fadeFrom_].speed;
@@ -278,6 +304,8 @@ bool Animator::conditionsHold(const AnimCondition* conditions, size_t count) con
 void Animator::takeTransitions() {
     const AnimController& c = *ctrl_;
     const AnimState& s = c.states[state_];
+    const bool fading = fadeFrom_ >= 0;
+    if (transitionsChecked_ && checkedState_ == state_ && checkedFading_ == fading && !s.timed) return;
     for (const AnimCandidate& k : s.candidates) {
         if (k.fromAny && k.to == state_ && (!k.canTransitionToSelf || fadeFrom_ >= 0)) continue;
         if (k.hasExitTime && !exitTimeReached(s, k.exitTime)) continue;
@@ -288,6 +316,9 @@ void Animator::takeTransitions() {
         enterState(t.to, t.offset, t.duration);
         return;
     }
+    transitionsChecked_ = true;
+    checkedState_ = state_;
+    checkedFading_ = fading;
 }
 
 // ---- pose ----
@@ -301,7 +332,9 @@ float Animator::sampleTime(const AnimState& s, float time) const {
 
 void Animator::sampleState(int state, float time, int buffer) {
     const AnimState& s = ctrl_->states[state];
+    if (s.curves.empty()) return;
     const float t = sampleTime(s, time);
+    const bool timeIsNumber = t == t;
     const float* times = s.keyTimes.data();
     const float* values = s.keyValues.data();
     SlotPose* pose = pose_.data();
@@ -310,6 +343,8 @@ void Animator::sampleState(int state, float time, int buffer) {
         if (p.target < 0) continue;
         if (k.text)
             texts_[k.slot].sampled[buffer] = &k.text->sampleText(t);
+        else if (k.constant && timeIsNumber)
+            p.value[buffer] = values[k.first] + (k.relative ? p.rest : 0.f);
         else
             p.value[buffer] =
                 sampleKeys(times + k.first, values + k.first, k.count, k.step, t) + (k.relative ? p.rest : 0.f);
@@ -318,10 +353,19 @@ void Animator::sampleState(int state, float time, int buffer) {
 }
 
 void Animator::writePose() {
-    sampleState(state_, time_, 0);
     const bool fading = fadeFrom_ >= 0 && fadeDuration_ > 0;
+    if (!fading && !posedSomething_ && ctrl_->states[state_].curves.empty()) {
+        // Nothing animated now or just before: the objects only hear that no scale clip plays.
+        if (transformTargets_)
+            for (const Target& t : targets_)
+                if (t.kind == TargetKind::Transform)
+                    if (Object* o = t.object.get()) o->setScaleSettling(1);
+        return;
+    }
+    sampleState(state_, time_, 0);
     const float w = fading ? clamp01(fadeElapsed_ / fadeDuration_) : 1.f;
     if (fading) sampleState(fadeFrom_, fadeFromTime_, 1);
+    bool posed = false;
     for (size_t s = 0; s < pose_.size(); ++s) {
         SlotPose& p = pose_[s];
         const bool d0 = p.driven[0], d1 = fading && p.driven[1];
@@ -344,7 +388,9 @@ void Animator::writePose() {
             p.outDriven = true;
         }
         p.wasDriven = d0 || d1;
+        posed = posed || p.wasDriven;
     }
+    posedSomething_ = posed;
     findSettledScales();
     for (const Target& t : targets_) {
         if (t.kind == TargetKind::Transform)
@@ -607,10 +653,13 @@ void Animator::rebind() {
     }
     targetSlots_.clear();
     scaleSlots_.clear();
+    transformTargets_ = false;
+    posedSomething_ = false;
     for (size_t i = 0; i < targets_.size(); ++i) {
         targets_[i].firstSlot = static_cast<uint32_t>(targetSlots_.size());
         targets_[i].slotCount = static_cast<uint32_t>(slotsOf[i].size());
         targetSlots_.insert(targetSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
+        transformTargets_ = transformTargets_ || targets_[i].kind == TargetKind::Transform;
         if (targets_[i].scales) scaleSlots_.insert(scaleSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
     }
     bound_ = true;

@@ -110,6 +110,7 @@ class Animator : public Component {
     bool ensureController();
     void resetToDefault();
     void enterState(int state, float normalizedTime, float fade);
+    void prefetchTargets() const;
     void advance(float dt);
     void collectEvents(const AnimState& s, float from, float to, bool inclusive);
     bool exitTimeReached(const AnimState& s, float exitTime) const;
@@ -123,6 +124,7 @@ class Animator : public Component {
     void settleObjects();  // no scale animation left playing on the objects
     float sampleTime(const AnimState& s, float time) const;
     int param(std::string_view name, AnimParamType type) const;
+    void setParam(int index, float v);
 
     std::shared_ptr<const AnimController> ctrl_;
     std::vector<float> params_;
@@ -136,13 +138,20 @@ class Animator : public Component {
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     bool bound_ = false;
     bool resetOnEnable_ = false;
+    // The transitions of checkedState_ (faded into or not) were tried and none fitted, and no parameter
+    // has changed since: with no exit time to wait for, trying them again finds none either.
+    bool transitionsChecked_ = false;
+    bool checkedFading_ = false;
+    int checkedState_ = -1;
+    bool posedSomething_ = false;     // a slot was driven by the last pose
+    bool transformTargets_ = false;   // a target is an object's transform
+    mutable size_t paramHint_ = 0;    // game code sets the parameters in the same order every frame
 
     std::vector<Target> targets_;
     std::vector<int> targetSlots_;  // each target's slots, in slot order, one target after another
     std::vector<SlotPose> pose_;    // per slot of the controller
     std::vector<TextPose> texts_;   // per slot; used by text slots only
     std::vector<int> scaleSlots_;   // the slots of targets with a scale slot
-    bool idle_ = false;             // the last pose wrote nothing but the scale settling
     std::vector<const AnimEvent*> pending_;
 };
 
