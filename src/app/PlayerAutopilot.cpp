@@ -117,6 +117,16 @@ bool PlayerAutopilot::FollowTutorial() {
     return false;
 }
 
+bool PlayerAutopilot::Remembered::contains(const eng::Object* o) const {
+    return std::any_of(refs_.begin(), refs_.end(), [o](const eng::Ref<eng::Object>& r) { return r.get() == o; });
+}
+
+bool PlayerAutopilot::Remembered::insert(const eng::Object* o) {
+    if (!o || contains(o)) return false;
+    refs_.emplace_back(const_cast<eng::Object*>(o));  // the reference only watches the object's life
+    return true;
+}
+
 void PlayerAutopilot::poll() {
     if (!pc_ || !pc_->isActiveAndEnabled() || !gm_) return;
     if (gm_->isPlayerDead) {
@@ -147,7 +157,7 @@ void PlayerAutopilot::poll() {
     float dx = 0, dy = 0;
     eng::Object* enemy = NearestEnemy(dx, dy);
     const bool inSight = enemy && std::fabs(dx) < SightRange && std::fabs(dy) < 3.5f;
-    if (inSight && botsSeen_.insert(enemy).second) ++BotsMet;
+    if (inSight && botsSeen_.insert(enemy)) ++BotsMet;
 
     // A heal runs until the controller finishes it; its timer reaches zero a frame before that.
     const bool healing = pc_->isHealth;
@@ -177,7 +187,7 @@ void PlayerAutopilot::poll() {
         return;
     }
 
-    const bool fightable = inSight && !leftAlone_.count(enemy);
+    const bool fightable = inSight && !leftAlone_.contains(enemy);
     WatchProgress(fightable ? enemy : nullptr, dt);
     if (fightable && !leaving && !weapon) {
         Fight(dx, dy);
@@ -195,10 +205,10 @@ void PlayerAutopilot::poll() {
     eng::Object* goal = weapon;
     if (!goal && !leaving && placeTime_ < StayAtMost) {
         goal = NearestItem(false);
-        if (!goal && door_ && !housesDone_.count(door_.get())) goal = door_.get();
+        if (!goal && door_ && !housesDone_.contains(door_.get())) goal = door_.get();
     }
     // An item it cannot take (out of reach, or no room in the bag) is given up after a while.
-    if (goal != goal_) {
+    if (goal != goal_.get()) {
         goal_ = goal;
         goalTime_ = 0;
     }
@@ -296,7 +306,7 @@ eng::Object* PlayerAutopilot::NearestItem(bool weaponsOnly) const {
     eng::Object* best = nullptr;
     float bestDist = ItemReach;
     auto consider = [&](eng::Object* o) {
-        if (!o || !o->activeInScene() || ignored_.count(o) || !Wanted(*o)) return;
+        if (!o || !o->activeInScene() || ignored_.contains(o) || !Wanted(*o)) return;
         const float d = std::fabs(o->position().x - me.x);
         // Items above the floor a jump reaches (terraces) are fine; ledges are left alone.
         if (o->position().y - (me.y - 1.5f) > 2.2f) return;

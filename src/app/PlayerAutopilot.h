@@ -1,5 +1,4 @@
 #pragma once
-#include <set>
 #include <string>
 #include <vector>
 
@@ -92,11 +91,22 @@ private:
     float placeTime_ = 0;
     std::vector<eng::Ref<eng::Object>> pickups_;     // ammunition, kits and armour lying in this place
     eng::Ref<eng::Object> door_;                      // the house door of this area, if any
-    std::set<const eng::Object*> housesDone_;
-    std::set<const eng::Object*> ignored_;            // items given up in this place
-    const eng::Object* goal_ = nullptr;
+    // Objects remembered by reference, not by address: a new item or fighter made where a destroyed
+    // one lay is a different object.
+    class Remembered {
+      public:
+        bool contains(const eng::Object* o) const;
+        bool insert(const eng::Object* o);  // true when it was not remembered yet
+        void clear() { refs_.clear(); }
+
+      private:
+        std::vector<eng::Ref<eng::Object>> refs_;
+    };
+    Remembered housesDone_;
+    Remembered ignored_;  // items given up in this place
+    eng::Ref<eng::Object> goal_;
     float goalTime_ = 0;
-    std::set<const eng::Object*> botsSeen_;
+    Remembered botsSeen_;
     std::string outside_;                             // the area a house stands in
     std::string cameFrom_;                            // the place it came from into this one
     int walkDir_ = -1;
@@ -110,7 +120,7 @@ private:
     eng::Ref<eng::Object> escape_;                    // the exit it runs for, while running
     const eng::Object* watched_ = nullptr;            // the enemy it fights, and how that fight goes
     float watchedHealth_ = 0, noProgress_ = 0;
-    std::set<const eng::Object*> leftAlone_;          // enemies its shots cannot reach, in this place
+    Remembered leftAlone_;                            // enemies its shots cannot reach, in this place
 };
 
 namespace player {

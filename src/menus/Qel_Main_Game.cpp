@@ -155,7 +155,15 @@ eng::Routine Qel_Main_Game::LogoCorountine() {
 eng::Routine Qel_Main_Game::StartDaysCorountine() {
     show(MainWindow, true);
     co_await eng::WaitSeconds{kFadeSeconds};
+    // The calendar never opens over a message the player is reading (a second copy's not-saving notice
+    // comes up before it): it opens once the box is closed.
+    while (MessageBoxShown()) co_await eng::NextFrame{};
     if (auto* daily = dayManager.get()) daily->ShowReward();
+}
+
+bool Qel_Main_Game::MessageBoxShown() const {
+    const Qel_TutorialManager* box = tutorial_.get();
+    return box && box->TutorialObj && box->TutorialObj->activeInScene();
 }
 
 // ------------------------------------------------------------------ every frame

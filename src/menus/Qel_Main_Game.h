@@ -117,6 +117,7 @@ private:
     void AskEraseAllData();
 
     void BlockTaps(bool on);
+    bool MessageBoxShown() const;
 
     eng::Ref<Qel_TutorialManager> tutorial_;
     bool matchStarting_ = false;

@@ -47,6 +47,24 @@ TEST_F(MainGameTest, AfterTheTutorialTheLaunchShowsNoWelcome) {
     EXPECT_FALSE(shown("Canvas/TutorialBox"));
 }
 
+// The day's calendar opens over the main page after the launch, but never over a message the player is
+// reading (a second copy's not-saving notice comes up at the same time): it waits for the box to close.
+TEST_F(MainGameTest, TheCalendarOpensAfterAMessageShownAtLaunch) {
+    store().setInt("TutorialStage", 3);
+    openMenu();
+    seconds(1);
+    auto* box = scene().findComponent<Qel_TutorialManager>();
+    ASSERT_NE(box, nullptr);
+    box->ShowMessage("Your progress will not be saved this session.", 0);
+    seconds(7);
+    EXPECT_TRUE(shown(kMain));
+    EXPECT_TRUE(shown("Canvas/TutorialBox"));
+    EXPECT_FALSE(shown("Canvas/CalendarWindow"));
+    box->CloseTutorial();
+    seconds(0.1);
+    EXPECT_TRUE(shown("Canvas/CalendarWindow"));
+}
+
 TEST_F(MainGameTest, WithIsTestNoLogoRoutineRuns) {
     openMenuWith([](nlohmann::json& m) { m["isTest"] = true; });
     seconds(6);
