@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace eng {
 
 // What a curve drives on the object it names.
-enum class AnimProperty { PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY, Active, Field };
+enum class AnimProperty : uint8_t { PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY, Active, Field };
 
 // The value of n keys (times in order) at time t: linear between keys, or each key held until the next
 // with `step`; the first and last values hold before and after.

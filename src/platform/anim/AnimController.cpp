@@ -1,6 +1,8 @@
 #include "platform/anim/AnimController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentError.h"
@@ -234,6 +236,14 @@ void assignSlots(AnimController& c) {
     }
 }
 
+// Keys that all hold one finite value sample to exactly that value at any time; a -0 does not (between
+// keys it comes out +0).
+bool holdsOneValue(const std::vector<float>& values) {
+    if (values.empty() || !std::isfinite(values[0]) || (values[0] == 0 && std::signbit(values[0]))) return false;
+    return std::all_of(values.begin(), values.end(),
+                       [&](float v) { return std::memcmp(&v, &values[0], sizeof v) == 0; });
+}
+
 // Packs what the animator reads each frame: a state's keys in one block, its settling scales, the
 // transitions it tries with their conditions side by side.
 void prepareStates(AnimController& c) {
@@ -259,6 +269,8 @@ void prepareStates(AnimController& c) {
         AnimState& state = c.states[si];
         const AnimClip& clip = *state.clip;
         state.length = clip.length;
+        state.hasEvents = !clip.events.empty();
+        state.timed = false;
         state.curves.clear();
         state.keyTimes.clear();
         state.keyValues.clear();
@@ -277,6 +289,7 @@ void prepareStates(AnimController& c) {
                 k.count = static_cast<uint32_t>(curve.values.size());
                 state.keyTimes.insert(state.keyTimes.end(), curve.times.begin(), curve.times.begin() + k.count);
                 state.keyValues.insert(state.keyValues.end(), curve.values.begin(), curve.values.end());
+                k.constant = holdsOneValue(curve.values);
             }
             state.curves.push_back(k);
             bool scale = curve.property == AnimProperty::ScaleX || curve.property == AnimProperty::ScaleY;
@@ -285,6 +298,7 @@ void prepareStates(AnimController& c) {
         }
         for (int i : c.anyTransitions) state.candidates.push_back(candidate(i));
         for (int i : c.stateTransitions[si]) state.candidates.push_back(candidate(i));
+        for (const AnimCandidate& k : state.candidates) state.timed = state.timed || k.hasExitTime;
     }
 }
 

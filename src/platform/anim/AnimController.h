@@ -46,6 +46,7 @@ struct AnimStateCurve {
     uint32_t first = 0, count = 0;  // into the state's keyTimes / keyValues
     bool step = false;
     bool relative = false;
+    bool constant = false;  // every key holds the same finite value (not -0): it is that value at any time
     const AnimCurve* text = nullptr;  // text curves keep their own keys
 };
 
@@ -68,17 +69,20 @@ struct AnimCandidate {
 };
 
 struct AnimState {
-    std::string name;
-    std::shared_ptr<const AnimClip> clip;
+    // What a step reads, worked out once from the fields further down when the controller is read.
     float speed = 1;
+    float length = 0;  // the clip's
     bool loop = true;
-    std::vector<int> curveSlots;  // slot of each curve of the clip
-    // Worked out once from the above when the controller is read.
+    bool hasEvents = false;
+    bool timed = false;  // a transition from here waits for an exit time
     std::vector<AnimStateCurve> curves;  // in the clip's order
     std::vector<float> keyTimes, keyValues;
-    std::vector<AnimSettle> settles;  // states that play once
     std::vector<AnimCandidate> candidates;
-    float length = 0;  // the clip's
+    std::vector<AnimSettle> settles;  // states that play once
+
+    std::string name;
+    std::shared_ptr<const AnimClip> clip;
+    std::vector<int> curveSlots;  // slot of each curve of the clip
 };
 
 // One value the controller's clips drive on the rig: a property of a child, or a field (channel) of a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/ContentError.h"
@@ -51,7 +52,9 @@ void Animator::setController(std::shared_ptr<const AnimController> c) {
     targets_.clear();  // slots of another controller mean other things
     targetSlots_.clear();
     pose_.clear();
-    restTexts_.clear();
+    texts_.clear();
+    scaleSlots_.clear();
+    transformTargets_ = posedSomething_ = false;
     if (ctrl_) resetToDefault();
 }
 
@@ -61,6 +64,7 @@ const AnimController* Animator::controllerData() {
 }
 
 void Animator::resetToDefault() {
+    transitionsChecked_ = false;
     params_.clear();
     for (auto& p : ctrl_->params) params_.push_back(p.defaultValue);
     state_ = -1;
@@ -69,29 +73,41 @@ void Animator::resetToDefault() {
 
 int Animator::param(std::string_view name, AnimParamType type) const {
     if (!ctrl_) return -1;
-    int i = ctrl_->paramIndex(name);
-    return i >= 0 && ctrl_->params[i].type == type ? i : -1;
+    const auto& params = ctrl_->params;
+    if (params.empty()) return -1;
+    // Names are unique: the hinted one, when it matches, is the one a search would find.
+    size_t hint = paramHint_ < params.size() ? paramHint_ : 0;
+    int i = params[hint].name == name ? static_cast<int>(hint) : ctrl_->paramIndex(name);
+    if (i < 0) return -1;
+    paramHint_ = static_cast<size_t>(i) + 1;
+    return params[i].type == type ? i : -1;
+}
+
+void Animator::setParam(int index, float v) {
+    if (std::memcmp(&params_[index], &v, sizeof v) == 0) return;
+    params_[index] = v;
+    transitionsChecked_ = false;
 }
 
 void Animator::setFloat(std::string_view name, float v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Float); i >= 0) params_[i] = v;
+    if (int i = param(name, AnimParamType::Float); i >= 0) setParam(i, v);
 }
 void Animator::setInt(std::string_view name, int v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Int); i >= 0) params_[i] = static_cast<float>(v);
+    if (int i = param(name, AnimParamType::Int); i >= 0) setParam(i, static_cast<float>(v));
 }
 void Animator::setBool(std::string_view name, bool v) {
     ensureController();
-    if (int i = param(name, AnimParamType::Bool); i >= 0) params_[i] = v ? 1.f : 0.f;
+    if (int i = param(name, AnimParamType::Bool); i >= 0) setParam(i, v ? 1.f : 0.f);
 }
 void Animator::setTrigger(std::string_view name) {
     ensureController();
-    if (int i = param(name, AnimParamType::Trigger); i >= 0) params_[i] = 1;
+    if (int i = param(name, AnimParamType::Trigger); i >= 0) setParam(i, 1);
 }
 void Animator::resetTrigger(std::string_view name) {
     ensureController();
-    if (int i = param(name, AnimParamType::Trigger); i >= 0) params_[i] = 0;
+    if (int i = param(name, AnimParamType::Trigger); i >= 0) setParam(i, 0);
 }
 float Animator::getFloat(std::string_view name) {
     ensureController();
@@ -148,6 +164,7 @@ void Animator::enterState(int state, float normalizedTime, float fade) {
         fadeFrom_ = -1;
     }
     state_ = state;
+    transitionsChecked_ = false;
     time_ = normalizedTime * ctrl_->states[state].clip->length;
     prevTime_ = time_;
     firstStep_ = true;
@@ -186,6 +203,7 @@ void Animator::update() {
 void Animator::step(float dt) {
     if (!ensureController()) return;
     if (!bound_) rebind();
+    prefetchTargets();
     advance(dt);
     takeTransitions();
     writePose();
@@ -196,13 +214,22 @@ void Animator::step(float dt) {
     for (const AnimEvent* e : events) object().send(e->operation, e->arg);
 }
 
+// The rig's objects are far apart in memory and out of the cache by the next frame: asking for all of
+// them at once, before the clip is sampled, lets the loads overlap.
+void Animator::prefetchTargets() const {
+    __builtin_prefetch(pose_.data());
+    for (const Target& t : targets_)
+        if (t.kind == TargetKind::Transform)
+            if (const Object* o = t.object.get()) o->prefetchTransform();
+}
+
 void Animator::advance(float dt) {
     const AnimState& s = ctrl_->states[state_];
     bool inclusive = firstStep_;
     firstStep_ = false;
     prevTime_ = time_;
     time_ += dt * s.speed;
-    collectEvents(s, prevTime_, time_, inclusive);
+    if (s.hasEvents) collectEvents(s, prevTime_, time_, inclusive);
     firstChecked_ = inclusive;
     if (fadeFrom_ >= 0) {
         fadeFromTime_ += dt * ctrl_->states[fadeFrom_].speed;
@@ -277,6 +304,8 @@ bool Animator::conditionsHold(const AnimCondition* conditions, size_t count) con
 void Animator::takeTransitions() {
     const AnimController& c = *ctrl_;
     const AnimState& s = c.states[state_];
+    const bool fading = fadeFrom_ >= 0;
+    if (transitionsChecked_ && checkedState_ == state_ && checkedFading_ == fading && !s.timed) return;
     for (const AnimCandidate& k : s.candidates) {
         if (k.fromAny && k.to == state_ && (!k.canTransitionToSelf || fadeFrom_ >= 0)) continue;
         if (k.hasExitTime && !exitTimeReached(s, k.exitTime)) continue;
@@ -287,6 +316,9 @@ void Animator::takeTransitions() {
         enterState(t.to, t.offset, t.duration);
         return;
     }
+    transitionsChecked_ = true;
+    checkedState_ = state_;
+    checkedFading_ = fading;
 }
 
 // ---- pose ----
@@ -300,7 +332,9 @@ float Animator::sampleTime(const AnimState& s, float time) const {
 
 void Animator::sampleState(int state, float time, int buffer) {
     const AnimState& s = ctrl_->states[state];
+    if (s.curves.empty()) return;
     const float t = sampleTime(s, time);
+    const bool timeIsNumber = t == t;
     const float* times = s.keyTimes.data();
     const float* values = s.keyValues.data();
     SlotPose* pose = pose_.data();
@@ -308,7 +342,9 @@ void Animator::sampleState(int state, float time, int buffer) {
         SlotPose& p = pose[k.slot];
         if (p.target < 0) continue;
         if (k.text)
-            p.text[buffer] = &k.text->sampleText(t);
+            texts_[k.slot].sampled[buffer] = &k.text->sampleText(t);
+        else if (k.constant && timeIsNumber)
+            p.value[buffer] = values[k.first] + (k.relative ? p.rest : 0.f);
         else
             p.value[buffer] =
                 sampleKeys(times + k.first, values + k.first, k.count, k.step, t) + (k.relative ? p.rest : 0.f);
@@ -317,10 +353,19 @@ void Animator::sampleState(int state, float time, int buffer) {
 }
 
 void Animator::writePose() {
-    sampleState(state_, time_, 0);
     const bool fading = fadeFrom_ >= 0 && fadeDuration_ > 0;
+    if (!fading && !posedSomething_ && ctrl_->states[state_].curves.empty()) {
+        // Nothing animated now or just before: the objects only hear that no scale clip plays.
+        if (transformTargets_)
+            for (const Target& t : targets_)
+                if (t.kind == TargetKind::Transform)
+                    if (Object* o = t.object.get()) o->setScaleSettling(1);
+        return;
+    }
+    sampleState(state_, time_, 0);
     const float w = fading ? clamp01(fadeElapsed_ / fadeDuration_) : 1.f;
     if (fading) sampleState(fadeFrom_, fadeFromTime_, 1);
+    bool posed = false;
     for (size_t s = 0; s < pose_.size(); ++s) {
         SlotPose& p = pose_[s];
         const bool d0 = p.driven[0], d1 = fading && p.driven[1];
@@ -329,7 +374,7 @@ void Animator::writePose() {
         if (!d0 && !d1) {
             if (p.wasDriven) {  // no longer animated: back to how the rig was
                 p.out = p.rest;
-                p.outText = &restTexts_[s];
+                if (p.text) texts_[s].out = &texts_[s].rest;
                 p.outDriven = true;
             }
         } else if (fading && p.continuous) {
@@ -339,11 +384,13 @@ void Animator::writePose() {
             p.outDriven = true;
         } else {
             p.out = d0 ? p.value[0] : p.value[1];
-            p.outText = d0 ? p.text[0] : p.text[1];
+            if (p.text) texts_[s].out = texts_[s].sampled[d0 ? 0 : 1];
             p.outDriven = true;
         }
         p.wasDriven = d0 || d1;
+        posed = posed || p.wasDriven;
     }
+    posedSomething_ = posed;
     findSettledScales();
     for (const Target& t : targets_) {
         if (t.kind == TargetKind::Transform)
@@ -358,10 +405,7 @@ void Animator::writePose() {
 void Animator::findSettledScales() {
     const AnimState& s = ctrl_->states[state_];
     const bool settling = !s.loop && time_ < s.length && !s.settles.empty();
-    for (const Target& t : targets_)
-        if (t.scales)
-            for (uint32_t i = 0; i < t.slotCount; ++i)
-                pose_[targetSlots_[t.firstSlot + i]].settleTo = std::numeric_limits<float>::quiet_NaN();
+    for (int slot : scaleSlots_) pose_[slot].settleTo = std::numeric_limits<float>::quiet_NaN();
     if (!settling) return;
     for (const AnimSettle& k : s.settles) {
         const float rest = k.relative ? pose_[k.slot].rest : 0.f;
@@ -467,7 +511,7 @@ void Animator::writeField(const Target& t) {
             t.field->animate(*c, v > 0.5f);
             return;
         case ValueKind::Text:
-            t.field->animate(*c, first.outText ? *first.outText : std::string());
+            t.field->animate(*c, texts_[firstDriven].out ? *texts_[firstDriven].out : std::string());
             return;
         case ValueKind::Channels:
         case ValueKind::Other:
@@ -495,11 +539,11 @@ void Animator::rebind() {
     if (!ensureController()) return;
     auto oldTargets = std::move(targets_);
     auto oldPose = std::move(pose_);
-    auto oldRestTexts = std::move(restTexts_);
+    auto oldTexts = std::move(texts_);
     targets_.clear();
     const size_t n = ctrl_->slots.size();
     pose_.assign(n, {});
-    restTexts_.assign(n, {});
+    texts_.assign(n, {});
     std::vector<std::vector<int>> slotsOf;  // per target
     auto targetFor = [&](Object* o, Component* c, const FieldInfo* f, const std::string& typeName) {
         for (size_t i = 0; i < targets_.size(); ++i)
@@ -531,7 +575,8 @@ void Animator::rebind() {
         const AnimSlot& slot = ctrl_->slots[s];
         SlotPose& b = pose_[s];
         b.property = slot.property;
-        b.channel = slot.channel;
+        b.channel = static_cast<int8_t>(slot.channel);
+        b.text = slot.text;
         Object* o = slot.path.empty() ? &object() : object().find(slot.path);
         if (!o) {
             log().write("Animator " + object().path() + ": no child \"" + slot.path + "\" for " +
@@ -589,7 +634,7 @@ void Animator::rebind() {
             b.target = targetFor(o, c, f, typeName);
             auto j = f->dump(*c, NoPaths{});
             if (text)
-                restTexts_[s] = j.is_string() ? j.get<std::string>() : std::string();
+                texts_[s].rest = j.is_string() ? j.get<std::string>() : std::string();
             else if (channels && j.is_array() && slot.channel < static_cast<int>(j.size()) &&
                      j[slot.channel].is_number())
                 b.rest = j[slot.channel].get<float>();
@@ -602,15 +647,20 @@ void Animator::rebind() {
         // Rebinding the same thing keeps the pose it had at first, so relative curves do not drift.
         if (s < oldPose.size() && oldPose[s].target >= 0 && oldTargets[oldPose[s].target].object.get() == o) {
             b.rest = oldPose[s].rest;
-            restTexts_[s] = oldRestTexts[s];
+            texts_[s].rest = oldTexts[s].rest;
         }
         slotsOf[b.target].push_back(static_cast<int>(s));
     }
     targetSlots_.clear();
+    scaleSlots_.clear();
+    transformTargets_ = false;
+    posedSomething_ = false;
     for (size_t i = 0; i < targets_.size(); ++i) {
         targets_[i].firstSlot = static_cast<uint32_t>(targetSlots_.size());
         targets_[i].slotCount = static_cast<uint32_t>(slotsOf[i].size());
         targetSlots_.insert(targetSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
+        transformTargets_ = transformTargets_ || targets_[i].kind == TargetKind::Transform;
+        if (targets_[i].scales) scaleSlots_.insert(scaleSlots_.end(), slotsOf[i].begin(), slotsOf[i].end());
     }
     bound_ = true;
 }

@@ -85,27 +85,32 @@ class Animator : public Component {
         bool scales = false;   // a transform with a scale slot
         uint32_t firstSlot = 0, slotCount = 0;  // into targetSlots_
     };
-    // Everything the pose of one slot needs in the frame, kept together: what the current state (0) and
-    // the state faded from (1) sampled, what is written, and how the slot was bound.
+    // Everything the pose of one slot needs in the frame, kept together (two slots a cache line): what
+    // the current state (0) and the state faded from (1) sampled, what is written, how it was bound.
     struct SlotPose {
         float value[2] = {0, 0};
         float out = 0;
-        float rest = 0;  // the value the target had when bound
+        float rest = 0;      // the value the target had when bound
         float settleTo = 0;  // scales: the value the current state's clip ends at while it plays, else NaN
         int target = -1;     // -1: nothing found for this slot
-        const std::string* text[2] = {nullptr, nullptr};
-        const std::string* outText = nullptr;
         AnimProperty property = AnimProperty::Rotation;
-        int channel = -1;
+        int8_t channel = -1;
         bool driven[2] = {false, false};  // sampled this frame; cleared once the output is worked out
         bool wasDriven = false;
         bool outDriven = false;
         bool continuous = true;  // blends during a crossfade
+        bool text = false;       // a picture or text field: the texts are kept in TextPose
+    };
+    struct TextPose {
+        const std::string* sampled[2] = {nullptr, nullptr};
+        const std::string* out = nullptr;
+        std::string rest;  // the text the target had when bound
     };
 
     bool ensureController();
     void resetToDefault();
     void enterState(int state, float normalizedTime, float fade);
+    void prefetchTargets() const;
     void advance(float dt);
     void collectEvents(const AnimState& s, float from, float to, bool inclusive);
     bool exitTimeReached(const AnimState& s, float exitTime) const;
@@ -119,6 +124,7 @@ class Animator : public Component {
     void settleObjects();  // no scale animation left playing on the objects
     float sampleTime(const AnimState& s, float time) const;
     int param(std::string_view name, AnimParamType type) const;
+    void setParam(int index, float v);
 
     std::shared_ptr<const AnimController> ctrl_;
     std::vector<float> params_;
@@ -132,11 +138,20 @@ class Animator : public Component {
     float fadeElapsed_ = 0, fadeDuration_ = 0;
     bool bound_ = false;
     bool resetOnEnable_ = false;
+    // The transitions of checkedState_ (faded into or not) were tried and none fitted, and no parameter
+    // has changed since: with no exit time to wait for, trying them again finds none either.
+    bool transitionsChecked_ = false;
+    bool checkedFading_ = false;
+    int checkedState_ = -1;
+    bool posedSomething_ = false;     // a slot was driven by the last pose
+    bool transformTargets_ = false;   // a target is an object's transform
+    mutable size_t paramHint_ = 0;    // game code sets the parameters in the same order every frame
 
     std::vector<Target> targets_;
     std::vector<int> targetSlots_;  // each target's slots, in slot order, one target after another
     std::vector<SlotPose> pose_;    // per slot of the controller
-    std::vector<std::string> restTexts_;  // per slot: the text a text target had when bound
+    std::vector<TextPose> texts_;   // per slot; used by text slots only
+    std::vector<int> scaleSlots_;   // the slots of targets with a scale slot
     std::vector<const AnimEvent*> pending_;
 };
 
