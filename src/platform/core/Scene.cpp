@@ -330,17 +330,17 @@ void Scene::runPass(PassList& list, Component::Pass pass, F&& f) {
 
 void Scene::runStarts() {
     if (toStart_.empty()) return;
-    std::vector<std::shared_ptr<Component>> ready;
+    // The list is kept between frames (a shot's bullet and sparks start every few frames); a start
+    // that starts others meanwhile gets a fresh one.
+    std::vector<std::shared_ptr<Component>> ready = std::move(startScratch_);
+    ready.clear();
     for (auto& w : toStart_) {
         auto c = w.lock();
         if (!c || c->destroyed_ || c->started_) continue;
-        if (c->isActiveAndEnabled()) ready.push_back(c);
+        if (c->isActiveAndEnabled()) ready.push_back(std::move(c));
     }
     toStart_.clear();  // the rest come back when they are switched on
-    std::stable_sort(ready.begin(), ready.end(), [](auto& a, auto& b) {
-        if (a->type().startOrder != b->type().startOrder) return a->type().startOrder < b->type().startOrder;
-        return a->order_ < b->order_;
-    });
+    sortForStart(ready);
     for (auto& c : ready) {
         if (c->started_ || !c->isActiveAndEnabled()) {
             if (!c->started_ && !c->destroyed_) toStart_.push_back(c);
@@ -350,6 +350,23 @@ void Scene::runStarts() {
         c->refreshRuns();
         c->start();
     }
+    ready.clear();
+    startScratch_ = std::move(ready);
+}
+
+// By start order, then creation order. The few components of a frame arrive nearly sorted, so they are
+// put in place one by one without the buffer a stable sort allocates; a scene's first frame is sorted.
+void Scene::sortForStart(std::vector<std::shared_ptr<Component>>& ready) {
+    auto before = [](const std::shared_ptr<Component>& a, const std::shared_ptr<Component>& b) {
+        if (a->type().startOrder != b->type().startOrder) return a->type().startOrder < b->type().startOrder;
+        return a->order_ < b->order_;
+    };
+    if (ready.size() > 32) {
+        std::stable_sort(ready.begin(), ready.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < ready.size(); ++i)
+        for (size_t j = i; j > 0 && before(ready[j], ready[j - 1]); --j) std::swap(ready[j], ready[j - 1]);
 }
 
 void Scene::runFixedUpdate() {

@@ -152,6 +152,8 @@ class Scene {
     uint64_t passEdits_ = 0;  // changes to the lists, for a pass that must find its place again
     bool clearing_ = false;   // the whole scene is going: the lists are dropped at once
     std::vector<std::weak_ptr<Component>> toStart_;
+    std::vector<std::shared_ptr<Component>> startScratch_;  // runStarts' list, kept between frames
+    static void sortForStart(std::vector<std::shared_ptr<Component>>& ready);
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutine_ = 1;
     std::vector<PendingDestroy> destroys_;
