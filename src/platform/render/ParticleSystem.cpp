@@ -268,7 +268,15 @@ void ParticleSystem::ageParticles(float dt) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.remainingLifetime <= 0; }),
                      particles_.end());
-    for (auto& p : particles_) refresh(p);
+    looksStale_ = true;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    if (looksStale_) {
+        for (auto& p : particles_) refresh(p);
+        looksStale_ = false;
+    }
+    return particles_;
 }
 
 // Emission in the piece [from, to) of the system's time, which ends `consumed + (to - from)` into a step

@@ -115,7 +115,8 @@ class ParticleSystem : public Component {
     bool isEmitting() const { return emitting_; }
     bool isPaused() const { return paused_; }
     float time() const { return time_; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The live particles, their colour, size and sheet frame brought up to their age first.
+    const std::vector<Particle>& particles() const;
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     int sheetFrames() const;
@@ -139,7 +140,10 @@ class ParticleSystem : public Component {
     Vec2 emitScale() const;
     Vec2 gravityIn() const;
 
-    std::vector<Particle> particles_;
+    // Looks (colour, size, frame) follow a particle's age; they are worked out when someone reads the
+    // particles (the drawing), not at every step.
+    mutable std::vector<Particle> particles_;
+    mutable bool looksStale_ = false;
     Random rng_;
     bool seeded_ = false;
     bool playing_ = false;
