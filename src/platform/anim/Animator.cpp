@@ -203,7 +203,6 @@ void Animator::update() {
 void Animator::step(float dt) {
     if (!ensureController()) return;
     if (!bound_) rebind();
-    prefetchTargets();
     advance(dt);
     takeTransitions();
     writePose();
@@ -212,15 +211,6 @@ void Animator::step(float dt) {
     std::vector<const AnimEvent*> events;
     events.swap(pending_);
     for (const AnimEvent* e : events) object().send(e->operation, e->arg);
-}
-
-// The rig's objects are far apart in memory and out of the cache by the next frame: asking for all of
-// them at once, before the clip is sampled, lets the loads overlap.
-void Animator::prefetchTargets() const {
-    __builtin_prefetch(pose_.data());
-    for (const Target& t : targets_)
-        if (t.kind == TargetKind::Transform)
-            if (const Object* o = t.object.get()) o->prefetchTransform();
 }
 
 void Animator::advance(float dt) {

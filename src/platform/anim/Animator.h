@@ -110,7 +110,6 @@ class Animator : public Component {
     bool ensureController();
     void resetToDefault();
     void enterState(int state, float normalizedTime, float fade);
-    void prefetchTargets() const;
     void advance(float dt);
     void collectEvents(const AnimState& s, float from, float to, bool inclusive);
     bool exitTimeReached(const AnimState& s, float exitTime) const;

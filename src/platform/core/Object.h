@@ -77,11 +77,6 @@ class Object : public std::enable_shared_from_this<Object> {
     // none plays), so pictures under it are made once, at the size they settle at.
     float scaleSettling() const { return settling_; }
     void setScaleSettling(float factor) { settling_ = factor; }
-    // Starts bringing in the memory the local setters write, ahead of a batch of them (an animated rig).
-    void prefetchTransform() const {
-        __builtin_prefetch(&worldStale_, 1);
-        __builtin_prefetch(&position_, 1);
-    }
     Vec3 position() const;  // world
     void setPosition(Vec3 world);
     float rotation() const;  // world, degrees
