@@ -87,7 +87,11 @@ class PlacedTags {
 
 }  // namespace
 
-void NameTagBoard::add(NameTag& tag) { tags_.push_back({&tag}); }
+void NameTagBoard::add(NameTag& tag) {
+    Tag t;
+    t.tag = &tag;
+    tags_.push_back(std::move(t));
+}
 
 eng::Canvas* NameTagBoard::canvasOf(Tag& t) {
     const uint64_t now = scene_.reparents();
@@ -98,7 +102,11 @@ eng::Canvas* NameTagBoard::canvasOf(Tag& t) {
     return t.canvas.get();
 }
 
-void NameTagBoard::keepClearOf(eng::Object& panel) { panels_.push_back({&panel}); }
+void NameTagBoard::keepClearOf(eng::Object& panel) {
+    Panel p;
+    p.object = &panel;
+    panels_.push_back(std::move(p));
+}
 
 namespace {
 
