@@ -88,6 +88,7 @@ void readParams(const json& doc, AnimController& c, const Reader& r) {
             if (param.type == AnimParamType::Int)
                 param.defaultValue = static_cast<float>(static_cast<int>(param.defaultValue));
         }
+        param.key = AnimParamKey::of(param.name);
         c.params.push_back(std::move(param));
     }
 }

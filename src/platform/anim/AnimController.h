@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/anim/AnimClip.h"
@@ -14,8 +16,30 @@ namespace eng {
 
 enum class AnimParamType { Float, Int, Bool, Trigger };
 
+// A parameter name as two words and its length: game code sets a fighter's parameters by name every
+// frame, and names up to 16 bytes compare as these three numbers, without a call.
+struct AnimParamKey {
+    uint64_t head = 0, tail = 0;
+    size_t size = 0;
+    static AnimParamKey of(std::string_view name) {
+        AnimParamKey k;
+        k.size = name.size();
+        if (k.size >= 8) {
+            std::memcpy(&k.head, name.data(), 8);
+            std::memcpy(&k.tail, name.data() + k.size - 8, 8);
+        } else {
+            for (size_t i = 0; i < k.size; ++i) k.head |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+        }
+        return k;
+    }
+    // Whether the names are the same; longer names need their bytes compared as well.
+    bool settles() const { return size <= 16; }
+    friend bool operator==(const AnimParamKey&, const AnimParamKey&) = default;
+};
+
 struct AnimParam {
     std::string name;
+    AnimParamKey key;  // of name
     AnimParamType type = AnimParamType::Float;
     float defaultValue = 0;  // bools and triggers: 0 or 1
 };

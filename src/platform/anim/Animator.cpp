@@ -77,7 +77,10 @@ int Animator::param(std::string_view name, AnimParamType type) const {
     if (params.empty()) return -1;
     // Names are unique: the hinted one, when it matches, is the one a search would find.
     size_t hint = paramHint_ < params.size() ? paramHint_ : 0;
-    int i = params[hint].name == name ? static_cast<int>(hint) : ctrl_->paramIndex(name);
+    const AnimParamKey key = AnimParamKey::of(name);
+    const AnimParam& hinted = params[hint];
+    const bool hit = hinted.key == key && (key.settles() || hinted.name == name);
+    int i = hit ? static_cast<int>(hint) : ctrl_->paramIndex(name);
     if (i < 0) return -1;
     paramHint_ = static_cast<size_t>(i) + 1;
     return params[i].type == type ? i : -1;

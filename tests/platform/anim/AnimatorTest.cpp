@@ -484,3 +484,26 @@ TEST_F(AnimatorTest, AScaleClipPlayingOnceTellsTheScaleItSettlesAt) {
 
 }  // namespace
 }  // namespace eng
+
+namespace {
+
+// Parameter names compare by their key when they are short: two names of any length up to past the
+// key's reach, differing in one byte at any place, must never be taken for one another.
+TEST(AnimParamKeyTest, NamesDifferingInOneByteNeverMatch) {
+    for (size_t len = 0; len <= 20; ++len) {
+        const std::string name(len, 'a');
+        EXPECT_TRUE(eng::AnimParamKey::of(name) == eng::AnimParamKey::of(std::string(name)));
+        EXPECT_FALSE(eng::AnimParamKey::of(name) == eng::AnimParamKey::of(name + "a")) << len;
+        for (size_t at = 0; at < len; ++at) {
+            std::string other = name;
+            other[at] = 'b';
+            const bool keysMatch = eng::AnimParamKey::of(name) == eng::AnimParamKey::of(other);
+            // Longer names may share a key; it then says their bytes must be compared.
+            const bool trusted = eng::AnimParamKey::of(name).settles();
+            EXPECT_FALSE(keysMatch && trusted) << "length " << len << ", byte " << at;
+            EXPECT_EQ(trusted, len <= 16);
+        }
+    }
+}
+
+}  // namespace
