@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, BadSceneFileExitsWithCodeThreeNamingTheField) {
     auto dir = freshDir("content");
+    const apptest::RemovedAtEnd cleanup{dir};
     auto assets = dir / "assets";
     std::filesystem::create_directories(assets / "scenes");
     writeFile(assets / "scenes" / "build.json", R"({"scenes": ["Main", "Game", "Tutorial", "Sandbox"]})");
@@ -254,6 +255,7 @@ TEST(CommandLine, AnEmptyDataDirIsRefused) {
 TEST(CommandLine, AContentFileThatIsAFolderExitsWithCodeThreeNamingIt) {
     namespace fs = std::filesystem;
     auto dir = freshDir("contentfolder");
+    const apptest::RemovedAtEnd cleanup{dir};
     fs::create_directories(dir / "bin");
     std::error_code ec;
     fs::create_hard_link(REDAZEV_BINARY, dir / "bin" / "redazev", ec);

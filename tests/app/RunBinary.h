@@ -56,6 +56,16 @@ inline std::filesystem::path freshDir(const std::string& name) {
     return d;
 }
 
+// Removes a test's directory when the test ends, passed or failed: some hold a copy of the game and its
+// assets (hundreds of megabytes a run).
+struct RemovedAtEnd {
+    std::filesystem::path dir;
+    ~RemovedAtEnd() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 inline void writeFile(const std::filesystem::path& f, const std::string& text) {
     std::ofstream(f) << text;
 }
