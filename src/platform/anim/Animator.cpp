@@ -426,35 +426,33 @@ void Animator::writeTransform(const Target& t) {
     for (uint32_t i = 0; i < t.slotCount; ++i) {
         const SlotPose& s = pose_[slots[i]];
         if (!s.outDriven) continue;
-        float v = s.out;
+        const float v = s.out;
+        if (s.property == AnimProperty::Active) {
+            active = v > 0.5f;
+            continue;
+        }
+        if (s.property == AnimProperty::Field) continue;
+        moved = true;
         switch (s.property) {
             case AnimProperty::PositionX:
                 p.x = v;
-                moved = true;
                 break;
             case AnimProperty::PositionY:
                 p.y = v;
-                moved = true;
                 break;
             case AnimProperty::PositionZ:
                 p.z = v;
-                moved = true;
                 break;
             case AnimProperty::Rotation:
                 r = v;
-                moved = true;
                 break;
             case AnimProperty::ScaleX:
                 sc.x = v;
-                moved = true;
                 break;
             case AnimProperty::ScaleY:
                 sc.y = v;
-                moved = true;
                 break;
             case AnimProperty::Active:
-                active = v > 0.5f;
-                break;
             case AnimProperty::Field:
                 break;
         }
